@@ -1,0 +1,21 @@
+#pragma once
+
+namespace kalvestro {
+
+// Left-edge rectangle sum of e^(-t^2) from t = 0 with a fixed step. The sum only ever grows, so a
+// caller whose bounds increase can extend one sum instead of starting again: after ExtendTo(b) it
+// holds exactly what a fresh sum extended to b would hold.
+class RectangleSum {
+ public:
+  // Adds the terms of every abscissa not above upper that is not in the sum yet.
+  void ExtendTo(double upper);
+
+  // The estimate of erf at the bound reached so far, for the given value of pi.
+  double Erf(double piValue) const;
+
+ private:
+  double abscissa_ = 0.0;
+  double sum_ = 0.0;
+};
+
+}  // namespace kalvestro

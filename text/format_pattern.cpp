@@ -1,0 +1,93 @@
+#include "text/format_pattern.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace kalvestro {
+namespace {
+
+constexpr char kPlaceholder = '#';
+constexpr char kPatternPoint = '.';
+// Enough fraction digits for the exact decimal value of any double (the smallest subnormal has
+// 1074), so rounding sees the true value and not an already rounded one.
+constexpr int kExactFractionDigits = 1074;
+constexpr std::size_t kExactBufferSize = 310 + 1 + kExactFractionDigits;
+
+struct Digits {
+  std::string integer;
+  std::string fraction;
+};
+
+Digits ExactDigits(double magnitude) {
+  std::array<char, kExactBufferSize> buffer;
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                    std::chars_format::fixed, kExactFractionDigits);
+  const std::string_view text(buffer.data(), result.ptr - buffer.data());
+  const std::size_t point = text.find('.');
+  return {std::string(text.substr(0, point)), std::string(text.substr(point + 1))};
+}
+
+// Adds one unit in the last place of a decimal digit string; returns false on a carry out of it.
+bool Increment(std::string& digits) {
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (*it != '9') {
+      ++*it;
+      return true;
+    }
+    *it = '0';
+  }
+  return false;
+}
+
+// Rounds to the given places, a half away from zero: the digits are exact, so the first dropped
+// digit alone decides.
+Digits Round(Digits exact, std::size_t places) {
+  if (places >= exact.fraction.size()) {
+    return exact;
+  }
+  const bool up = exact.fraction[places] >= '5';
+  exact.fraction.resize(places);
+  if (up && !Increment(exact.fraction) && !Increment(exact.integer)) {
+    exact.integer.insert(exact.integer.begin(), '1');
+  }
+  return exact;
+}
+
+std::size_t FractionPlaces(std::string_view pattern) {
+  const std::size_t point = pattern.find(kPatternPoint);
+  if (point == std::string_view::npos) {
+    return 0;
+  }
+  const std::string_view after = pattern.substr(point + 1);
+  return static_cast<std::size_t>(std::count(after.begin(), after.end(), kPlaceholder));
+}
+
+std::string_view LeadingLiterals(std::string_view pattern) {
+  return pattern.substr(0, std::min(pattern.find(kPlaceholder), pattern.find(kPatternPoint)));
+}
+
+}  // namespace
+
+std::string FormatPattern(double value, std::string_view pattern,
+                          std::string_view decimalSeparator) {
+  if (!std::isfinite(value)) {
+    return {};
+  }
+  Digits rounded = Round(ExactDigits(std::fabs(value)), FractionPlaces(pattern));
+  rounded.integer.erase(0, rounded.integer.find_first_not_of('0'));
+  rounded.fraction.erase(rounded.fraction.find_last_not_of('0') + 1);
+  // A value that rounds to zero shows no sign.
+  const bool showsMinus = value < 0 && !(rounded.integer.empty() && rounded.fraction.empty());
+  std::string text(LeadingLiterals(pattern));
+  if (showsMinus) {
+    text += '-';
+  }
+  text += rounded.integer;
+  text += decimalSeparator;
+  text += rounded.fraction;
+  return text;
+}
+
+}  // namespace kalvestro
