@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+class QPushButton;
+
+namespace kalvestro {
+
+// A calculation button's back colour is its state: red while a calculation is requested or
+// running, green when idle.
+inline constexpr std::uint32_t kBusyColour = 0x000000FF;
+inline constexpr std::uint32_t kIdleColour = 0x0000FF00;
+
+void SetBackColour(QPushButton* button, std::uint32_t bbggrr);
+bool HasBackColour(const QPushButton* button, std::uint32_t bbggrr);
+
+}  // namespace kalvestro

@@ -1,0 +1,103 @@
+#include "window/control_factory.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPixmap>
+
+#include "window/caption_button.h"
+#include "window/caption_label.h"
+#include "window/control_table.h"
+#include "window/shape_outline.h"
+#include "window/vb_units.h"
+
+namespace kalvestro {
+namespace {
+
+constexpr std::uint32_t kBlack = 0x00000000;
+constexpr auto kBorderedBox = QFrame::StyledPanel | QFrame::Sunken;
+
+QFont ControlFont(double points) {
+  QFont font(kFontFamily);
+  font.setBold(true);
+  font.setPointSizeF(points > 0 ? points : kFormFontPoints);
+  return font;
+}
+
+QWidget* MakeGraphicalButton(const ControlRow& row, QWidget* parent, QStyle* buttonStyle) {
+  auto* button = new CaptionButton(row.caption, parent);
+  button->setStyle(buttonStyle);
+  return button;
+}
+
+QWidget* MakePicture(const ControlRow& row, QWidget* parent) {
+  auto* picture = new QLabel(parent);
+  picture->setFrameStyle(kBorderedBox);
+  picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  picture->setPixmap(QPixmap(row.image));
+  return picture;
+}
+
+QWidget* MakeBox(QWidget* parent) {
+  auto* box = new QFrame(parent);
+  box->setFrameStyle(kBorderedBox);
+  return box;
+}
+
+QWidget* MakeWidget(const ControlRow& row, QWidget* parent, QStyle* buttonStyle) {
+  const QColor foreColour(FromVbColour(row.foreColour.value_or(kBlack)));
+  switch (row.kind) {
+    case ControlKind::Label:
+      return new CaptionLabel(row.sizing == Sizing::ToText, parent);
+    case ControlKind::Entry:
+      return new QLineEdit(parent);
+    case ControlKind::GraphicalButton:
+      return MakeGraphicalButton(row, parent, buttonStyle);
+    case ControlKind::Button:
+      return new CaptionButton(row.caption, parent);
+    case ControlKind::Rectangle:
+      return new ShapeOutline(false, foreColour, row.lineWidth, parent);
+    case ControlKind::RoundedRectangle:
+      return new ShapeOutline(true, foreColour, row.lineWidth, parent);
+    case ControlKind::PictureBox:
+      return MakeBox(parent);
+    case ControlKind::Picture:
+      return MakePicture(row, parent);
+  }
+  return nullptr;
+}
+
+void ApplyColours(const ControlRow& row, QWidget* widget) {
+  QPalette palette = widget->palette();
+  if (row.foreColour) {
+    palette.setColor(QPalette::WindowText, QColor(FromVbColour(*row.foreColour)));
+  }
+  if (row.backColour) {
+    palette.setColor(QPalette::Button, QColor(FromVbColour(*row.backColour)));
+  }
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+QWidget* CreateControl(const ControlRow& row, QWidget* parent, QStyle* buttonStyle) {
+  QWidget* widget = MakeWidget(row, parent, buttonStyle);
+  widget->setObjectName(row.name);
+  widget->setFont(ControlFont(row.fontPoints));
+  ApplyColours(row, widget);
+  widget->setGeometry(TwipsToPixels(row.left), TwipsToPixels(row.top), TwipsToPixels(row.width),
+                      TwipsToPixels(row.height));
+  widget->setFocusPolicy(row.focusOrder == kNoFocus ? Qt::NoFocus : Qt::StrongFocus);
+  if (row.accessibleName != nullptr) {
+    widget->setAccessibleName(row.accessibleName);
+  }
+  if (auto* label = dynamic_cast<CaptionLabel*>(widget)) {
+    label->SetCaption(row.caption);
+  }
+  if (dynamic_cast<ShapeOutline*>(widget) != nullptr) {
+    // Outlines lie beneath every other control, as frames drawn on the window itself.
+    widget->lower();
+  }
+  return widget;
+}
+
+}  // namespace kalvestro

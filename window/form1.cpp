@@ -1,0 +1,180 @@
+#include "window/form1.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "arith/detection_index.h"
+#include "arith/detection_percent.h"
+#include "arith/threshold.h"
+#include "text/accept_key.h"
+#include "text/display_patterns.h"
+#include "text/format_pattern.h"
+#include "text/read_number.h"
+#include "window/button_colours.h"
+#include "window/caption_label.h"
+#include "window/control_factory.h"
+#include "window/control_table.h"
+#include "window/key_filter.h"
+#include "window/vb_units.h"
+
+namespace kalvestro {
+namespace {
+
+constexpr int kTimerIntervalMs = 1000;
+// Fonts that keep close to the original's widths where it is missing, narrow ones first.
+const QStringList kFontSubstitutes = {"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"};
+// One that paints a button's back colour on every platform.
+constexpr const char* kButtonStyle = "Fusion";
+
+double ReadEntry(const QLineEdit* entry) { return ReadNumber(entry->text().toStdString()); }
+
+QFont WindowFont() {
+  QFont::insertSubstitutions(kFontFamily, kFontSubstitutes);
+  QFont font(kFontFamily);
+  font.setBold(true);
+  font.setPointSizeF(kFormFontPoints);
+  return font;
+}
+
+template <typename Control>
+Control* Find(const QWidget* form, const char* name) {
+  auto* control = dynamic_cast<Control*>(form->findChild<QWidget*>(name));
+  Q_ASSERT(control != nullptr);
+  return control;
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent)
+    : QWidget(parent),
+      decimalSeparator_(QLocale::system().decimalPoint().toStdString()),
+      keyFilter_(new KeyFilter(this)),
+      Timer2(new QTimer(this)) {
+  setObjectName(kFormName);
+  setWindowTitle(kFormCaption);
+  setWindowIcon(QIcon(kSubmarineImage));
+  setFont(WindowFont());
+  resize(TwipsToPixels(kFormRestoredWidth), TwipsToPixels(kFormRestoredHeight));
+  BuildControls();
+  ConnectHandlers();
+  Command1->setFocus();
+  Timer2->setObjectName("Timer2");
+  Timer2->setInterval(kTimerIntervalMs);
+  Timer2->start();
+}
+
+void Form1::BuildControls() {
+  QStyle* buttonStyle = QStyleFactory::create(kButtonStyle);
+  buttonStyle->setParent(this);
+  std::vector<std::pair<int, QWidget*>> focusChain;
+  for (const ControlRow& row : ControlTable()) {
+    QWidget* parent = row.parent != nullptr ? Find<QWidget>(this, row.parent) : this;
+    QWidget* control = CreateControl(row, parent, buttonStyle);
+    if (row.focusOrder != kNoFocus) {
+      focusChain.emplace_back(row.focusOrder, control);
+    }
+  }
+  std::sort(focusChain.begin(), focusChain.end());
+  for (std::size_t i = 1; i < focusChain.size(); ++i) {
+    setTabOrder(focusChain[i - 1].second, focusChain[i].second);
+  }
+  Text1 = Find<QLineEdit>(this, "Text1");
+  Text3 = Find<QLineEdit>(this, "Text3");
+  Text4 = Find<QLineEdit>(this, "Text4");
+  Text6 = Find<QLineEdit>(this, "Text6");
+  Label11 = Find<CaptionLabel>(this, "Label11");
+  Label20 = Find<CaptionLabel>(this, "Label20");
+  Label27 = Find<CaptionLabel>(this, "Label27");
+  Command1 = Find<QPushButton>(this, "Command1");
+  Command2 = Find<QPushButton>(this, "Command2");
+  Command3 = Find<QPushButton>(this, "Command3");
+  Command4 = Find<QPushButton>(this, "Command4");
+}
+
+void Form1::ConnectHandlers() {
+  connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+  connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+  connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+  connect(Timer2, &QTimer::timeout, this, &Form1::Timer2_Timer);
+  keyFilter_->Watch(Text1, std::bind_front(&Form1::text1_KeyPress, this));
+  keyFilter_->Watch(Text3, std::bind_front(&Form1::text3_KeyPress, this));
+  keyFilter_->Watch(Text4, std::bind_front(&Form1::text4_KeyPress, this));
+  keyFilter_->Watch(Text6, std::bind_front(&Form1::text6_KeyPress, this));
+}
+
+QString Form1::Display(double value, std::string_view pattern) const {
+  return QString::fromStdString(FormatPattern(value, pattern, decimalSeparator_));
+}
+
+void Form1::Command1_Click() {
+  Label27->SetCaption({});
+  SetBackColour(Command1, kBusyColour);
+  Label11->SetCaption({});
+  s1();
+}
+
+void Form1::s1() {
+  const double pfa = ReadEntry(Text1);
+  if (SearchThreshold(pfa, state_) == SearchOutcome::AboveLimit) {
+    Text1->clear();
+  }
+  Label11->SetCaption(Display(state_.q, kThresholdPattern));
+  SetBackColour(Command1, kIdleColour);
+}
+
+void Form1::Command2_Click() {
+  Label11->SetCaption({});
+  Label20->SetCaption({});
+  Label27->SetCaption({});
+  Text1->clear();
+  Text3->clear();
+  Text4->clear();
+  Text6->clear();
+}
+
+void Form1::Command3_Click() {
+  Label20->SetCaption({});
+  const double bw = ReadEntry(Text3);
+  const double rc = ReadEntry(Text4);
+  const double snrDb = ReadEntry(Text6);
+  const Calculation index = DetectionIndex(bw, rc, snrDb);
+  if (index.outcome == CalcOutcome::Computed) {
+    state_.d = index.value;
+    Label20->SetCaption(Display(index.value, kIndexPattern));
+  }
+}
+
+// The red back colour is the request itself: the next tick serves it.
+void Form1::Command4_Click() {
+  SetBackColour(Command4, kBusyColour);
+  Label27->SetCaption({});
+}
+
+void Form1::Timer2_Timer() {
+  if (HasBackColour(Command4, kBusyColour)) {
+    s3();
+  }
+}
+
+void Form1::s3() {
+  const Calculation percent = DetectionPercent(state_);
+  if (percent.outcome == CalcOutcome::Computed) {
+    Label27->SetCaption(Display(percent.value, kPercentPattern));
+  }
+  SetBackColour(Command4, kIdleColour);
+}
+
+void Form1::text1_KeyPress(std::int16_t& keyAscii) { AcceptKey(keyAscii); }
+void Form1::text3_KeyPress(std::int16_t& keyAscii) { AcceptKey(keyAscii); }
+void Form1::text4_KeyPress(std::int16_t& keyAscii) { AcceptKey(keyAscii); }
+void Form1::text6_KeyPress(std::int16_t& keyAscii) { AcceptKey(keyAscii); }
+
+}  // namespace kalvestro

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <memory>
+
+#include "window/form1.h"
+
+namespace kalvestro {
+
+// A shown Form1 driven as a user drives it. Its timer is stopped, so a test decides when a tick
+// comes; Tick() is one.
+class FormTest : public testing::Test {
+ protected:
+  void SetUp() override;
+
+  QWidget* Control(const char* name) const;
+  QLineEdit* Entry(const char* name) const;
+  QPushButton* Button(const char* name) const;
+  QString Caption(const char* labelName) const;
+
+  void Type(const char* entryName, const QString& keys) const;
+  void Click(const char* buttonName) const;
+  void Tick() const { form_->Timer2_Timer(); }
+  bool IsBusy(const char* buttonName) const;
+  bool IsIdle(const char* buttonName) const;
+
+  // The typical use: p(FA) 10 %, BW 1000, RC 10, Si/Ni -20 dB, the three calculations.
+  void CalculateTypicalUse() const;
+
+  std::unique_ptr<Form1> form_;
+};
+
+}  // namespace kalvestro

@@ -1,0 +1,93 @@
+#include "window/key_filter.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace kalvestro {
+namespace {
+
+constexpr std::int16_t kBackspaceCode = 8;
+constexpr std::int16_t kEnterCode = 13;
+constexpr std::int16_t kEscapeCode = 27;
+constexpr std::int16_t kUntypableCode = -1;
+constexpr char16_t kHighestTypedCode = 255;
+constexpr char16_t kFirstPrintable = 0x20;
+constexpr char16_t kDeleteCharacter = 0x7F;
+
+// Ctrl with a letter types the letter's control code, whatever text the platform reports.
+std::optional<std::int16_t> ControlCode(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers chord = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+  if (chord != Qt::ControlModifier || event.key() < Qt::Key_A || event.key() > Qt::Key_Z) {
+    return std::nullopt;
+  }
+  return static_cast<std::int16_t>(event.key() - Qt::Key_A + 1);
+}
+
+std::optional<std::int16_t> EditingKeyCode(int key) {
+  switch (key) {
+    case Qt::Key_Backspace:
+      return kBackspaceCode;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return kEnterCode;
+    case Qt::Key_Escape:
+      return kEscapeCode;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<std::int16_t> TextCode(const QString& text) {
+  if (text.isEmpty() || text.front() < kFirstPrintable || text.front() == kDeleteCharacter) {
+    return std::nullopt;
+  }
+  const char16_t first = text.front().unicode();
+  if (text.size() > 1 || first > kHighestTypedCode) {
+    return kUntypableCode;
+  }
+  return static_cast<std::int16_t>(first);
+}
+
+}  // namespace
+
+std::optional<std::int16_t> TypedCode(const QKeyEvent& event) {
+  if (const auto control = ControlCode(event)) {
+    return control;
+  }
+  if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) {
+    return std::nullopt;
+  }
+  if (const auto editing = EditingKeyCode(event.key())) {
+    return editing;
+  }
+  return TextCode(event.text());
+}
+
+KeyFilter::KeyFilter(QObject* parent) : QObject(parent) {}
+
+void KeyFilter::Watch(QLineEdit* entry, Handler handler) {
+  entries_.insert(entry, {entry, std::move(handler)});
+  entry->installEventFilter(this);
+}
+
+bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) {
+    return false;
+  }
+  const auto watchedEntry = entries_.constFind(watched);
+  const auto* keyEvent = static_cast<QKeyEvent*>(event);
+  const auto code = TypedCode(*keyEvent);
+  if (watchedEntry == entries_.cend() || !code) {
+    return false;
+  }
+  const auto& [entry, handler] = *watchedEntry;
+  std::int16_t keyAscii = *code;
+  handler(keyAscii);
+  if (keyAscii == kBackspaceCode && keyEvent->key() != Qt::Key_Backspace) {
+    entry->backspace();
+    return true;
+  }
+  return keyAscii == 0;
+}
+
+}  // namespace kalvestro
