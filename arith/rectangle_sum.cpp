@@ -20,6 +20,8 @@ void RectangleSum::ExtendTo(double upper) {
   }
 }
 
-double RectangleSum::Erf(double piValue) const { return (2 / std::sqrt(piValue)) * sum_; }
+double RectangleSum::Erf(double piValue) const {
+  return (2 / std::sqrt(piValue)) * sum_;
+}
 
 }  // namespace kalvestro

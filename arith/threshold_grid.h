@@ -10,9 +10,13 @@ inline constexpr double kThresholdPi = 3.141592654;
 
 // Grid values accumulate the step: 1.29 is reached as 1.290000000000001, and the shown thresholds
 // depend on it.
-inline double NextGridPoint(double q) { return q + kGridStep; }
+inline double NextGridPoint(double q) {
+  return q + kGridStep;
+}
 
 // The one-sided normal tail, in percent, from the erf estimate at q / sqrt(2).
-inline double TailPercent(double erfEstimate) { return ((1 - erfEstimate) * 100) / 2; }
+inline double TailPercent(double erfEstimate) {
+  return ((1 - erfEstimate) * 100) / 2;
+}
 
 }  // namespace kalvestro

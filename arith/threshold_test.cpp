@@ -29,19 +29,15 @@ TEST_P(SearchThresholdTest, FindsTheAccumulatedGridPoint) {
   EXPECT_EQ(state.q, GetParam().q);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SearchThresholdTest,
-                         testing::Values(SearchCase{10, 1.2900000000000009},
-                                         SearchCase{5, 1.6500000000000012},
-                                         SearchCase{1, 2.3299999999999943},
-                                         SearchCase{0.5, 2.579999999999989},
-                                         SearchCase{20, 0.85000000000000053},
-                                         SearchCase{30, 0.53000000000000025},
-                                         SearchCase{49, 0.029999999999999999},
-                                         SearchCase{49.5, 0.02},
-                                         SearchCase{0.14, 2.9899999999999802},
-                                         SearchCase{0.135, 2.99999999999998},
-                                         SearchCase{0.1, kRanOut}, SearchCase{-5, kRanOut},
-                                         SearchCase{-INFINITY, kRanOut}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SearchThresholdTest,
+    testing::Values(SearchCase{10, 1.2900000000000009}, SearchCase{5, 1.6500000000000012},
+                    SearchCase{1, 2.3299999999999943}, SearchCase{0.5, 2.579999999999989},
+                    SearchCase{20, 0.85000000000000053}, SearchCase{30, 0.53000000000000025},
+                    SearchCase{49, 0.029999999999999999}, SearchCase{49.5, 0.02},
+                    SearchCase{0.14, 2.9899999999999802}, SearchCase{0.135, 2.99999999999998},
+                    SearchCase{0.1, kRanOut}, SearchCase{-5, kRanOut},
+                    SearchCase{-INFINITY, kRanOut}));
 
 struct RejectedCase {
   double pfa;
@@ -58,13 +54,13 @@ TEST_P(RejectedInputTest, KeepsThePreviousThreshold) {
   EXPECT_EQ(state.pRaw, 0.25);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RejectedInputTest,
-    testing::Values(RejectedCase{0.0, SearchOutcome::ZeroInput},
-                    RejectedCase{-0.0, SearchOutcome::ZeroInput},
-                    RejectedCase{49.6, SearchOutcome::AboveLimit},
-                    RejectedCase{std::nextafter(kAcceptedLimit, 50.0), SearchOutcome::AboveLimit},
-                    RejectedCase{INFINITY, SearchOutcome::AboveLimit}));
+INSTANTIATE_TEST_SUITE_P(Table, RejectedInputTest,
+                         testing::Values(RejectedCase{0.0, SearchOutcome::ZeroInput},
+                                         RejectedCase{-0.0, SearchOutcome::ZeroInput},
+                                         RejectedCase{49.6, SearchOutcome::AboveLimit},
+                                         RejectedCase{std::nextafter(kAcceptedLimit, 50.0),
+                                                      SearchOutcome::AboveLimit},
+                                         RejectedCase{INFINITY, SearchOutcome::AboveLimit}));
 
 struct Candidate {
   double q;

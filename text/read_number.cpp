@@ -42,7 +42,8 @@ class Cursor {
 
  private:
   void SkipIgnored() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n')) {
+    while (pos_ < text_.size() &&
+           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n')) {
       ++pos_;
     }
   }
@@ -51,7 +52,9 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
-bool IsDecimalDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(int c) {
+  return c >= '0' && c <= '9';
+}
 
 // Appends the run of characters accepted by isDigit.
 template <typename IsDigit>
@@ -95,8 +98,9 @@ double ConvertDecimal(const std::string& significant, std::int64_t magnitude, bo
   }
   const std::string scientific = "0." + significant + "e" + std::to_string(magnitude);
   double value = 0.0;
-  const auto [end, error] = std::from_chars(scientific.data(), scientific.data() + scientific.size(),
-                                            value, std::chars_format::scientific);
+  const auto [end, error] =
+      std::from_chars(scientific.data(), scientific.data() + scientific.size(), value,
+                      std::chars_format::scientific);
   if (error == std::errc::result_out_of_range) {
     return magnitude > 0 ? Infinity(negative) : 0.0;
   }
@@ -130,7 +134,9 @@ bool IsHexDigit(int c) {
   return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-bool IsOctalDigit(int c) { return c >= '0' && c <= '7'; }
+bool IsOctalDigit(int c) {
+  return c >= '0' && c <= '7';
+}
 
 // Rewrites octal digits as hex digits of the same value, three bits a digit to four.
 std::string OctalToHex(const std::string& octal) {

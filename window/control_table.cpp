@@ -12,6 +12,8 @@ constexpr std::uint32_t kRed = 0x000000FF;
 constexpr std::uint32_t kGreen = 0x0000FF00;
 constexpr int kFrameLine = 3;
 
+// One row a control, laid out by hand so that each reads as one line of the layout.
+// clang-format off
 constexpr std::array kControls = {
     ControlRow{.name = "Label21", .kind = Label, .left = 2880, .top = 480, .width = 11400,
                .height = 555, .caption = "    KALVESTRO:  p(Riv) = f [ BW; RC; S/N; p(FA) ]",
@@ -109,9 +111,12 @@ constexpr std::array kControls = {
     ControlRow{.name = "Label23", .kind = Label, .left = 11880, .top = 9840, .width = 975,
                .height = 255, .caption = "ZEK 2017", .fontPoints = 8.25},
 };
+// clang-format on
 
 }  // namespace
 
-std::span<const ControlRow> ControlTable() { return kControls; }
+std::span<const ControlRow> ControlTable() {
+  return kControls;
+}
 
 }  // namespace kalvestro

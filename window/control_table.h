@@ -31,7 +31,7 @@ struct ControlRow {
   int width;
   int height;
   const char* caption = "";
-  double fontPoints = 0;  // 0: the window's font
+  double fontPoints = 0;                         // 0: the window's font
   std::optional<std::uint32_t> foreColour = {};  // text colour, or outline colour of a shape
   std::optional<std::uint32_t> backColour = {};
   int lineWidth = 1;  // outline width of a shape, in pixels

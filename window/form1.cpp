@@ -33,7 +33,9 @@ const QStringList kFontSubstitutes = {"Liberation Sans", "Arimo", "Nimbus Sans",
 // One that paints a button's back colour on every platform.
 constexpr const char* kButtonStyle = "Fusion";
 
-double ReadEntry(const QLineEdit* entry) { return ReadNumber(entry->text().toStdString()); }
+double ReadEntry(const QLineEdit* entry) {
+  return ReadNumber(entry->text().toStdString());
+}
 
 QFont WindowFont() {
   QFont::insertSubstitutions(kFontFamily, kFontSubstitutes);
@@ -172,9 +174,17 @@ void Form1::s3() {
   SetBackColour(Command4, kIdleColour);
 }
 
-void Form1::text1_KeyPress(std::int16_t& keyAscii) { AcceptKey(keyAscii); }
-void Form1::text3_KeyPress(std::int16_t& keyAscii) { AcceptKey(keyAscii); }
-void Form1::text4_KeyPress(std::int16_t& keyAscii) { AcceptKey(keyAscii); }
-void Form1::text6_KeyPress(std::int16_t& keyAscii) { AcceptKey(keyAscii); }
+void Form1::text1_KeyPress(std::int16_t& keyAscii) {
+  AcceptKey(keyAscii);
+}
+void Form1::text3_KeyPress(std::int16_t& keyAscii) {
+  AcceptKey(keyAscii);
+}
+void Form1::text4_KeyPress(std::int16_t& keyAscii) {
+  AcceptKey(keyAscii);
+}
+void Form1::text6_KeyPress(std::int16_t& keyAscii) {
+  AcceptKey(keyAscii);
+}
 
 }  // namespace kalvestro

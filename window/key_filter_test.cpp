@@ -38,22 +38,23 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{Qt::Key_X, kCtrl | Qt::ShiftModifier, u"X", 24},
                     KeyCase{Qt::Key_Backspace, kNone, u"\b", 8},
                     KeyCase{Qt::Key_Backspace, kNone, u"", 8},
-                    KeyCase{Qt::Key_Return, kNone, u"\r", 13}, KeyCase{Qt::Key_Enter, kNone, u"", 13},
+                    KeyCase{Qt::Key_Return, kNone, u"\r", 13},
+                    KeyCase{Qt::Key_Enter, kNone, u"", 13},
                     KeyCase{Qt::Key_Escape, kNone, u"\x1b", 27},
                     KeyCase{Qt::Key_unknown, kNone, u"\u00e9", 233},
                     KeyCase{Qt::Key_unknown, kNone, u"\u20ac", -1},
                     KeyCase{Qt::Key_unknown, kNone, u"12", -1}));
 
 // Keys that type nothing never reach the filter.
-INSTANTIATE_TEST_SUITE_P(
-    NoCharacter, TypedCodeTest,
-    testing::Values(KeyCase{Qt::Key_Left, kNone, u"", std::nullopt},
-                    KeyCase{Qt::Key_Home, kNone, u"", std::nullopt},
-                    KeyCase{Qt::Key_Delete, kNone, u"\x7f", std::nullopt},
-                    KeyCase{Qt::Key_Tab, kNone, u"\t", std::nullopt},
-                    KeyCase{Qt::Key_Backtab, Qt::ShiftModifier, u"", std::nullopt},
-                    KeyCase{Qt::Key_F1, kNone, u"", std::nullopt},
-                    KeyCase{Qt::Key_Left, kCtrl, u"", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(NoCharacter, TypedCodeTest,
+                         testing::Values(KeyCase{Qt::Key_Left, kNone, u"", std::nullopt},
+                                         KeyCase{Qt::Key_Home, kNone, u"", std::nullopt},
+                                         KeyCase{Qt::Key_Delete, kNone, u"\x7f", std::nullopt},
+                                         KeyCase{Qt::Key_Tab, kNone, u"\t", std::nullopt},
+                                         KeyCase{Qt::Key_Backtab, Qt::ShiftModifier, u"",
+                                                 std::nullopt},
+                                         KeyCase{Qt::Key_F1, kNone, u"", std::nullopt},
+                                         KeyCase{Qt::Key_Left, kCtrl, u"", std::nullopt}));
 
 class EntryFilterTest : public FormTest, public testing::WithParamInterface<const char*> {
  protected:

@@ -139,8 +139,8 @@ TEST_F(LayoutTest, OpensWithTheFocusOnCommand1) {
 }
 
 TEST_F(LayoutTest, TabFollowsTheFocusOrder) {
-  const std::vector<const char*> order = {"Command1", "Command3",    "Text4",       "Text3",
-                                          "Text1",    "Command4",    "Text6",       "Picture1(0)",
+  const std::vector<const char*> order = {"Command1",    "Command3", "Text4",   "Text3",
+                                          "Text1",       "Command4", "Text6",   "Picture1(0)",
                                           "Picture1(1)", "Command2", "Command1"};
   QWidget* current = Control(order.front());
   for (std::size_t i = 1; i < order.size(); ++i) {
