@@ -42,12 +42,7 @@ TEST_F(CommandsTest, TheTypicalUseShowsQDAndTheProbability) {
 TEST_F(CommandsTest, TheRealTimerServesTheRequestWithinASecond) {
   auto* timer = form_->findChild<QTimer*>("Timer2");
   timer->start();
-  Type("Text1", "10");
-  Click("Command1");
-  Type("Text3", "1000");
-  Type("Text4", "10");
-  Type("Text6", "-20");
-  Click("Command3");
+  EnterTypicalUse();
   Click("Command4");
   EXPECT_TRUE(QTest::qWaitFor([&] { return IsIdle("Command4"); }, 1500));
   EXPECT_EQ(Caption("Label27"), "   54.95");
@@ -155,6 +150,20 @@ TEST_F(CommandsTest, ResetDoesNotCancelAPendingRequest) {
   Tick();
   EXPECT_EQ(Caption("Label27"), "   54.95");
   EXPECT_TRUE(IsIdle("Command4"));
+}
+
+TEST_F(CommandsTest, AProbabilityAboveAHundredFitsItsDisplay) {
+  Type("Text1", "49");
+  Click("Command1");
+  Type("Text3", "1000");
+  Type("Text4", "10");
+  Type("Text6", "-15");
+  Click("Command3");
+  Click("Command4");
+  Tick();
+  const auto* display = qobject_cast<QLabel*>(Control("Label27"));
+  EXPECT_EQ(display->text(), "   100.");
+  EXPECT_GE(display->width(), display->fontMetrics().horizontalAdvance(display->text()));
 }
 
 TEST_F(CommandsTest, AProbabilityBeforeAnyQOrDIsOneHalf) {

@@ -83,10 +83,18 @@ void Form1::BuildControls() {
       focusChain.emplace_back(row.focusOrder, control);
     }
   }
+  ArrangeFocus(std::move(focusChain));
+  FindControls();
+}
+
+void Form1::ArrangeFocus(std::vector<std::pair<int, QWidget*>> focusChain) {
   std::sort(focusChain.begin(), focusChain.end());
   for (std::size_t i = 1; i < focusChain.size(); ++i) {
     setTabOrder(focusChain[i - 1].second, focusChain[i].second);
   }
+}
+
+void Form1::FindControls() {
   Text1 = Find<QLineEdit>(this, "Text1");
   Text3 = Find<QLineEdit>(this, "Text3");
   Text4 = Find<QLineEdit>(this, "Text4");

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "arith/calc_state.h"
 
@@ -38,6 +40,8 @@ class Form1 : public QWidget {
 
  private:
   void BuildControls();
+  void ArrangeFocus(std::vector<std::pair<int, QWidget*>> focusChain);
+  void FindControls();
   void ConnectHandlers();
   QString Display(double value, std::string_view pattern) const;
 

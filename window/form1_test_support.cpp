@@ -50,13 +50,17 @@ bool FormTest::IsIdle(const char* buttonName) const {
   return HasBackColour(Button(buttonName), kIdleColour);
 }
 
-void FormTest::CalculateTypicalUse() const {
+void FormTest::EnterTypicalUse() const {
   Type("Text1", "10");
   Click("Command1");
   Type("Text3", "1000");
   Type("Text4", "10");
   Type("Text6", "-20");
   Click("Command3");
+}
+
+void FormTest::CalculateTypicalUse() const {
+  EnterTypicalUse();
   Click("Command4");
   Tick();
 }

@@ -29,7 +29,9 @@ class FormTest : public testing::Test {
   bool IsBusy(const char* buttonName) const;
   bool IsIdle(const char* buttonName) const;
 
-  // The typical use: p(FA) 10 %, BW 1000, RC 10, Si/Ni -20 dB, the three calculations.
+  // The typical use: p(FA) 10 %, BW 1000, RC 10, Si/Ni -20 dB; q and d calculated.
+  void EnterTypicalUse() const;
+  // The same, then the p(Riv.) request served by a tick.
   void CalculateTypicalUse() const;
 
   std::unique_ptr<Form1> form_;
