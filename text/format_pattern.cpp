@@ -78,10 +78,9 @@ std::string FormatPattern(double value, std::string_view pattern,
   Digits rounded = Round(ExactDigits(std::fabs(value)), FractionPlaces(pattern));
   rounded.integer.erase(0, rounded.integer.find_first_not_of('0'));
   rounded.fraction.erase(rounded.fraction.find_last_not_of('0') + 1);
-  // A value that rounds to zero shows no sign.
-  const bool showsMinus = value < 0 && !(rounded.integer.empty() && rounded.fraction.empty());
   std::string text(LeadingLiterals(pattern));
-  if (showsMinus) {
+  // Even a negative value that rounds to nothing keeps its sign: a d below 0 gives no probability.
+  if (value < 0) {
     text += '-';
   }
   text += rounded.integer;

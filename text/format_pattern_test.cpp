@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Rounding, FormatPatternTest,
                                          FormatCase{1.03125, kThresholdPattern, "1.0313"},
                                          FormatCase{0.00005, kThresholdPattern, ".0001"},
                                          FormatCase{0.0000499999, kThresholdPattern, "."},
-                                         FormatCase{-0.001, kIndexPattern, "."},
+                                         FormatCase{-0.001, kIndexPattern, "-."},
                                          FormatCase{-0.0, kIndexPattern, "."}));
 
 INSTANTIATE_TEST_SUITE_P(
