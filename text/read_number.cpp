@@ -1,5 +1,6 @@
 #include "text/read_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -70,15 +71,21 @@ double Infinity(bool negative) {
   return negative ? -inf : inf;
 }
 
+// An optional '+' or '-'; true for '-'.
+bool TakeSign(Cursor& cursor) {
+  if (cursor.Take('-')) {
+    return true;
+  }
+  cursor.Take('+');
+  return false;
+}
+
 // The exponent after E or D, saturated; 0 when no digit follows.
 std::int64_t TakeExponent(Cursor& cursor) {
   if (!cursor.TakeEither('e') && !cursor.TakeEither('d')) {
     return 0;
   }
-  const bool negative = cursor.Take('-');
-  if (!negative) {
-    cursor.Take('+');
-  }
+  const bool negative = TakeSign(cursor);
   std::int64_t exponent = 0;
   while (IsDecimalDigit(cursor.Peek())) {
     exponent = std::min(kExponentCap, exponent * 10 + (cursor.Peek() - '0'));
@@ -108,10 +115,7 @@ double ConvertDecimal(const std::string& significant, std::int64_t magnitude, bo
 }
 
 double ReadDecimal(Cursor& cursor) {
-  const bool negative = cursor.Take('-');
-  if (!negative) {
-    cursor.Take('+');
-  }
+  const bool negative = TakeSign(cursor);
   std::string digits;
   TakeDigits(cursor, digits, IsDecimalDigit);
   const auto integerDigits = static_cast<std::int64_t>(digits.size());
