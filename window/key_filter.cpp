@@ -66,7 +66,7 @@ std::optional<std::int16_t> TypedCode(const QKeyEvent& event) {
 KeyFilter::KeyFilter(QObject* parent) : QObject(parent) {}
 
 void KeyFilter::Watch(QLineEdit* entry, Handler handler) {
-  entries_.insert(entry, {entry, std::move(handler)});
+  handlers_.insert(entry, std::move(handler));
   entry->installEventFilter(this);
 }
 
@@ -74,15 +74,15 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) {
     return false;
   }
-  const auto watchedEntry = entries_.constFind(watched);
+  auto* entry = qobject_cast<QLineEdit*>(watched);
+  const auto handler = handlers_.constFind(entry);
   const auto* keyEvent = static_cast<QKeyEvent*>(event);
   const auto code = TypedCode(*keyEvent);
-  if (watchedEntry == entries_.cend() || !code) {
+  if (handler == handlers_.cend() || !code) {
     return false;
   }
-  const auto& [entry, handler] = *watchedEntry;
   std::int16_t keyAscii = *code;
-  handler(keyAscii);
+  (*handler)(keyAscii);
   if (keyAscii == kBackspaceCode && keyEvent->key() != Qt::Key_Backspace) {
     entry->backspace();
     return true;

@@ -31,7 +31,7 @@ class KeyFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QHash<QObject*, std::pair<QLineEdit*, Handler>> entries_;
+  QHash<QLineEdit*, Handler> handlers_;
 };
 
 }  // namespace kalvestro
