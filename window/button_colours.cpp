@@ -2,18 +2,18 @@
 
 #include <QPushButton>
 
-#include "window/vb_units.h"
+#include "window/units.h"
 
 namespace kalvestro {
 
 void SetBackColour(QPushButton* button, std::uint32_t bbggrr) {
   QPalette palette = button->palette();
-  palette.setColor(QPalette::Button, QColor(FromVbColour(bbggrr)));
+  palette.setColor(QPalette::Button, QColor(FromBgrColour(bbggrr)));
   button->setPalette(palette);
 }
 
 bool HasBackColour(const QPushButton* button, std::uint32_t bbggrr) {
-  return button->palette().color(QPalette::Button) == QColor(FromVbColour(bbggrr));
+  return button->palette().color(QPalette::Button) == QColor(FromBgrColour(bbggrr));
 }
 
 }  // namespace kalvestro

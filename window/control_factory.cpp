@@ -8,7 +8,7 @@
 #include "window/caption_label.h"
 #include "window/control_table.h"
 #include "window/shape_outline.h"
-#include "window/vb_units.h"
+#include "window/units.h"
 
 namespace kalvestro {
 namespace {
@@ -44,7 +44,7 @@ QWidget* MakeBox(QWidget* parent) {
 }
 
 QWidget* MakeWidget(const ControlRow& row, QWidget* parent, QStyle* buttonStyle) {
-  const QColor foreColour(FromVbColour(row.foreColour.value_or(kBlack)));
+  const QColor foreColour(FromBgrColour(row.foreColour.value_or(kBlack)));
   switch (row.kind) {
     case ControlKind::Label:
       return new CaptionLabel(row.sizing == Sizing::ToText, parent);
@@ -69,10 +69,10 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent, QStyle* buttonStyle)
 void ApplyColours(const ControlRow& row, QWidget* widget) {
   QPalette palette = widget->palette();
   if (row.foreColour) {
-    palette.setColor(QPalette::WindowText, QColor(FromVbColour(*row.foreColour)));
+    palette.setColor(QPalette::WindowText, QColor(FromBgrColour(*row.foreColour)));
   }
   if (row.backColour) {
-    palette.setColor(QPalette::Button, QColor(FromVbColour(*row.backColour)));
+    palette.setColor(QPalette::Button, QColor(FromBgrColour(*row.backColour)));
   }
   widget->setPalette(palette);
 }

@@ -22,13 +22,13 @@
 #include "window/control_factory.h"
 #include "window/control_table.h"
 #include "window/key_filter.h"
-#include "window/vb_units.h"
+#include "window/units.h"
 
 namespace kalvestro {
 namespace {
 
 constexpr int kTimerIntervalMs = 1000;
-// Fonts that keep close to the original's widths where it is missing, narrow ones first.
+// Where MS Sans Serif is missing, fonts of similar widths before wider ones.
 const QStringList kFontSubstitutes = {"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"};
 // One that paints a button's back colour on every platform.
 constexpr const char* kButtonStyle = "Fusion";

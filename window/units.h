@@ -13,7 +13,7 @@ constexpr int TwipsToPixels(int twips) {
 }
 
 // Colours are kept as written &H00BBGGRR&: red in the low byte.
-constexpr QRgb FromVbColour(std::uint32_t bbggrr) {
+constexpr QRgb FromBgrColour(std::uint32_t bbggrr) {
   return qRgb(bbggrr & 0xFF, (bbggrr >> 8) & 0xFF, (bbggrr >> 16) & 0xFF);
 }
 
