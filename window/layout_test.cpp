@@ -107,6 +107,14 @@ TEST_F(LayoutTest, TheWindowIsForm1InTheSubstituteBoldFont) {
   EXPECT_EQ(button.pointSizeF(), 8.25);
 }
 
+TEST_F(LayoutTest, ColoursAreReadBlueGreenRed) {
+  EXPECT_EQ(Button("Command1")->palette().color(QPalette::Button), QColor(0, 255, 0));
+  Click("Command4");
+  EXPECT_EQ(Button("Command4")->palette().color(QPalette::Button), QColor(255, 0, 0));
+  EXPECT_EQ(Control("Label2")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(Control("Label21")->palette().color(QPalette::WindowText), QColor(64, 64, 64));
+}
+
 TEST_F(LayoutTest, TheRestoredWindowHasItsOwnSize) {
   Form1 restored;
   EXPECT_EQ(restored.size(), QSize(312, 213));
