@@ -3,7 +3,9 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 
+#include "window/button_colours.h"
 #include "window/caption_button.h"
 #include "window/caption_label.h"
 #include "window/control_table.h"
@@ -15,13 +17,6 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0x00000000;
 constexpr auto kBorderedBox = QFrame::StyledPanel | QFrame::Sunken;
-
-QFont ControlFont(double points) {
-  QFont font(kFontFamily);
-  font.setBold(true);
-  font.setPointSizeF(points > 0 ? points : kFormFontPoints);
-  return font;
-}
 
 QWidget* MakeGraphicalButton(const ControlRow& row, QWidget* parent, QStyle* buttonStyle) {
   auto* button = new CaptionButton(row.caption, parent);
@@ -67,17 +62,24 @@ QWidget* MakeWidget(const ControlRow& row, QWidget* parent, QStyle* buttonStyle)
 }
 
 void ApplyColours(const ControlRow& row, QWidget* widget) {
-  QPalette palette = widget->palette();
   if (row.foreColour) {
+    QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, QColor(FromBgrColour(*row.foreColour)));
+    widget->setPalette(palette);
   }
-  if (row.backColour) {
-    palette.setColor(QPalette::Button, QColor(FromBgrColour(*row.backColour)));
+  if (auto* button = qobject_cast<QPushButton*>(widget); button && row.backColour) {
+    SetBackColour(button, *row.backColour);
   }
-  widget->setPalette(palette);
 }
 
 }  // namespace
+
+QFont ControlFont(double points) {
+  QFont font(kFontFamily);
+  font.setBold(true);
+  font.setPointSizeF(points > 0 ? points : kFormFontPoints);
+  return font;
+}
 
 QWidget* CreateControl(const ControlRow& row, QWidget* parent, QStyle* buttonStyle) {
   QWidget* widget = MakeWidget(row, parent, buttonStyle);

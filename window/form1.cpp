@@ -39,10 +39,7 @@ double ReadEntry(const QLineEdit* entry) {
 
 QFont WindowFont() {
   QFont::insertSubstitutions(kFontFamily, kFontSubstitutes);
-  QFont font(kFontFamily);
-  font.setBold(true);
-  font.setPointSizeF(kFormFontPoints);
-  return font;
+  return ControlFont(kFormFontPoints);
 }
 
 template <typename Control>
