@@ -1,0 +1,18 @@
+#pragma once
+
+#include "arith/outcomes.h"
+
+namespace kalvestro {
+
+struct SnrRequirement {
+  CalcOutcome outcome;
+  double snrDb;  // meaningful on Computed only
+};
+
+// The smallest Si/Ni on the 0.01 dB grid, snrDb = k / 100.0 for an integer k in [-30000, 30000],
+// at which DetectionIndex(bw, rc, snrDb) is Computed and DetectionPercent with that d and threshold
+// q is Computed and >= pdPercent. Skipped when no grid point reaches it, and when pdPercent is not
+// above the p(Riv.) of d = 0 (no signal needed).
+SnrRequirement RequiredSnrDb(double q, double bw, double rc, double pdPercent);
+
+}  // namespace kalvestro

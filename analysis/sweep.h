@@ -1,0 +1,14 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "arith/outcomes.h"
+
+namespace kalvestro {
+
+// Bit for bit what DetectionPercent gives for CalcState{q, d[i]} (pRaw aside), in input order, for
+// about the cost of one estimate at the largest bound.
+std::vector<Calculation> SweepDetectionPercent(double q, std::span<const double> d);
+
+}  // namespace kalvestro
