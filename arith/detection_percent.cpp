@@ -17,7 +17,8 @@ constexpr double kDetectionPi = 3.14159;
 Calculation DetectionPercent(CalcState& state) {
   const double d = state.d;
   const double q = state.q;
-  if (d < kLowestD || d > kHighestD) {
+  // Written so that a NaN q or d fails it too.
+  if (!(d >= kLowestD && d <= kHighestD) || std::isnan(q)) {
     return {CalcOutcome::Skipped, 0.0};
   }
   const double offset = q - std::sqrt(d);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 namespace kalvestro {
 namespace {
 
@@ -54,12 +58,21 @@ TEST_P(OutOfRangeIndexTest, SkipsAndLeavesTheStateAlone) {
   CalcState state{kQForTenPercent, GetParam(), 0.75};
   EXPECT_EQ(DetectionPercent(state).outcome, CalcOutcome::Skipped);
   EXPECT_EQ(state.q, kQForTenPercent);
-  EXPECT_EQ(state.d, GetParam());
+  // Bits, not ==, so that a NaN d is seen to be left as it was.
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(state.d), std::bit_cast<std::uint64_t>(GetParam()));
   EXPECT_EQ(state.pRaw, 0.75);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OutOfRangeIndexTest,
-                         testing::Values(40.0000001, -0.2, -1e-300, 1e300));
+                         testing::Values(40.0000001, -0.2, -1e-300, 1e300, NAN, -NAN));
+
+TEST(DetectionPercentNaN, ANaNThresholdIsSkippedAndLeavesTheStateAlone) {
+  for (const double d : {0.0, 2.0, 40.0}) {
+    CalcState state{NAN, d, 0.75};
+    EXPECT_EQ(DetectionPercent(state).outcome, CalcOutcome::Skipped) << d;
+    EXPECT_EQ(state.pRaw, 0.75);
+  }
+}
 
 }  // namespace
 }  // namespace kalvestro

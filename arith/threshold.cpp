@@ -13,7 +13,7 @@ constexpr double kUpperLimit = 49.5;
 }  // namespace
 
 SearchOutcome SearchThreshold(double pfa, CalcState& state) {
-  if (pfa == 0) {
+  if (pfa == 0 || std::isnan(pfa)) {
     return SearchOutcome::ZeroInput;
   }
   if (pfa > kUpperLimit) {

@@ -57,6 +57,7 @@ TEST_P(RejectedInputTest, KeepsThePreviousThreshold) {
 INSTANTIATE_TEST_SUITE_P(Table, RejectedInputTest,
                          testing::Values(RejectedCase{0.0, SearchOutcome::ZeroInput},
                                          RejectedCase{-0.0, SearchOutcome::ZeroInput},
+                                         RejectedCase{NAN, SearchOutcome::ZeroInput},
                                          RejectedCase{49.6, SearchOutcome::AboveLimit},
                                          RejectedCase{std::nextafter(kAcceptedLimit, 50.0),
                                                       SearchOutcome::AboveLimit},
