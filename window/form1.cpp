@@ -44,7 +44,7 @@ QFont WindowFont() {
 
 template <typename Control>
 Control* Find(const QWidget* form, const char* name) {
-  auto* control = dynamic_cast<Control*>(form->findChild<QWidget*>(name));
+  auto* control = form->findChild<Control*>(name);
   Q_ASSERT(control != nullptr);
   return control;
 }
