@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <string>
 
@@ -18,7 +19,8 @@ struct ReadCase {
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) {
-  *os << '"' << (c.text.size() > 40 ? c.text.substr(0, 40) + "..." : c.text) << '"';
+  *os << '"' << (c.text.size() > 40 ? c.text.substr(0, 40) + "..." : c.text) << "\" -> "
+      << std::setprecision(17) << c.expected;
 }
 
 class ReadNumberTest : public testing::TestWithParam<ReadCase> {};
