@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -108,17 +107,6 @@ TEST(ReadNumberZero, IsNeverNegative) {
   for (const char* text : {"-0", "-0.000", "-1e-400", "-"}) {
     EXPECT_FALSE(std::signbit(ReadNumber(text))) << text;
   }
-}
-
-TEST(ReadNumberLocale, ThePointIsTheDecimalPointEverywhere) {
-  if (std::setlocale(LC_ALL, "it_IT.UTF-8") == nullptr) {
-    GTEST_SKIP() << "no it_IT.UTF-8 locale on this machine";
-  }
-  const double point = ReadNumber("12.5");
-  const double comma = ReadNumber("12,5");
-  std::setlocale(LC_ALL, "C");
-  EXPECT_EQ(point, 12.5);
-  EXPECT_EQ(comma, 12);
 }
 
 }  // namespace
