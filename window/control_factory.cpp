@@ -92,10 +92,10 @@ QWidget* CreateControl(const ControlRow& row, QWidget* parent, QStyle* buttonSty
   if (row.accessibleName != nullptr) {
     widget->setAccessibleName(row.accessibleName);
   }
-  if (auto* label = dynamic_cast<CaptionLabel*>(widget)) {
+  if (auto* label = qobject_cast<CaptionLabel*>(widget)) {
     label->SetCaption(row.caption);
   }
-  if (dynamic_cast<ShapeOutline*>(widget) != nullptr) {
+  if (qobject_cast<ShapeOutline*>(widget) != nullptr) {
     // Outlines lie beneath every other control, as frames drawn on the window itself.
     widget->lower();
   }

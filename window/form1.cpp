@@ -44,7 +44,7 @@ QFont WindowFont() {
 
 template <typename Control>
 Control* Find(const QWidget* form, const char* name) {
-  auto* control = dynamic_cast<Control*>(form->findChild<QWidget*>(name));
+  auto* control = form->findChild<Control*>(name);
   Q_ASSERT(control != nullptr);
   return control;
 }
@@ -59,6 +59,8 @@ Form1::Form1(QWidget* parent)
   setObjectName(kFormName);
   setWindowTitle(kFormCaption);
   setWindowIcon(QIcon(kSubmarineImage));
+  // The fixed colours were chosen for a light ground: keep it whatever the desktop's palette.
+  setPalette(style()->standardPalette());
   setFont(WindowFont());
   resize(TwipsToPixels(kFormRestoredWidth), TwipsToPixels(kFormRestoredHeight));
   BuildControls();

@@ -20,6 +20,8 @@ class KeyFilter;
 
 // The calculator's one window: the controls of the layout table and the handlers of their events.
 class Form1 : public QWidget {
+  Q_OBJECT
+
  public:
   explicit Form1(QWidget* parent = nullptr);
 

@@ -20,6 +20,8 @@ std::optional<std::int16_t> TypedCode(const QKeyEvent& event);
 // when the handler sets the code to 0. A backspace code typed by another key (Ctrl+H) deletes as
 // Backspace does.
 class KeyFilter : public QObject {
+  Q_OBJECT
+
  public:
   using Handler = std::function<void(std::int16_t& keyAscii)>;
 
