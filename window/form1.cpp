@@ -17,6 +17,7 @@
 #include "text/display_patterns.h"
 #include "text/format_pattern.h"
 #include "text/read_number.h"
+#include "window/application_identity.h"
 #include "window/button_colours.h"
 #include "window/caption_label.h"
 #include "window/control_factory.h"
@@ -58,7 +59,7 @@ Form1::Form1(QWidget* parent)
       Timer2(new QTimer(this)) {
   setObjectName(kFormName);
   setWindowTitle(kFormCaption);
-  setWindowIcon(QIcon(kSubmarineImage));
+  setWindowIcon(ApplicationIcon());
   // The fixed colours were chosen for a light ground: keep it whatever the desktop's palette.
   setPalette(style()->standardPalette());
   setFont(WindowFont());
