@@ -17,6 +17,15 @@ struct KeyCase {
   std::optional<std::int16_t> code;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << QKeySequence(c.key | c.modifiers).toString().toStdString() << " typing \"";
+  for (const char16_t* p = c.text; *p != 0; ++p) {
+    *os << (*p >= 0x20 && *p < 0x7F ? std::string(1, static_cast<char>(*p))
+                                    : "\\u" + QString::number(*p, 16).toStdString());
+  }
+  *os << "\" -> " << (c.code ? std::to_string(*c.code) : "nothing");
+}
+
 class TypedCodeTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(TypedCodeTest, IsTheCharacterAsTyped) {
