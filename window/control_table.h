@@ -38,8 +38,8 @@ struct ControlRow {
   Sizing sizing = Sizing::Fixed;
   const char* parent = nullptr;
   int focusOrder = kNoFocus;
-  const char* accessibleName = nullptr;
-  const char* image = nullptr;  // resource path of a Picture's image
+  const char* accessibleName = nullptr;  // on a label: the caption a result display reads out
+  const char* image = nullptr;           // resource path of a Picture's image
 };
 
 std::span<const ControlRow> ControlTable();
