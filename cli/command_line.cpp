@@ -266,7 +266,13 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
 
   using Action = ParsedCommandLine::Action;
   if (!parser.parse(arguments)) {
-    return {Action::Refuse, parser.errorText(), {}};
+    // Qt's "Unknown option 'x'." in the style of the program's other messages.
+    QString reason = parser.errorText();
+    reason[0] = reason[0].toLower();
+    if (reason.endsWith('.')) {
+      reason.chop(1);
+    }
+    return {Action::Refuse, reason, {}};
   }
   if (parser.isSet(help)) {
     // Parsing comes before any application object, so Qt cannot name the program itself.

@@ -92,22 +92,34 @@ std::string JsonString(std::string_view text) {
 
 namespace {
 
-std::string JsonValue(const Cell& cell) {
+void AppendJsonValue(std::string& out, const Cell& cell) {
   if (!cell.text) {
-    return "null";
+    out += "null";
+  } else {
+    out += cell.isWords ? JsonString(*cell.text) : *cell.text;
   }
-  return cell.isWords ? JsonString(*cell.text) : *cell.text;
 }
 
-std::string JsonRow(const Table& table, const std::vector<Cell>& row) {
-  std::string out = "{";
-  for (std::size_t c = 0; c < table.columns.size(); ++c) {
+// The quoted keys with their colons, made once for all the rows.
+std::vector<std::string> JsonKeys(const Table& table) {
+  std::vector<std::string> keys;
+  for (const Column& column : table.columns) {
+    keys.push_back(JsonString(column.key) + ": ");
+  }
+  return keys;
+}
+
+void AppendJsonRow(std::string& out, const std::vector<std::string>& keys,
+                   const std::vector<Cell>& row) {
+  out += '{';
+  for (std::size_t c = 0; c < keys.size(); ++c) {
     if (c > 0) {
       out += ", ";
     }
-    out += JsonString(table.columns[c].key) + ": " + JsonValue(row[c]);
+    out += keys[c];
+    AppendJsonValue(out, row[c]);
   }
-  return out + '}';
+  out += '}';
 }
 
 }  // namespace
@@ -180,15 +192,23 @@ std::string JsonArray(const Table& table) {
   if (table.rows.empty()) {
     return "[]\n";
   }
+  const std::vector<std::string> keys = JsonKeys(table);
   std::string out = "[\n";
+  // About the length of a sweep's row, so that a long table is not copied as it grows.
+  out.reserve(table.rows.size() * 160);
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    out += "  " + JsonRow(table, table.rows[r]) + (r + 1 < table.rows.size() ? ",\n" : "\n");
+    out += "  ";
+    AppendJsonRow(out, keys, table.rows[r]);
+    out += r + 1 < table.rows.size() ? ",\n" : "\n";
   }
-  return out + "]\n";
+  out += "]\n";
+  return out;
 }
 
 std::string JsonObject(const Table& table) {
-  return JsonRow(table, table.rows.at(0)) + '\n';
+  std::string out;
+  AppendJsonRow(out, JsonKeys(table), table.rows.at(0));
+  return out + '\n';
 }
 
 }  // namespace kalvestro
