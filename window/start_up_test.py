@@ -4,6 +4,7 @@ usage: start_up_test.py KALVESTRO VERSION
 """
 
 import os
+import socket
 import subprocess
 import sys
 import tempfile
@@ -26,11 +27,21 @@ def headless_environment(**extra):
     return env
 
 
+def x_server_answers(number):
+    for address in (f"\0/tmp/.X11-unix/X{number}", f"/tmp/.X11-unix/X{number}"):
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect(address)
+                return True
+            except OSError:
+                pass
+    return False
+
+
 def unused_x_display():
-    """:99 unless an X server holds it (one of the window tests may), else the next free one."""
+    """:99 unless an X server holds it (another test may run one), else the next free one."""
     number = 99
-    while (os.path.exists(f"/tmp/.X{number}-lock")
-           or os.path.exists(f"/tmp/.X11-unix/X{number}")):
+    while os.path.exists(f"/tmp/.X{number}-lock") or x_server_answers(number):
         number += 1
     return f":{number}"
 
