@@ -7,6 +7,8 @@ namespace kalvestro {
 // A label that, when it sizes to its text, takes the size of every new caption. A result display
 // also reads out its own caption: its accessible name is that caption and the value it shows.
 class CaptionLabel : public QLabel {
+  Q_OBJECT
+
  public:
   CaptionLabel(bool sizesToText, QWidget* parent);
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "window/submarine_drawing.h"
+
 namespace kalvestro {
 namespace {
 
@@ -109,7 +111,7 @@ constexpr std::array kControls = {
                .accessibleName = kSubmarineName},
     ControlRow{.name = "Picture1(1)", .kind = Picture, .left = 0, .top = 0, .width = 2175,
                .height = 1575, .parent = "Picture1(0)", .focusOrder = 8,
-               .accessibleName = kSubmarineName, .image = kSubmarineImage},
+               .accessibleName = kSubmarineName, .image = &kSubmarine},
     ControlRow{.name = "Label23", .kind = Label, .left = 11880, .top = 9840, .width = 975,
                .height = 255, .caption = "ZEK 2017", .fontPoints = 8.25},
 };

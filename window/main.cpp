@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <span>
 
+#include "window/application_identity.h"
 #include "window/command_line.h"
 #include "window/display_failure.h"
 #include "window/form1.h"
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     return *status;
   }
   kalvestro::DisplayFailureGuard noDisplay;
+  QGuiApplication::setDesktopFileName(kalvestro::kApplicationId);
   QApplication app(argc, argv);
   noDisplay.Release();
   kalvestro::Form1 form;
