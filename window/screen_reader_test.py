@@ -9,6 +9,7 @@ usage: screen_reader_test.py KALVESTRO
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -25,8 +26,13 @@ TOOLS = {
     "/usr/libexec/at-spi-bus-launcher": "at-spi2-core",
 }
 DEADLINE_S = 20
-WHOLE_RUN_S = 240
+# The inner run ends itself, cleaning up, before the outer one gives up on it.
+INNER_RUN_S = 150
+WHOLE_RUN_S = 180
 INSIDE = "--inside-session-bus"
+# A request served by one tick and made again at once is pending for most of the next second; a
+# reading slower than that, however unlikely, is made again rather than failed.
+PENDING_READINGS = 5
 
 
 def fail(message):
@@ -40,9 +46,9 @@ def missing_tools():
         import gi
         gi.require_version("Atspi", "2.0")
         from gi.repository import Atspi  # noqa: F401
-        import pyatspi  # noqa: F401
     except (ImportError, ValueError) as error:
-        missing.append(f"the AT-SPI bindings, {error} (packages python3-pyatspi, gir1.2-atspi-2.0)")
+        missing.append(f"the AT-SPI bindings for {sys.executable}, {error} (package "
+                       "python3-pyatspi, with python3-gi and gir1.2-atspi-2.0)")
     return missing
 
 
@@ -75,7 +81,8 @@ def outside(kalvestro):
 
 
 def wait_for(what, condition, pump=lambda: None):
-    """condition() within the deadline, or a failure naming what was awaited."""
+    """condition() within the deadline, or a failure naming what was awaited (what() if it is
+    a function, for the state at the end)."""
     end = time.monotonic() + DEADLINE_S
     while time.monotonic() < end:
         pump()
@@ -83,7 +90,7 @@ def wait_for(what, condition, pump=lambda: None):
         if value:
             return value
         time.sleep(0.02)
-    fail(f"no {what} within {DEADLINE_S} s")
+    fail(f"no {what() if callable(what) else what} within {DEADLINE_S} s")
 
 
 Atspi = GLib = None  # imported once the tools are known to be there
@@ -112,8 +119,11 @@ class Session:
 
     def start_x_server(self):
         read_end, write_end = os.pipe()
+        # Without -noreset the server starts afresh whenever its last client leaves, as the
+        # accessibility bus launcher does, and drops whoever connects meanwhile.
         self.start("Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+                   "-nolisten", "tcp", "-noreset", pass_fds=(write_end,),
+                   stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
         end = time.monotonic() + DEADLINE_S
@@ -127,25 +137,36 @@ class Session:
             fail("Xvfb did not report its display")
         os.environ["DISPLAY"] = ":" + number.decode().strip()
 
+    def start_window_manager(self):
+        self.start("openbox", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Until it manages the screen, a window cannot be activated.
+        wait_for("window manager", lambda: xdotool("get_desktop", check=False))
+
     def start_accessibility_bus(self):
         self.start("/usr/libexec/at-spi-bus-launcher", "--launch-immediately",
                    stderr=subprocess.DEVNULL)
-        bus = ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
-               "/org/a11y/bus"]
 
-        def answers():
-            return subprocess.run(bus + ["--method", "org.a11y.Bus.GetAddress"],
-                                  capture_output=True, timeout=DEADLINE_S).returncode == 0
+        def call(destination, path, method, *args):
+            return subprocess.run(["gdbus", "call", "--session", "--dest", destination,
+                                   "--object-path", path, "--method", method, *args],
+                                  capture_output=True, text=True, timeout=DEADLINE_S)
 
-        wait_for("answer from the accessibility bus", answers)
-        subprocess.run(bus + ["--method", "org.freedesktop.DBus.Properties.Set",
-                              "org.a11y.Status", "IsEnabled", "<true>"],
-                       check=True, capture_output=True, timeout=DEADLINE_S)
+        # Asked before the launcher holds its name, the session bus would start a second one.
+        wait_for("accessibility bus launcher on the session bus",
+                 lambda: "true" in call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                        "org.freedesktop.DBus.NameHasOwner", "org.a11y.Bus").stdout)
+        bus = ("org.a11y.Bus", "/org/a11y/bus")
+        wait_for("answer from the accessibility bus",
+                 lambda: call(*bus, "org.a11y.Bus.GetAddress").returncode == 0)
+        if call(*bus, "org.freedesktop.DBus.Properties.Set", "org.a11y.Status", "IsEnabled",
+                "<true>").returncode != 0:
+            fail("the accessibility bus could not be enabled")
 
 
 class Listener:
-    """The name and description changes a screen reader is told of, with the text each one
-    carries when it comes. Registered before the window starts, so that Qt sends them."""
+    """The name and description changes a screen reader is told of. Registered before the window
+    starts, so that Qt sends them. The events carry no text: as a screen reader does, the test
+    reads the node once told, and its readings are never cached (see Window)."""
 
     def __init__(self):
         self.heard = []
@@ -155,9 +176,7 @@ class Listener:
             self.listener.register(event)
 
     def hear(self, event):
-        told = (event.source.get_name() if event.type.endswith("-name")
-                else event.source.get_description())
-        self.heard.append((event.source, event.type.rsplit("-", 1)[1], told))
+        self.heard.append((event.source, event.type.rsplit("-", 1)[1]))
 
     @staticmethod
     def pump():
@@ -165,11 +184,34 @@ class Listener:
         while context.iteration(False):
             pass
 
-    def told(self, source, kind):
-        return [text for node, what, text in self.heard if node == source and what == kind]
+    def count(self, source, kind):
+        self.pump()
+        return sum(1 for node, what in self.heard if node == source and what == kind)
 
-    def await_told(self, source, kind, text):
-        wait_for(f"{kind} change to {text!r}", lambda: text in self.told(source, kind), self.pump)
+
+def reading(node, kind):
+    return node.get_name() if kind == "name" else node.get_description()
+
+
+class Mark:
+    """The changes told of each node since the mark was set."""
+
+    def __init__(self, heard, *nodes):
+        self.heard = heard
+        self.start = {(node, kind): heard.count(node, kind) for node in nodes
+                      for kind in ("name", "description")}
+
+    def told(self, node, kind):
+        return self.heard.count(node, kind) - self.start[node, kind]
+
+    def await_told(self, node, kind, text, times=1):
+        """At least times changes of node told since the mark, and node reading text."""
+        def done():
+            return self.told(node, kind) >= times and reading(node, kind) == text
+
+        wait_for(lambda: f"{kind} of {node.get_role_name()} told as {text!r} ({times} change(s)"
+                 f" wanted, {self.told(node, kind)} told, reading {reading(node, kind)!r})",
+                 done, self.heard.pump)
 
 
 def extents(node):
@@ -204,6 +246,10 @@ class Window:
     """The window's nodes, found by role, name and position, as a screen reader finds them."""
 
     def __init__(self, top, listener):
+        # Every reading goes to the window: a cached one could predate a change not yet told.
+        application = top.get_application()
+        application.set_cache_mask(Atspi.Cache.NONE)
+        application.clear_cache()
         self.top = top
         self.listener = listener
         self.nodes = list(descendants(top))
@@ -268,11 +314,16 @@ def same_line(a, b):
     return overlap > 0 and overlap / min(ha, hb) > 0.25
 
 
-def xdotool(*args):
+def xdotool(*args, check=True):
+    """Whether xdotool did as asked; a failure, if it was to."""
     try:
-        subprocess.run(["xdotool", *args], check=True, timeout=DEADLINE_S, capture_output=True)
+        result = subprocess.run(["xdotool", *args], timeout=DEADLINE_S, capture_output=True,
+                                text=True)
     except subprocess.TimeoutExpired:
         fail(f"xdotool {' '.join(args)} took more than {DEADLINE_S} s")
+    if check and result.returncode != 0:
+        fail(f"xdotool {' '.join(args)}: {result.stderr.strip()}")
+    return result.returncode == 0
 
 
 def expect(what, seen, wanted):
@@ -304,27 +355,49 @@ def check_focus_order(window):
 
 def check_typical_use(window, heard):
     q, d, p = window.display("q ="), window.display("d ="), window.display("p(Riv.) =")
+    command1 = window.find("push button", "calcolo var. ( q )")
+    command4 = window.find("push button", "calcolo var. p(Riv.)")
+    expect("descriptions before use", [command1.get_description(), command4.get_description()],
+           ["", ""])
     window.type_into(window.find("text", "p(FA) impostato %"), "10")
-    window.focus_on(window.find("push button", "calcolo var. ( q )"))
+    window.focus_on(command1)
+    mark = Mark(heard, q, command1)
     xdotool("key", "space")
-    heard.await_told(q, "name", "q = 1.29")
+    mark.await_told(q, "name", "q = 1.29")
+    # Busy and idle again within the click.
+    mark.await_told(command1, "description", "", times=2)
     window.type_into(window.find("text", "BW -banda Hz-"), "1000")
     window.type_into(window.find("text", "RC Sec."), "10")
     window.type_into(window.find("text", "Si/Ni dB"), "-20")
+    mark = Mark(heard, d)
     window.press(window.find("push button", "calcolo var.  d "))
-    heard.await_told(d, "name", "d = 2.")
-    command4 = window.find("push button", "calcolo var. p(Riv.)")
+    mark.await_told(d, "name", "d = 2.")
+    # Told busy, then idle: the request is served by a tick, which the next request follows.
+    mark = Mark(heard, p, command4)
     window.press(command4)
-    heard.await_told(command4, "description", "in calcolo")
-    heard.await_told(p, "name", "p(Riv.) = 54.95")
-    wait_for("description of the served request emptied",
-             lambda: heard.told(command4, "description")[-1:] == [""], heard.pump)
-    expect("p(Riv.) display, as told", heard.told(p, "name")[-2:], ["p(Riv.) =", "p(Riv.) = 54.95"])
-    expect("command4 description, as told", heard.told(command4, "description"),
-           ["in calcolo", ""])
+    mark.await_told(command4, "description", "", times=2)
+    mark.await_told(p, "name", "p(Riv.) = 54.95")
+    check_pending_request(window, heard, command4, p)
     expect("names read now", [q.get_name(), d.get_name(), p.get_name()],
            ["q = 1.29", "d = 2.", "p(Riv.) = 54.95"])
     return q, d, p
+
+
+def check_pending_request(window, heard, command4, p):
+    """A request made just after a tick: told and read as pending, then as served."""
+    for _ in range(PENDING_READINGS):
+        mark = Mark(heard, p, command4)
+        window.press(command4)
+        wait_for("the request told", lambda: mark.told(command4, "description") >= 1, heard.pump)
+        pending = (command4.get_description(), p.get_name())
+        mark.await_told(command4, "description", "", times=2)
+        # The display blanked while pending and its value again once served: two changes.
+        mark.await_told(p, "name", "p(Riv.) = 54.95", times=2)
+        # The name is read last: blank, the tick had not come when the description was read.
+        if pending[1] != "p(Riv.) = 54.95":
+            break
+    expect("command4 description and p(Riv.) while pending", pending,
+           ("in calcolo", "p(Riv.) ="))
 
 
 def check_review(window):
@@ -348,10 +421,10 @@ def check_review(window):
 
 
 def check_reset(window, heard, displays):
+    mark = Mark(heard, *displays)
     window.press(window.find("push button", "Reset"))
     for display, caption in zip(displays, ("q =", "d =", "p(Riv.) =")):
-        heard.await_told(display, "name", caption)
-        expect("name after Reset", display.get_name(), caption)
+        mark.await_told(display, "name", caption)
 
 
 def inside(kalvestro):
@@ -360,15 +433,20 @@ def inside(kalvestro):
     gi.require_version("Atspi", "2.0")
     from gi.repository import Atspi, GLib
     warnings.simplefilter("ignore", DeprecationWarning)
+    # Ended from outside or by its own clock, it still stops every process it started.
+    signal.signal(signal.SIGTERM, lambda number, _: fail(f"ended by signal {number}"))
+    signal.signal(signal.SIGALRM, lambda *_: fail(f"the run took more than {INNER_RUN_S} s"))
+    signal.alarm(INNER_RUN_S)
     session = Session()
     try:
         session.start_x_server()
         session.start_accessibility_bus()
-        session.start("openbox", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        session.start_window_manager()
         heard = Listener()
         session.start(kalvestro, env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
         window = Window(find_window(), heard)
         xdotool("search", "--sync", "--name", "^Form1$", "windowactivate", "--sync")
+        wait_for("active Form1", lambda: has_state(window.top, Atspi.StateType.ACTIVE))
         check_focus_order(window)
         displays = check_typical_use(window, heard)
         check_review(window)
@@ -381,7 +459,6 @@ def inside(kalvestro):
 
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == INSIDE:
-        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
         sys.exit(inside(sys.argv[2]))
     if len(sys.argv) != 2 or not os.access(sys.argv[1], os.X_OK):
         sys.exit(f"usage: {sys.argv[0]} KALVESTRO (got {sys.argv[1:]})")
