@@ -92,6 +92,9 @@ QWidget* CreateControl(const ControlRow& row, QWidget* parent, QStyle* buttonSty
   }
   if (auto* label = qobject_cast<CaptionLabel*>(widget)) {
     label->SetCaption(row.caption);
+    if (row.accessibleName != nullptr) {
+      label->SpeakAs(row.accessibleName);
+    }
   }
   if (qobject_cast<ShapeOutline*>(widget) != nullptr) {
     // Outlines lie beneath every other control, as frames drawn on the window itself.

@@ -40,7 +40,7 @@ struct ControlRow {
   Sizing sizing = Sizing::Fixed;
   const char* parent = nullptr;
   int focusOrder = kNoFocus;
-  const char* accessibleName = nullptr;
+  const char* accessibleName = nullptr;   // on a label: the caption a result display reads out
   const PictureDrawing* image = nullptr;  // what a Picture shows
 };
 
