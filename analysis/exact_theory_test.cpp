@@ -103,9 +103,10 @@ TEST_P(ExactRequirementTest, SolvesTheExactTheory) {
   const RequirementCase& c = GetParam();
   const double snr = ExactRequiredSnrDb(c.pfa, c.bw, c.rc, c.pd);
   EXPECT_NEAR(snr, c.snrDb, kTailTolerance * std::fabs(c.snrDb));
-  // And back: the exact p(D) at that Si/Ni is the one asked for.
+  // And back: the exact p(D) at that Si/Ni is the one asked for. The way back passes through
+  // pow(10, snr / 5), whose rounding grows by |snr| ln(10) / 5, about 10 near -20 dB.
   const double d = 2 * c.bw * c.rc * std::pow(10.0, snr / 5);
-  EXPECT_NEAR(ExactDetectionPercent(ExactThreshold(c.pfa), d), c.pd, 64 * kUlp * c.pd);
+  EXPECT_NEAR(ExactDetectionPercent(ExactThreshold(c.pfa), d), c.pd, 8 * kTailTolerance * c.pd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExactRequirementTest,

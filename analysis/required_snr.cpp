@@ -53,7 +53,7 @@ double PercentAt(double q, double d) {
 // last one whose d is within range, and inside that run the target, once reached, stays reached.
 SnrRequirement RequiredSnrDb(double q, double bw, double rc, double pdPercent) {
   const SnrRequirement none{CalcOutcome::Skipped, 0.0};
-  // An infinite q would make the erf estimate run without end.
+  // A NaN q gives no p(Riv.), and at an infinite q no d moves it.
   if (!std::isfinite(q) || AcceptedIndex(bw, rc, kLowestK).outcome != CalcOutcome::Computed) {
     return none;
   }

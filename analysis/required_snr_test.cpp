@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{kQ10, 1000, 10, std::nextafter(100.00281811874936, 101.0)},
                     ScanCase{kQ10, -1000, -10, 75}, ScanCase{kQ1, 1e-20, 1e-10, 80},
                     ScanCase{kQ10, 1e30, 1, 50}, ScanCase{kQ10, 1e61, 1, 99},
-                    ScanCase{kQ10, 1e-200, 1e-200, 50}, ScanCase{0.0, 1e-200, 1e-200, 50},
-                    ScanCase{kQ10, 1000, 10, 9.85013071306523},
+                    ScanCase{7.0, 1000, 10, 1}, ScanCase{kQ10, 1e-200, 1e-200, 50},
+                    ScanCase{0.0, 1e-200, 1e-200, 50}, ScanCase{kQ10, 1000, 10, 9.85013071306523},
                     ScanCase{kQ10, 1000, 10, std::nextafter(9.85013071306523, 100.0)}));
 
 TEST(RequiredSnr, ReachesTheTargetWhereTheGridPointBelowDoesNot) {
@@ -148,6 +148,7 @@ TEST(RequiredSnr, SkippedForReceiversAndInputsWithoutAnAnswer) {
       {kQ10, kInf, 10, 50},   {kQ10, 1000, -kInf, 50}, {kNaN, 1000, 10, 50},
       {kInf, 1000, 10, 50},   {-kInf, 1000, 10, 50},   {kQ10, 1000, 10, kNaN},
       {kQ10, 1000, 10, kInf}, {kQ10, 1e70, 1, 50},     {kQ10, 1000, 10, 101},
+      {1e300, 1000, 10, 50},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RequiredSnrDb(c[0], c[1], c[2], c[3]).outcome, CalcOutcome::Skipped)

@@ -1,33 +1,28 @@
 #include "analysis/sweep.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstddef>
 
+#include "analysis/radix_sort.h"
 #include "arith/detection_terms.h"
 #include "arith/rectangle_sum.h"
 
 namespace kalvestro {
 namespace {
 
-struct Pending {
-  double bound;
-  double offset;
-  std::size_t index;
-};
-
-// The accepted points with their bounds, ascending, so that one running sum serves them all.
-std::vector<Pending> SortedBounds(double q, std::span<const double> d) {
-  std::vector<Pending> pending;
-  pending.reserve(d.size());
+// The accepted points, their bounds ascending, so that one running sum serves them all. A bound
+// is never negative or NaN, so its bits sort as the number does.
+std::vector<KeyedIndex> AscendingBounds(double q, std::span<const double> d) {
+  std::vector<KeyedIndex> bounds;
+  bounds.reserve(d.size());
   for (std::size_t i = 0; i < d.size(); ++i) {
     if (DetectionAccepts(q, d[i])) {
-      const double offset = DetectionOffset(q, d[i]);
-      pending.push_back({DetectionBound(offset), offset, i});
+      const double bound = DetectionBound(DetectionOffset(q, d[i]));
+      bounds.push_back({std::bit_cast<std::uint64_t>(bound), i});
     }
   }
-  std::sort(pending.begin(), pending.end(),
-            [](const Pending& a, const Pending& b) { return a.bound < b.bound; });
-  return pending;
+  RadixSort(bounds);
+  return bounds;
 }
 
 }  // namespace
@@ -35,10 +30,11 @@ std::vector<Pending> SortedBounds(double q, std::span<const double> d) {
 std::vector<Calculation> SweepDetectionPercent(double q, std::span<const double> d) {
   std::vector<Calculation> results(d.size(), Calculation{CalcOutcome::Skipped, 0.0});
   RectangleSum sum;
-  for (const Pending& p : SortedBounds(q, d)) {
-    sum.ExtendTo(p.bound);
+  for (const KeyedIndex& point : AscendingBounds(q, d)) {
+    sum.ExtendTo(std::bit_cast<double>(point.key));
     const double e = sum.Erf(kDetectionPi);
-    results[p.index] = {CalcOutcome::Computed, PercentOfSum(DetectionSum(p.offset, e))};
+    const double offset = DetectionOffset(q, d[point.index]);
+    results[point.index] = {CalcOutcome::Computed, PercentOfSum(DetectionSum(offset, e))};
   }
   return results;
 }

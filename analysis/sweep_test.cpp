@@ -91,8 +91,8 @@ TEST_P(SweepEquivalence, GivesWhatDetectionPercentGivesAtEveryPoint) {
 // then values no search gives.
 INSTANTIATE_TEST_SUITE_P(Thresholds, SweepEquivalence,
                          testing::Values(1.2900000000000009, 2.3299999999999943, 0.02,
-                                         3.0099999999999798, 0.0, 2.0, -0.5,
-                                         std::numeric_limits<double>::quiet_NaN()));
+                                         3.0099999999999798, 0.0, 2.0, -0.5, 7.0, 1e300, kInf,
+                                         -kInf, std::numeric_limits<double>::quiet_NaN()));
 
 TEST(Sweep, KeepsTheInputOrderAndLength) {
   const std::vector<double> d = {40.0, 0.0, 2.0000000000000004, -0.2, 0.20000000000000004, 20.0};

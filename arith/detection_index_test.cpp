@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 
 namespace kalvestro {
 namespace {
@@ -14,6 +15,16 @@ struct IndexCase {
   CalcOutcome outcome;
   double d;  // checked on Computed only
 };
+
+void PrintTo(const IndexCase& c, std::ostream* os) {
+  *os << std::setprecision(17) << "bw " << c.bw << ", rc " << c.rc << ", Si/Ni " << c.snrDb
+      << " dB -> ";
+  if (c.outcome == CalcOutcome::Computed) {
+    *os << "d " << c.d;
+  } else {
+    *os << "skipped";
+  }
+}
 
 class DetectionIndexTest : public testing::TestWithParam<IndexCase> {};
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
 
 namespace kalvestro {
 namespace {
@@ -16,6 +17,10 @@ struct PercentCase {
   double d;
   double p;
 };
+
+void PrintTo(const PercentCase& c, std::ostream* os) {
+  *os << std::setprecision(17) << "q " << c.q << ", d " << c.d << " -> p " << c.p;
+}
 
 class DetectionPercentTest : public testing::TestWithParam<PercentCase> {};
 

@@ -3,18 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <limits>
+#include <vector>
 
 namespace kalvestro {
 namespace {
 
 constexpr double kThresholdPi = 3.141592654;
 constexpr double kDetectionPi = 3.14159;
+constexpr double kStep = 0.0001;
+constexpr double kBase = 2.718281828;
 
 struct ErfCase {
   double upper;
   double piValue;
   double expected;
 };
+
+void PrintTo(const ErfCase& c, std::ostream* os) {
+  *os << std::setprecision(17) << "upper " << c.upper << ", pi " << c.piValue << " -> "
+      << c.expected;
+}
 
 class ErfEstimateTest : public testing::TestWithParam<ErfCase> {};
 
@@ -44,6 +54,73 @@ TEST(ErfEstimateBias, LiesAboveTheTrueErf) {
   for (const double upper : {0.001, 0.1, 1.0, 2.0}) {
     EXPECT_GT(ErfEstimate(upper, kThresholdPi), std::erf(upper)) << upper;
   }
+}
+
+// The estimate as first written: a term for every abscissa up to the bound, however far.
+double PlainErfEstimate(double upper, double piValue) {
+  double sum = 0;
+  double i = 0;
+  while (i <= upper) {
+    const double term = std::pow(kBase, -std::pow(i, 2));
+    sum = sum + term * kStep;
+    i = i + kStep;
+  }
+  return (2 / std::sqrt(piValue)) * sum;
+}
+
+// The accumulated abscissae around the first one whose term no longer changes the plain sum.
+std::vector<double> AbscissaeAroundTheLastChange() {
+  std::vector<double> abscissae;
+  double sum = 0;
+  double i = 0;
+  for (bool counted = true; counted; i = i + kStep) {
+    const double next = sum + std::pow(kBase, -std::pow(i, 2)) * kStep;
+    counted = next != sum;
+    sum = next;
+    abscissae.push_back(i);
+  }
+  for (int k = 0; k < 3; ++k, i = i + kStep) {
+    abscissae.push_back(i);
+  }
+  return {abscissae.end() - 7, abscissae.end()};
+}
+
+void ExpectSameAsPlain(double upper, double piValue) {
+  EXPECT_EQ(ErfEstimate(upper, piValue), PlainErfEstimate(upper, piValue))
+      << std::setprecision(17) << "upper " << upper << ", pi " << piValue;
+}
+
+TEST(ErfEstimateStop, AgreesWithThePlainSumForBoundsUpToTen) {
+  for (int k = 0; k <= 500; ++k) {
+    ExpectSameAsPlain(k / 50.0, kThresholdPi);
+  }
+  ExpectSameAsPlain(1000, kDetectionPi);
+}
+
+TEST(ErfEstimateStop, AgreesWithThePlainSumWhereTheTermsStopCounting) {
+  const std::vector<double> around = AbscissaeAroundTheLastChange();
+  // Where the terms fall below half a unit in the last place of a sum near 0.886.
+  ASSERT_GT(around.front(), 5.0);
+  ASSERT_LT(around.back(), 6.0);
+  for (const double abscissa : around) {
+    for (const double piValue : {kThresholdPi, kDetectionPi}) {
+      ExpectSameAsPlain(std::nextafter(abscissa, 0.0), piValue);
+      ExpectSameAsPlain(abscissa, piValue);
+    }
+  }
+}
+
+// The sum no longer changes past about 5.3, so every larger bound returns at once with its value.
+TEST(ErfEstimateStop, HugeBoundsGiveTheSettledSum) {
+  const double settled = PlainErfEstimate(10, kThresholdPi);
+  for (const double upper :
+       {1e12, 1e300, std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity()}) {
+    EXPECT_EQ(ErfEstimate(upper, kThresholdPi), settled) << upper;
+  }
+}
+
+TEST(ErfEstimateStop, ANaNBoundTakesNoTerm) {
+  EXPECT_EQ(ErfEstimate(std::numeric_limits<double>::quiet_NaN(), kThresholdPi), 0.0);
 }
 
 }  // namespace

@@ -12,9 +12,16 @@ constexpr double kBase = 2.718281828;
 }  // namespace
 
 void RectangleSum::ExtendTo(double upper) {
-  while (abscissa_ <= upper) {
+  while (!settled_ && abscissa_ <= upper) {
     const double term = std::pow(kBase, -std::pow(abscissa_, 2));
-    sum_ = sum_ + term * kStep;
+    const double next = sum_ + term * kStep;
+    // The terms only shrink, and a sum that absorbed one term absorbs every smaller one: stopping
+    // here gives the same sum, bit for bit, for any bound, infinity included.
+    if (next == sum_) {
+      settled_ = true;
+      return;
+    }
+    sum_ = next;
     // The abscissa accumulates the step, rounding included; k * kStep would give other abscissae.
     abscissa_ = abscissa_ + kStep;
   }

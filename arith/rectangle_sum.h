@@ -16,6 +16,8 @@ class RectangleSum {
  private:
   double abscissa_ = 0.0;
   double sum_ = 0.0;
+  // Set once a term no longer changes the sum: no later term can, so every bound gives this sum.
+  bool settled_ = false;
 };
 
 }  // namespace kalvestro

@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <vector>
 
 #include "arith/erf_estimate.h"
 #include "arith/plain_threshold.h"
+#include "arith/threshold_grid.h"
 
 namespace kalvestro {
 namespace {
 
-constexpr double kThresholdPi = 3.141592654;
+// The fixture's own copy, so that the reference does not follow a change to the search's pi.
+constexpr double kReferencePi = 3.141592654;
 constexpr double kAcceptedLimit = 49.5;
 constexpr double kRanOut = 3.0099999999999798;
 
@@ -20,6 +23,10 @@ struct SearchCase {
   double pfa;
   double q;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) {
+  *os << std::setprecision(17) << "p(FA) " << c.pfa << " -> q " << c.q;
+}
 
 class SearchThresholdTest : public testing::TestWithParam<SearchCase> {};
 
@@ -43,6 +50,11 @@ struct RejectedCase {
   double pfa;
   SearchOutcome outcome;
 };
+
+void PrintTo(const RejectedCase& c, std::ostream* os) {
+  *os << std::setprecision(17) << "p(FA) " << c.pfa << " -> "
+      << (c.outcome == SearchOutcome::ZeroInput ? "ZeroInput" : "AboveLimit");
+}
 
 class RejectedInputTest : public testing::TestWithParam<RejectedCase> {};
 
@@ -73,7 +85,7 @@ class ThresholdEquivalence : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     for (double q = 0.0; q <= 3.0; q = q + 0.01) {
-      const double e = ErfEstimate(q / std::sqrt(2.0), kThresholdPi);
+      const double e = ErfEstimate(q / std::sqrt(2.0), kReferencePi);
       candidates_.push_back({q, ((1 - e) * 100) / 2});
     }
   }
@@ -103,10 +115,20 @@ class ThresholdEquivalence : public testing::Test {
   static inline std::vector<Candidate> candidates_;
 };
 
+// The search's own grid, walked as the search walks it, against the candidates written out above.
 TEST_F(ThresholdEquivalence, TheGridHas301AccumulatedCandidates) {
-  ASSERT_EQ(candidates_.size(), 301u);
-  EXPECT_EQ(candidates_[129].q, 1.2900000000000009);
-  EXPECT_EQ(candidates_.back().q, 2.99999999999998);
+  std::vector<double> grid;
+  double q = kGridStart;
+  for (; q <= kGridLast; q = NextGridPoint(q)) {
+    grid.push_back(q);
+  }
+  ASSERT_EQ(grid.size(), 301u);
+  EXPECT_EQ(grid[129], 1.2900000000000009);
+  EXPECT_EQ(grid.back(), 2.99999999999998);
+  EXPECT_EQ(q, kRanOut);
+  for (std::size_t k = 0; k < grid.size(); ++k) {
+    EXPECT_EQ(grid[k], candidates_[k].q) << k;
+  }
 }
 
 TEST_F(ThresholdEquivalence, TailsAtKnownCandidates) {

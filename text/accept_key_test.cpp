@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string_view>
 
 namespace kalvestro {
@@ -16,11 +17,14 @@ std::int16_t Filtered(int code) {
 TEST(AcceptKey, KeepsExactlyTheThirteenNumberKeys) {
   constexpr std::string_view kAdmitted = "0123456789.-\b";
   int kept = 0;
-  for (int code = 0; code <= 255; ++code) {
-    const bool admitted = code != 0 && kAdmitted.find(static_cast<char>(code)) != kAdmitted.npos;
-    EXPECT_EQ(Filtered(code), admitted ? code : 0) << "code " << code;
-    kept += admitted ? 1 : 0;
+  for (int code = INT16_MIN; code <= INT16_MAX; ++code) {
+    const bool admitted =
+        code > 0 && code <= 255 && kAdmitted.find(static_cast<char>(code)) != kAdmitted.npos;
+    const std::int16_t filtered = Filtered(code);
+    EXPECT_EQ(filtered, admitted ? code : 0) << "code " << code;
+    kept += filtered != 0 ? 1 : 0;
   }
+  // Counted from what the filter kept, over every 16-bit code.
   EXPECT_EQ(kept, 13);
 }
 

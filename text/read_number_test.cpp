@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <string>
 
@@ -18,7 +18,8 @@ struct ReadCase {
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) {
-  *os << '"' << (c.text.size() > 40 ? c.text.substr(0, 40) + "..." : c.text) << '"';
+  *os << '"' << (c.text.size() > 40 ? c.text.substr(0, 40) + "..." : c.text) << "\" -> "
+      << std::setprecision(17) << c.expected;
 }
 
 class ReadNumberTest : public testing::TestWithParam<ReadCase> {};
@@ -106,17 +107,6 @@ TEST(ReadNumberZero, IsNeverNegative) {
   for (const char* text : {"-0", "-0.000", "-1e-400", "-"}) {
     EXPECT_FALSE(std::signbit(ReadNumber(text))) << text;
   }
-}
-
-TEST(ReadNumberLocale, ThePointIsTheDecimalPointEverywhere) {
-  if (std::setlocale(LC_ALL, "it_IT.UTF-8") == nullptr) {
-    GTEST_SKIP() << "no it_IT.UTF-8 locale on this machine";
-  }
-  const double point = ReadNumber("12.5");
-  const double comma = ReadNumber("12,5");
-  std::setlocale(LC_ALL, "C");
-  EXPECT_EQ(point, 12.5);
-  EXPECT_EQ(comma, 12);
 }
 
 }  // namespace

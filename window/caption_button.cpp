@@ -1,5 +1,6 @@
 #include "window/caption_button.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -18,7 +19,24 @@ QString KeepGroupsTogether(QString caption) {
   return caption;
 }
 
+bool IsReturnOrEnter(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers chord = event.modifiers() & ~Qt::KeypadModifier;
+  return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && chord == Qt::NoModifier;
+}
+
 }  // namespace
+
+// A held key presses once, as a held Space does.
+void CaptionButton::keyPressEvent(QKeyEvent* event) {
+  if (IsReturnOrEnter(*event)) {
+    if (!event->isAutoRepeat()) {
+      click();
+    }
+    event->accept();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
 
 void CaptionButton::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);

@@ -48,6 +48,20 @@ TEST_F(CommandsTest, TheRealTimerServesTheRequestWithinASecond) {
   EXPECT_EQ(Caption("Label27"), "   54.95");
 }
 
+// Every request waits for a tick of its own: the timer keeps ticking after serving one.
+TEST_F(CommandsTest, TheRealTimerServesOneRequestAfterAnother) {
+  form_->findChild<QTimer*>("Timer2")->start();
+  EnterTypicalUse();
+  for (int request = 1; request <= 2; ++request) {
+    SCOPED_TRACE(request);
+    Click("Command4");
+    ASSERT_TRUE(IsBusy("Command4"));
+    ASSERT_EQ(Caption("Label27"), "");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return IsIdle("Command4"); }, 1500));
+    EXPECT_EQ(Caption("Label27"), "   54.95");
+  }
+}
+
 TEST_F(CommandsTest, AnUntickedRequestStaysRedAndBlank) {
   CalculateTypicalUse();
   Click("Command4");

@@ -20,6 +20,8 @@ class KeyFilter;
 
 // The calculator's one window: the controls of the layout table and the handlers of their events.
 class Form1 : public QWidget {
+  Q_OBJECT
+
  public:
   explicit Form1(QWidget* parent = nullptr);
 
@@ -48,6 +50,7 @@ class Form1 : public QWidget {
   CalcState state_;
   std::string decimalSeparator_;
   KeyFilter* keyFilter_ = nullptr;
+  QWidget* surface_ = nullptr;  // holds the controls
 
   QLineEdit* Text1 = nullptr;
   QLineEdit* Text3 = nullptr;

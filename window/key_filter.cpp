@@ -1,5 +1,6 @@
 #include "window/key_filter.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -37,15 +38,55 @@ std::optional<std::int16_t> EditingKeyCode(int key) {
   }
 }
 
-std::optional<std::int16_t> TextCode(const QString& text) {
-  if (text.isEmpty() || text.front() < kFirstPrintable || text.front() == kDeleteCharacter) {
+// The code of one character; a control character types nothing.
+std::optional<std::int16_t> CharacterCode(QChar character) {
+  if (character < kFirstPrintable || character == kDeleteCharacter) {
     return std::nullopt;
   }
-  const char16_t first = text.front().unicode();
-  if (text.size() > 1 || first > kHighestTypedCode) {
+  if (character.unicode() > kHighestTypedCode) {
     return kUntypableCode;
   }
-  return static_cast<std::int16_t>(first);
+  return static_cast<std::int16_t>(character.unicode());
+}
+
+std::optional<std::int16_t> TextCode(const QString& text) {
+  if (text.isEmpty()) {
+    return std::nullopt;
+  }
+  const auto code = CharacterCode(text.front());
+  return code && text.size() > 1 ? kUntypableCode : code;
+}
+
+bool FilterKeyPress(QLineEdit* entry, const KeyFilter::Handler& handler, const QKeyEvent& event) {
+  const auto code = TypedCode(event);
+  if (!code) {
+    return false;
+  }
+  std::int16_t keyAscii = *code;
+  handler(keyAscii);
+  if (keyAscii == kBackspaceCode && event.key() != Qt::Key_Backspace) {
+    entry->backspace();
+    return true;
+  }
+  return keyAscii == 0;
+}
+
+// Keeps the characters of the committed text that the handler admits; the composition still
+// showing and the replaced range stay as the input method sent them.
+void FilterCommit(const KeyFilter::Handler& handler, QInputMethodEvent& event) {
+  QString admitted;
+  for (const QChar character : event.commitString()) {
+    const auto code = CharacterCode(character);
+    if (!code) {
+      continue;
+    }
+    std::int16_t keyAscii = *code;
+    handler(keyAscii);
+    if (keyAscii != 0) {
+      admitted += character;
+    }
+  }
+  event.setCommitString(admitted, event.replacementStart(), event.replacementLength());
 }
 
 }  // namespace
@@ -71,23 +112,18 @@ void KeyFilter::Watch(QLineEdit* entry, Handler handler) {
 }
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod) {
     return false;
   }
-  auto* entry = qobject_cast<QLineEdit*>(watched);
-  const auto handler = handlers_.constFind(entry);
-  const auto* keyEvent = static_cast<QKeyEvent*>(event);
-  const auto code = TypedCode(*keyEvent);
-  if (handler == handlers_.cend() || !code) {
+  const auto handler = handlers_.constFind(qobject_cast<QLineEdit*>(watched));
+  if (handler == handlers_.cend()) {
     return false;
   }
-  std::int16_t keyAscii = *code;
-  (*handler)(keyAscii);
-  if (keyAscii == kBackspaceCode && keyEvent->key() != Qt::Key_Backspace) {
-    entry->backspace();
-    return true;
+  if (event->type() == QEvent::InputMethod) {
+    FilterCommit(*handler, static_cast<QInputMethodEvent&>(*event));
+    return false;
   }
-  return keyAscii == 0;
+  return FilterKeyPress(handler.key(), *handler, static_cast<const QKeyEvent&>(*event));
 }
 
 }  // namespace kalvestro

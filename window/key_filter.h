@@ -18,8 +18,12 @@ std::optional<std::int16_t> TypedCode(const QKeyEvent& event);
 
 // Hands each character typed into a watched entry to that entry's handler, and drops the key press
 // when the handler sets the code to 0. A backspace code typed by another key (Ctrl+H) deletes as
-// Backspace does.
+// Backspace does. An input method's committed text is typed too: each of its characters passes the
+// handler, and only the admitted ones land. Pastes (the context menu, Shift+Insert, a drop) are not
+// typed and pass unfiltered.
 class KeyFilter : public QObject {
+  Q_OBJECT
+
  public:
   using Handler = std::function<void(std::int16_t& keyAscii)>;
 

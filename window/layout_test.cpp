@@ -4,7 +4,11 @@
 #include <QTimer>
 #include <vector>
 
+#include "window/caption_button.h"
+#include "window/caption_label.h"
 #include "window/form1_test_support.h"
+#include "window/key_filter.h"
+#include "window/shape_outline.h"
 
 namespace kalvestro {
 namespace {
@@ -113,6 +117,24 @@ TEST_F(LayoutTest, ColoursAreReadBlueGreenRed) {
   EXPECT_EQ(Button("Command4")->palette().color(QPalette::Button), QColor(255, 0, 0));
   EXPECT_EQ(Control("Label2")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   EXPECT_EQ(Control("Label21")->palette().color(QPalette::WindowText), QColor(64, 64, 64));
+}
+
+TEST_F(LayoutTest, ControlsAreFoundByTheirOwnType) {
+  QObject* form = form_.get();
+  EXPECT_EQ(qobject_cast<Form1*>(form), form_.get());
+  EXPECT_STREQ(form_->metaObject()->className(), "kalvestro::Form1");
+  for (const char* display : {"Label11", "Label20", "Label27"}) {
+    EXPECT_NE(form_->findChild<CaptionLabel*>(display), nullptr) << display;
+  }
+  for (const char* button : {"Command1", "Command2", "Command3", "Command4"}) {
+    EXPECT_NE(form_->findChild<CaptionButton*>(button), nullptr) << button;
+  }
+  for (const char* shape :
+       {"Shape4(0)", "Shape4(1)", "Shape4(2)", "Shape1", "Shape2(1)", "Shape3"}) {
+    EXPECT_NE(form_->findChild<ShapeOutline*>(shape), nullptr) << shape;
+  }
+  EXPECT_NE(form_->findChild<KeyFilter*>(), nullptr);
+  EXPECT_EQ(qobject_cast<ShapeOutline*>(Control("Label11")), nullptr);
 }
 
 TEST_F(LayoutTest, TheRestoredWindowHasItsOwnSize) {

@@ -8,6 +8,8 @@ namespace kalvestro {
 // The outline of a rectangle or rounded rectangle, drawn inside the widget's bounds; the inside
 // stays transparent and lets mouse events through to what lies beneath.
 class ShapeOutline : public QWidget {
+  Q_OBJECT
+
  public:
   ShapeOutline(bool rounded, QColor colour, int lineWidth, QWidget* parent);
 
