@@ -274,7 +274,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     }
     return {Action::Refuse, reason, {}};
   }
-  if (parser.isSet(help)) {
+  // --help-all is Qt's, added with --help; there are no Qt options to add to the same text.
+  if (parser.isSet(help) || parser.isSet("help-all")) {
     // Parsing comes before any application object, so Qt cannot name the program itself.
     return {Action::Help, parser.helpText().replace("<executable_name>", "kalvestro-table"), {}};
   }

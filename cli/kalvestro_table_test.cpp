@@ -144,6 +144,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "  {\"pfa\": 10, \"q\": 1.290000000000001, \"snr_db\": -19, \"d\": null, "
                    "\"p_riv\": null, \"p_exact\": null}\n"
                    "]\n"},
+        // 0.3 / 0.1 falls just short of 3 in doubles, yet TO counts; the last Si/Ni is 3 * 0.1,
+        // whose shortest text is not 0.3.
+        OutputCase{"SweepDecimalStepReachesTo",
+                   QStringList{"sweep", "--pfa", "10", "--bw", "0", "--rc", "10", "--snr",
+                               "0:0.3:0.1", "--format", "csv"},
+                   "pfa,q,snr_db,d,p_riv,p_exact\n"
+                   "10,1.290000000000001,0,,,\n"
+                   "10,1.290000000000001,0.1,,,\n"
+                   "10,1.290000000000001,0.2,,,\n"
+                   "10,1.290000000000001,0.30000000000000004,,,\n"},
         OutputCase{"SweepOneNumber",
                    QStringList{"sweep", "--pfa", "10", "--bw", "1e3", "--rc", "+10", "--snr",
                                "-2e1", "--format", "json"},
@@ -175,11 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
                                "10", "--format", "json"},
                    "{\"pfa\": 0.1, \"q\": 3.00999999999998, \"pd\": 100, \"snr_db\": null, "
                    "\"d\": null, \"p_riv\": null, \"snr_db_exact\": null}\n"},
-        OutputCase{"Version", {"--version"}, std::string("kalvestro-table ") + kVersion + "\n"}),
+        OutputCase{"Version", {"--version"}, std::string("kalvestro-table ") + kVersion + "\n"},
+        OutputCase{"VersionShort", {"-v"}, std::string("kalvestro-table ") + kVersion + "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HelpTest, NamesTheProgramAndEveryCommand) {
-  const Result result = RunTable({"--help"});
+class HelpTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(HelpTest, NamesTheProgramAndEveryCommand) {
+  const Result result = RunTable({GetParam()});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_TRUE(result.out.starts_with("Usage: kalvestro-table [options] command\n")) << result.out;
@@ -188,8 +201,10 @@ TEST(HelpTest, NamesTheProgramAndEveryCommand) {
   }
 }
 
-// The locale must not change a single character of the output. The test makes its own copy of
-// the Italian locale (LOCPATH), so it runs the same on a machine that never generated one.
+INSTANTIATE_TEST_SUITE_P(Options, HelpTest, testing::Values("--help", "-h", "--help-all"));
+
+// The locale must not change a single character of the output. The Italian locale is the build's
+// own (LOCPATH), so the test runs the same on a machine that never generated one.
 QProcessEnvironment ItalianEnvironment() {
   QProcessEnvironment env = PlainEnvironment();
   env.insert("LOCPATH", KALVESTRO_TEST_LOCPATH);
