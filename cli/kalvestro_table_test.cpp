@@ -236,6 +236,17 @@ TEST(LocaleTest, AnItalianLocaleChangesNothing) {
   EXPECT_EQ(numbers.exitCode, 2) << "the comma is no decimal point, in any locale";
 }
 
+TEST(OutputFailureTest, AFullDiskIsAFailure) {
+  QProcess process;
+  process.setProcessEnvironment(PlainEnvironment());
+  process.setStandardOutputFile("/dev/full");
+  process.start(KALVESTRO_TABLE_PATH, kSmallSweep);
+  ASSERT_TRUE(process.waitForFinished(120'000));
+  EXPECT_EQ(process.exitCode(), 1);
+  EXPECT_EQ(process.readAllStandardError().toStdString(),
+            "kalvestro-table: cannot write the output\n");
+}
+
 class AccuracyFormatTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(AccuracyFormatTest, ReportsInEachFormat) {
@@ -371,6 +382,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"StepNegative", Roc({"--snr", "-30:-10:-1"}), "--snr: STEP"},
         BadCase{"ToBelowFrom", Roc({"--snr", "-10:-30:1"}), "--snr: TO"},
         BadCase{"TooManyPoints", Roc({"--snr", "-30:-10:1e-5"}), "--snr"},
+        BadCase{"TooManyPointsOverAllPfa", Roc({"--pfa", "10,1,0.1", "--snr", "0:400000:1"}),
+                "--snr"},
         BadCase{"TwoPartRange", Roc({"--snr", "-30:-10"}), "--snr"},
         BadCase{"RangeForOnePoint",
                 {"detection", "--pfa", "10", "--bw", "1000", "--rc", "10", "--snr", "-30:-10:1"},
