@@ -369,6 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Comma", Roc({"--rc", "1,5"}), "--rc: '1,5'"},
         BadCase{"Empty", Roc({"--rc", ""}), "--rc"},
         BadCase{"NotFinite", Roc({"--bw", "inf"}), "--bw"},
+        BadCase{"NaNInRange", Roc({"--snr", "-30:nan:1"}), "--snr: 'nan'"},
         BadCase{"Overflow", Roc({"--bw", "1e999"}), "--bw"},
         BadCase{"PfaZero", Roc({"--pfa", "0"}), "--pfa"},
         BadCase{"PfaNegative", Roc({"--pfa", "-5"}), "--pfa"},
