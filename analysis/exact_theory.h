@@ -2,19 +2,22 @@
 
 namespace kalvestro {
 
-// The exact normal theory the program's estimates stand beside. Each returns NaN for a NaN input.
+// The exact normal theory the program's estimates stand beside, from the library erfc and its
+// inverse. Each returns NaN for a NaN input and never throws.
 
 // 50 * erfc(q / sqrt(2)): the one-sided tail above q, in percent.
 double ExactTailPercent(double q);
 
-// The q whose exact tail is pfaPercent (0 < pfaPercent < 100).
+// The q whose exact tail is pfaPercent; NaN unless 0 < pfaPercent < 100.
 double ExactThreshold(double pfaPercent);
 
-// 50 * erfc((q - sqrt(d)) / sqrt(2)), d >= 0: the exact detection probability, in percent.
+// 50 * erfc((q - sqrt(d)) / sqrt(2)): the exact detection probability, in percent; NaN for d < 0.
 double ExactDetectionPercent(double q, double d);
 
 // The continuous Si/Ni, in dB, at which the exact detection probability at the exact threshold of
-// pfaPercent is pdPercent.
+// pfaPercent is pdPercent. NaN when there is no such Si/Ni: when pdPercent is not above pfaPercent
+// (no signal needed, as the program's own requirement has none there), when 2 * bw * rc is not a
+// positive finite number, and when either percentage is outside 0 < p < 100.
 double ExactRequiredSnrDb(double pfaPercent, double bw, double rc, double pdPercent);
 
 }  // namespace kalvestro

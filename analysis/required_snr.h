@@ -12,7 +12,8 @@ struct SnrRequirement {
 // The smallest Si/Ni on the 0.01 dB grid, snrDb = k / 100.0 for an integer k in [-30000, 30000],
 // at which DetectionIndex(bw, rc, snrDb) is Computed and DetectionPercent with that d and threshold
 // q is Computed and >= pdPercent. Skipped when no grid point reaches it, and when pdPercent is not
-// above the p(Riv.) of d = 0 (no signal needed).
+// above the p(Riv.) of d = 0 (no signal needed). So bw * rc <= 0, any NaN input and an infinite q
+// are Skipped too: none of them lets p(Riv.) rise above its value at d = 0.
 SnrRequirement RequiredSnrDb(double q, double bw, double rc, double pdPercent);
 
 }  // namespace kalvestro

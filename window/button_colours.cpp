@@ -5,11 +5,26 @@
 #include "window/units.h"
 
 namespace kalvestro {
+namespace {
+
+// What the red back colour shows, for a screen reader.
+constexpr const char* kBusyDescription = "in calcolo";
+
+void DescribeState(QPushButton* button, bool busy) {
+  const QString description = busy ? kBusyDescription : "";
+  // Setting the description sends its change event even when it stays the same.
+  if (button->accessibleDescription() != description) {
+    button->setAccessibleDescription(description);
+  }
+}
+
+}  // namespace
 
 void SetBackColour(QPushButton* button, std::uint32_t bbggrr) {
   QPalette palette = button->palette();
   palette.setColor(QPalette::Button, QColor(FromBgrColour(bbggrr)));
   button->setPalette(palette);
+  DescribeState(button, bbggrr == kBusyColour);
 }
 
 bool HasBackColour(const QPushButton* button, std::uint32_t bbggrr) {

@@ -7,7 +7,7 @@ class QPushButton;
 namespace kalvestro {
 
 // A calculation button's back colour is its state: red while a calculation is requested or
-// running, green when idle.
+// running, green when idle. Its accessible description tells the same: "in calcolo" while red.
 inline constexpr std::uint32_t kBusyColour = 0x000000FF;
 inline constexpr std::uint32_t kIdleColour = 0x0000FF00;
 

@@ -8,10 +8,21 @@ CaptionLabel::CaptionLabel(bool sizesToText, QWidget* parent)
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+void CaptionLabel::SpeakAs(const QString& spokenCaption) {
+  spokenCaption_ = spokenCaption;
+  SetCaption(text());
+}
+
 void CaptionLabel::SetCaption(const QString& caption) {
   setText(caption);
   if (sizesToText_) {
     adjustSize();
+  }
+  if (!spokenCaption_.isEmpty()) {
+    // Padding is for the eye: "   54.95" reads as "p(Riv.) = 54.95". Setting the name sends the
+    // name-change event, so a screen reader announces every new value, and every blanking.
+    const QString value = caption.trimmed();
+    setAccessibleName(value.isEmpty() ? spokenCaption_ : spokenCaption_ + u' ' + value);
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 
 #include "window/button_colours.h"
@@ -10,6 +9,7 @@
 #include "window/caption_label.h"
 #include "window/control_table.h"
 #include "window/shape_outline.h"
+#include "window/sharp_picture.h"
 #include "window/units.h"
 
 namespace kalvestro {
@@ -25,10 +25,8 @@ QWidget* MakeGraphicalButton(const ControlRow& row, QWidget* parent, QStyle* but
 }
 
 QWidget* MakePicture(const ControlRow& row, QWidget* parent) {
-  auto* picture = new QLabel(parent);
+  auto* picture = new SharpPicture(*row.image, parent);
   picture->setFrameStyle(kBorderedBox);
-  picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  picture->setPixmap(QPixmap(row.image));
   return picture;
 }
 
@@ -94,6 +92,9 @@ QWidget* CreateControl(const ControlRow& row, QWidget* parent, QStyle* buttonSty
   }
   if (auto* label = qobject_cast<CaptionLabel*>(widget)) {
     label->SetCaption(row.caption);
+    if (row.accessibleName != nullptr) {
+      label->SpeakAs(row.accessibleName);
+    }
   }
   if (qobject_cast<ShapeOutline*>(widget) != nullptr) {
     // Outlines lie beneath every other control, as frames drawn on the window itself.

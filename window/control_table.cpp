@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "window/submarine_drawing.h"
+
 namespace kalvestro {
 namespace {
 
@@ -11,6 +13,7 @@ constexpr std::uint32_t kDarkGrey = 0x00404040;
 constexpr std::uint32_t kRed = 0x000000FF;
 constexpr std::uint32_t kGreen = 0x0000FF00;
 constexpr int kFrameLine = 3;
+constexpr const char* kSubmarineName = "Sottomarino";
 
 // One row a control, laid out by hand so that each reads as one line of the layout.
 // clang-format off
@@ -104,10 +107,11 @@ constexpr std::array kControls = {
     ControlRow{.name = "Label27", .kind = Label, .left = 10200, .top = 5880, .width = 855,
                .height = 255, .fontPoints = 9.75, .accessibleName = "p(Riv.) ="},
     ControlRow{.name = "Picture1(0)", .kind = PictureBox, .left = 12960, .top = 8880,
-               .width = 2175, .height = 1215, .fontPoints = 13.5, .focusOrder = 7},
+               .width = 2175, .height = 1215, .fontPoints = 13.5, .focusOrder = 7,
+               .accessibleName = kSubmarineName},
     ControlRow{.name = "Picture1(1)", .kind = Picture, .left = 0, .top = 0, .width = 2175,
                .height = 1575, .parent = "Picture1(0)", .focusOrder = 8,
-               .accessibleName = "Sottomarino", .image = kSubmarineImage},
+               .accessibleName = kSubmarineName, .image = &kSubmarine},
     ControlRow{.name = "Label23", .kind = Label, .left = 11880, .top = 9840, .width = 975,
                .height = 255, .caption = "ZEK 2017", .fontPoints = 8.25},
 };

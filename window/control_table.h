@@ -4,6 +4,8 @@
 #include <optional>
 #include <span>
 
+#include "window/picture_drawing.h"
+
 namespace kalvestro {
 
 enum class ControlKind {
@@ -38,8 +40,8 @@ struct ControlRow {
   Sizing sizing = Sizing::Fixed;
   const char* parent = nullptr;
   int focusOrder = kNoFocus;
-  const char* accessibleName = nullptr;
-  const char* image = nullptr;  // resource path of a Picture's image
+  const char* accessibleName = nullptr;   // on a label: the caption a result display reads out
+  const PictureDrawing* image = nullptr;  // what a Picture shows
 };
 
 std::span<const ControlRow> ControlTable();
@@ -51,6 +53,5 @@ inline constexpr double kFormFontPoints = 12;
 inline constexpr int kFormRestoredWidth = 4680;
 inline constexpr int kFormRestoredHeight = 3195;
 inline constexpr const char* kFontFamily = "MS Sans Serif";
-inline constexpr const char* kSubmarineImage = ":/kalvestro/submarine.png";
 
 }  // namespace kalvestro

@@ -3,9 +3,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "text/display_patterns.h"
 #include "text/format_pattern.h"
 #include "text/read_number.h"
+#include "window/application_identity.h"
 #include "window/button_colours.h"
 #include "window/caption_label.h"
 #include "window/control_factory.h"
@@ -49,16 +52,37 @@ Control* Find(const QWidget* form, const char* name) {
   return control;
 }
 
+// The controls lie on a surface that scrolls where the window is smaller than the layout, as on a
+// small screen; where the window is large enough, no scroll bar shows.
+QWidget* AddScrollingSurface(QWidget* form) {
+  auto* scroller = new QScrollArea(form);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setFocusPolicy(Qt::NoFocus);
+  scroller->setWidgetResizable(true);
+  auto* surface = new QWidget;
+  scroller->setWidget(surface);
+  auto* layout = new QVBoxLayout(form);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroller);
+  return surface;
+}
+
+// Up to the furthest edge of any control.
+QSize LayoutExtent(const QWidget* surface) {
+  return QRect(QPoint(0, 0), surface->childrenRect().bottomRight()).size();
+}
+
 }  // namespace
 
 Form1::Form1(QWidget* parent)
     : QWidget(parent),
       decimalSeparator_(QLocale::system().decimalPoint().toStdString()),
       keyFilter_(new KeyFilter(this)),
+      surface_(AddScrollingSurface(this)),
       Timer2(new QTimer(this)) {
   setObjectName(kFormName);
   setWindowTitle(kFormCaption);
-  setWindowIcon(QIcon(kSubmarineImage));
+  setWindowIcon(ApplicationIcon());
   // The fixed colours were chosen for a light ground: keep it whatever the desktop's palette.
   setPalette(style()->standardPalette());
   setFont(WindowFont());
@@ -76,13 +100,14 @@ void Form1::BuildControls() {
   buttonStyle->setParent(this);
   std::vector<std::pair<int, QWidget*>> focusChain;
   for (const ControlRow& row : ControlTable()) {
-    QWidget* parent = row.parent != nullptr ? Find<QWidget>(this, row.parent) : this;
+    QWidget* parent = row.parent != nullptr ? Find<QWidget>(this, row.parent) : surface_;
     QWidget* control = CreateControl(row, parent, buttonStyle);
     if (row.focusOrder != kNoFocus) {
       focusChain.emplace_back(row.focusOrder, control);
     }
   }
   ArrangeFocus(std::move(focusChain));
+  surface_->setMinimumSize(LayoutExtent(surface_));
   FindControls();
 }
 

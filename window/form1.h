@@ -50,6 +50,7 @@ class Form1 : public QWidget {
   CalcState state_;
   std::string decimalSeparator_;
   KeyFilter* keyFilter_ = nullptr;
+  QWidget* surface_ = nullptr;  // holds the controls
 
   QLineEdit* Text1 = nullptr;
   QLineEdit* Text3 = nullptr;

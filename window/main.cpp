@@ -1,9 +1,19 @@
 #include <QApplication>
+#include <span>
 
+#include "window/application_identity.h"
+#include "window/command_line.h"
+#include "window/display_failure.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
+  if (const std::optional<int> status = kalvestro::AnswerOwnOptions(std::span(argv, argc))) {
+    return *status;
+  }
+  kalvestro::DisplayFailureGuard noDisplay;
+  QGuiApplication::setDesktopFileName(kalvestro::kApplicationId);
   QApplication app(argc, argv);
+  noDisplay.Release();
   kalvestro::Form1 form;
   form.showMaximized();
   return app.exec();

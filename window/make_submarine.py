@@ -2,7 +2,7 @@
 """Draws the submarine picture: a blue outline on a light cyan ground, as a 24-bit PNG.
 
 Usage: make_submarine.py OUT.png WIDTH HEIGHT
-The window shows it at 142 x 78; the icon is the same drawing on a square ground.
+The window shows it at 142 x 78.
 """
 import struct
 import sys

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "analysis/required_snr.h"
+#include "arith/outcomes.h"
+
+namespace kalvestro {
+
+// The Si/Ni a wanted p(Riv.) needs, with the point the window computes there and the exact answer.
+struct Requirement {
+  double pfa;
+  double q;  // the window's threshold for pfa
+  double pd;
+  SnrRequirement snr;  // RequiredSnrDb with that q
+  Calculation d;       // at snr; Skipped when there is no requirement
+  Calculation pRiv;    // at q and d; Skipped when d is
+  double snrDbExact;   // ExactRequiredSnrDb; NaN when the theory has no answer
+};
+
+Requirement FindRequirement(double pfa, double pd, double bw, double rc);
+
+}  // namespace kalvestro

@@ -1,0 +1,291 @@
+#include "cli/command_line.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "analysis/value_range.h"
+#include "cli/strict_number.h"
+#include "kalvestro_version.h"
+
+namespace kalvestro {
+
+namespace {
+
+constexpr double kLargestPfa = 49.5;
+constexpr double kLargestPd = 100;
+constexpr std::size_t kMaxPoints = 1'000'000;
+
+struct OptionSpec {
+  const char* name;
+  const char* valueName;
+  const char* description;
+};
+
+constexpr std::array kOptions = {
+    OptionSpec{"pfa", "P[,P...]",
+               "False-alarm probability p(FA) in percent, 0 < P <= 49.5; sweep and roc take a "
+               "comma-separated list."},
+    OptionSpec{"bw", "B", "Bandwidth BW in hertz."},
+    OptionSpec{"rc", "R", "RC time constant in seconds."},
+    OptionSpec{"snr", "S", "Input Si/Ni in dB; sweep and roc also take FROM:TO:STEP."},
+    OptionSpec{"pd", "PD", "Wanted detection probability p(Riv.) in percent, 0 < PD <= 100."},
+    OptionSpec{"format", "FORMAT", "Output: text (default), csv, json or markdown."},
+    OptionSpec{"out", "FILE", "The chart to write, FILE.svg or FILE.png."},
+};
+
+struct CommandSpec {
+  const char* name;
+  Command command;
+  std::vector<QString> needed;  // every option it needs; --format is always optional
+  bool takesFormat;
+  bool takesLists;  // several p(FA) and a Si/Ni range
+};
+
+const std::array<CommandSpec, 5>& Commands() {
+  static const std::array<CommandSpec, 5> commands = {
+      CommandSpec{"detection", Command::Detection, {"pfa", "bw", "rc", "snr"}, true, false},
+      CommandSpec{"sweep", Command::Sweep, {"pfa", "bw", "rc", "snr"}, true, true},
+      CommandSpec{"required", Command::Required, {"pfa", "pd", "bw", "rc"}, true, false},
+      CommandSpec{"roc", Command::Roc, {"pfa", "bw", "rc", "snr", "out"}, false, true},
+      CommandSpec{"accuracy", Command::Accuracy, {}, true, false},
+  };
+  return commands;
+}
+
+constexpr const char* kDescription =
+    "Tables, ROC charts and the exact-theory comparison for KALVESTRO's detection arithmetic.\n"
+    "\n"
+    "Commands:\n"
+    "  detection --pfa P --bw B --rc R --snr S        q, d and p(Riv.) of one point\n"
+    "  sweep --pfa P[,P...] --bw B --rc R --snr FROM:TO:STEP\n"
+    "                                                 one row per p(FA) and Si/Ni\n"
+    "  required --pfa P --pd PD --bw B --rc R         the Si/Ni that p(Riv.) PD needs\n"
+    "  roc --pfa P[,P...] --bw B --rc R --snr FROM:TO:STEP --out FILE.svg|FILE.png\n"
+    "                                                 chart of p(Riv.) against Si/Ni\n"
+    "  accuracy                                       the report against the exact theory\n"
+    "\n"
+    "FROM:TO:STEP gives FROM + k * STEP up to TO (at most 1000000 points). Numbers take '.' as\n"
+    "the decimal point and may have an exponent. Text and markdown show q, d and p(Riv.) as the\n"
+    "window shows them; csv and json carry every number in full.";
+
+// Why the command line is refused, thrown within this file only.
+struct Refusal {
+  QString reason;
+};
+
+[[noreturn]] void Refuse(const QString& reason) {
+  throw Refusal{reason};
+}
+
+QString Dashed(const QString& name) {
+  return "--" + name;
+}
+
+double NumberOf(const QString& option, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  const StrictNumber read = ReadStrictNumber(std::string_view(bytes.data(), bytes.size()));
+  switch (read.fault) {
+    case NumberFault::None:
+      return read.value;
+    case NumberFault::OutOfRange:
+      Refuse(QString("%1: '%2' is out of the range of numbers").arg(Dashed(option), text));
+    case NumberFault::NotFinite:
+      Refuse(QString("%1: '%2' is not a finite number").arg(Dashed(option), text));
+    case NumberFault::NotANumber:
+      break;
+  }
+  Refuse(QString("%1: '%2' is not a number").arg(Dashed(option), text));
+}
+
+double PfaOf(const QString& text) {
+  const double pfa = NumberOf("pfa", text);
+  if (!(pfa > 0 && pfa <= kLargestPfa)) {
+    Refuse(QString("--pfa: %1 is outside 0 < p(FA) <= 49.5").arg(text));
+  }
+  return pfa;
+}
+
+std::vector<double> PfasOf(const QString& text, bool list) {
+  const QStringList parts = text.split(',');
+  if (!list && parts.size() > 1) {
+    Refuse(QString("--pfa: '%1': this command takes one p(FA)").arg(text));
+  }
+  std::vector<double> pfas;
+  std::transform(parts.begin(), parts.end(), std::back_inserter(pfas), PfaOf);
+  return pfas;
+}
+
+std::vector<double> SnrOf(const QString& text, bool range) {
+  const QStringList parts = text.split(':');
+  if (parts.size() == 1) {
+    return {NumberOf("snr", text)};
+  }
+  if (!range || parts.size() != 3) {
+    Refuse(range ? QString("--snr: '%1' is neither a number nor FROM:TO:STEP").arg(text)
+                 : QString("--snr: '%1': this command takes one Si/Ni").arg(text));
+  }
+  const double from = NumberOf("snr", parts[0]);
+  const double to = NumberOf("snr", parts[1]);
+  const double step = NumberOf("snr", parts[2]);
+  const RangeCount count = CountRange(from, to, step, kMaxPoints);
+  switch (count.fault) {
+    case RangeFault::None:
+      return ExpandRange(from, step, count.count);
+    case RangeFault::StepNotPositive:
+      Refuse(QString("--snr: STEP %1 is not above 0").arg(parts[2]));
+    case RangeFault::ToBelowFrom:
+      Refuse(QString("--snr: TO %1 is below FROM %2").arg(parts[1], parts[0]));
+    case RangeFault::TooManyPoints:
+      break;
+  }
+  Refuse(QString("--snr: '%1' gives more than %2 points").arg(text).arg(kMaxPoints));
+}
+
+double PdOf(const QString& text) {
+  const double pd = NumberOf("pd", text);
+  if (!(pd > 0 && pd <= kLargestPd)) {
+    Refuse(QString("--pd: %1 is outside 0 < p(Riv.) <= 100").arg(text));
+  }
+  return pd;
+}
+
+Format FormatOf(const QString& text) {
+  static const std::array<std::pair<const char*, Format>, 4> kFormats = {{
+      {"text", Format::Text},
+      {"csv", Format::Csv},
+      {"json", Format::Json},
+      {"markdown", Format::Markdown},
+  }};
+  for (const auto& [name, format] : kFormats) {
+    if (text == name) {
+      return format;
+    }
+  }
+  Refuse(QString("--format: '%1' is not one of text, csv, json, markdown").arg(text));
+}
+
+void CheckChartFile(const QString& path, Request& request) {
+  const QFileInfo file(path);
+  const QString suffix = file.suffix().toLower();
+  if (suffix != "svg" && suffix != "png") {
+    Refuse(QString("--out: '%1' does not end in .svg or .png").arg(path));
+  }
+  if (!file.absoluteDir().exists()) {
+    Refuse(QString("--out: the folder of '%1' does not exist").arg(path));
+  }
+  if (file.isDir()) {
+    Refuse(QString("--out: '%1' is a folder").arg(path));
+  }
+  request.out = path;
+  request.chartFile = suffix == "svg" ? ChartFile::Svg : ChartFile::Png;
+}
+
+const CommandSpec& CommandOf(const QStringList& positional) {
+  if (positional.isEmpty()) {
+    Refuse("no command given (detection, sweep, required, roc or accuracy; see --help)");
+  }
+  if (positional.size() > 1) {
+    Refuse(QString("unexpected argument '%1'").arg(positional[1]));
+  }
+  for (const CommandSpec& spec : Commands()) {
+    if (positional[0] == spec.name) {
+      return spec;
+    }
+  }
+  Refuse(QString("unknown command '%1' (detection, sweep, required, roc or accuracy)")
+             .arg(positional[0]));
+}
+
+// Every option given belongs to the command, once; every option it needs is there.
+void CheckOptionsOf(const CommandSpec& spec, const QCommandLineParser& parser) {
+  for (const OptionSpec& option : kOptions) {
+    const QString name = option.name;
+    const bool belongs =
+        std::find(spec.needed.begin(), spec.needed.end(), name) != spec.needed.end() ||
+        (name == "format" && spec.takesFormat);
+    const qsizetype given = parser.values(name).size();
+    if (given > 0 && !belongs) {
+      Refuse(QString("%1: %2 does not take this option").arg(Dashed(name), spec.name));
+    }
+    if (given > 1) {
+      Refuse(QString("%1: given more than once").arg(Dashed(name)));
+    }
+  }
+  for (const QString& name : spec.needed) {
+    if (!parser.isSet(name)) {
+      Refuse(QString("%1: missing; %2 needs it").arg(Dashed(name), spec.name));
+    }
+  }
+}
+
+Request RequestOf(const CommandSpec& spec, const QCommandLineParser& parser) {
+  CheckOptionsOf(spec, parser);
+  Request request;
+  request.command = spec.command;
+  const auto given = [&parser](const char* name) { return parser.isSet(name); };
+  if (given("format")) {
+    request.format = FormatOf(parser.value("format"));
+  }
+  if (given("pfa")) {
+    request.pfas = PfasOf(parser.value("pfa"), spec.takesLists);
+  }
+  if (given("bw")) {
+    request.bw = NumberOf("bw", parser.value("bw"));
+  }
+  if (given("rc")) {
+    request.rc = NumberOf("rc", parser.value("rc"));
+  }
+  if (given("snr")) {
+    request.snrDb = SnrOf(parser.value("snr"), spec.takesLists);
+  }
+  if (given("pd")) {
+    request.pd = PdOf(parser.value("pd"));
+  }
+  if (given("out")) {
+    CheckChartFile(parser.value("out"), request);
+  }
+  return request;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(kDescription);
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  for (const OptionSpec& option : kOptions) {
+    parser.addOption(QCommandLineOption(option.name, option.description, option.valueName));
+  }
+  parser.addPositionalArgument("command", "detection, sweep, required, roc or accuracy.");
+
+  using Action = ParsedCommandLine::Action;
+  if (!parser.parse(arguments)) {
+    // Qt's "Unknown option 'x'." in the style of the program's other messages.
+    QString reason = parser.errorText();
+    reason[0] = reason[0].toLower();
+    if (reason.endsWith('.')) {
+      reason.chop(1);
+    }
+    return {Action::Refuse, reason, {}};
+  }
+  if (parser.isSet(help)) {
+    // Parsing comes before any application object, so Qt cannot name the program itself.
+    return {Action::Help, parser.helpText().replace("<executable_name>", "kalvestro-table"), {}};
+  }
+  if (parser.isSet(version)) {
+    return {Action::Version, QString("kalvestro-table %1\n").arg(kVersion), {}};
+  }
+  try {
+    return {Action::Run, {}, RequestOf(CommandOf(parser.positionalArguments()), parser)};
+  } catch (const Refusal& refusal) {
+    return {Action::Refuse, refusal.reason, {}};
+  }
+}
+
+}  // namespace kalvestro

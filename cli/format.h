@@ -1,0 +1,7 @@
+#pragma once
+
+namespace kalvestro {
+
+enum class Format { Text, Csv, Json, Markdown };
+
+}  // namespace kalvestro

@@ -1,0 +1,94 @@
+// kalvestro-table: the window's arithmetic over many points, its charts and its accuracy.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/accuracy_report.h"
+#include "cli/command_line.h"
+#include "cli/point_tables.h"
+#include "cli/roc_chart.h"
+#include "kalvestro_version.h"
+
+namespace {
+
+using kalvestro::Command;
+
+constexpr int kRefused = 2;
+constexpr int kFailed = 1;
+
+QStringList ArgumentsOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) {
+    arguments << QString::fromLocal8Bit(argv[i]);
+  }
+  return arguments;
+}
+
+void Print(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void PrintLine(std::FILE* stream, const QString& line) {
+  Print(stream, line.toStdString() + (line.endsWith('\n') ? "" : "\n"));
+}
+
+std::string Output(const kalvestro::Request& request) {
+  switch (request.command) {
+    case Command::Detection:
+      return kalvestro::DetectionOutput(request);
+    case Command::Sweep:
+      return kalvestro::SweepOutput(request);
+    case Command::Required:
+      return kalvestro::RequiredOutput(request);
+    case Command::Accuracy:
+      return kalvestro::AccuracyOutput(request);
+    case Command::Roc:
+      break;
+  }
+  return {};
+}
+
+// Charts are drawn with Qt's painting, which wants a GUI application; without a platform of its
+// own it runs offscreen, so no display is needed.
+int DrawChart(int argc, char** argv, const kalvestro::Request& request) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  const QString failure = kalvestro::WriteRocChart(request);
+  if (!failure.isEmpty()) {
+    PrintLine(stderr, "kalvestro-table: " + failure);
+    return kFailed;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication::setApplicationName("kalvestro-table");
+  QCoreApplication::setApplicationVersion(kalvestro::kVersion);
+  using Action = kalvestro::ParsedCommandLine::Action;
+  const kalvestro::ParsedCommandLine parsed = kalvestro::ParseCommandLine(ArgumentsOf(argc, argv));
+  switch (parsed.action) {
+    case Action::Refuse:
+      PrintLine(stderr, "kalvestro-table: " + parsed.text);
+      return kRefused;
+    case Action::Help:
+    case Action::Version:
+      PrintLine(stdout, parsed.text);
+      return 0;
+    case Action::Run:
+      break;
+  }
+  if (parsed.request.command == Command::Roc) {
+    return DrawChart(argc, argv, parsed.request);
+  }
+  QCoreApplication app(argc, argv);
+  Print(stdout, Output(parsed.request));
+  return 0;
+}

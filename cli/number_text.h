@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "arith/outcomes.h"
+
+namespace kalvestro {
+
+// Numbers as text, never following the locale. Each gives no text for an infinity or NaN, and the
+// Calculation forms none for a Skipped one.
+
+// The shortest text that reads back to the same double.
+std::optional<std::string> FullText(double value);
+std::optional<std::string> FullText(Calculation calculation);
+
+// As the window's display shows it, with '.' as the separator.
+std::optional<std::string> ShownText(double value, std::string_view pattern);
+std::optional<std::string> ShownText(Calculation calculation, std::string_view pattern);
+
+// Rounded to a number of significant digits, for a report read by people.
+std::optional<std::string> RoundedText(double value, int significantDigits);
+
+}  // namespace kalvestro

@@ -1,0 +1,84 @@
+#include <QAccessible>
+#include <QAccessibleInterface>
+
+#include "window/form1_test_support.h"
+
+// What a screen reader is told, read through Qt's accessibility interfaces. Qt sends the events
+// that announce each change only through a platform bridge, never on the offscreen platform.
+
+namespace kalvestro {
+namespace {
+
+class AccessibilityTest : public FormTest {
+ protected:
+  QString Told(const char* control, QAccessible::Text what) const {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Control(control));
+    return iface != nullptr ? iface->text(what) : QString("<no interface>");
+  }
+  QString Name(const char* control) const { return Told(control, QAccessible::Name); }
+  QString Description(const char* control) const { return Told(control, QAccessible::Description); }
+};
+
+TEST_F(AccessibilityTest, DisplaysReadTheirCaptionAndValue) {
+  EXPECT_EQ(Name("Label11"), "q =");
+  EXPECT_EQ(Name("Label20"), "d =");
+  EXPECT_EQ(Name("Label27"), "p(Riv.) =");
+  CalculateTypicalUse();
+  EXPECT_EQ(Name("Label11"), "q = 1.29");
+  EXPECT_EQ(Name("Label20"), "d = 2.");
+  ASSERT_EQ(Caption("Label27"), "   54.95");
+  EXPECT_EQ(Name("Label27"), "p(Riv.) = 54.95");
+  Click("Command4");
+  EXPECT_EQ(Name("Label27"), "p(Riv.) =");
+  Click("Command2");
+  EXPECT_EQ(Name("Label11"), "q =");
+  EXPECT_EQ(Name("Label20"), "d =");
+}
+
+TEST_F(AccessibilityTest, ALoneSeparatorAndASignAreReadToo) {
+  Click("Command1");
+  EXPECT_EQ(Name("Label11"), "q = .");
+  Type("Text3", "100");
+  Type("Text4", "-1");
+  Type("Text6", "-15");
+  Click("Command3");
+  EXPECT_EQ(Name("Label20"), "d = -.2");
+}
+
+TEST_F(AccessibilityTest, APendingRequestIsDescribedUntilServed) {
+  EnterTypicalUse();
+  EXPECT_EQ(Description("Command4"), "");
+  Click("Command4");
+  EXPECT_EQ(Description("Command4"), "in calcolo");
+  Click("Command2");
+  EXPECT_EQ(Description("Command4"), "in calcolo") << "Reset leaves the request pending";
+  Tick();
+  EXPECT_EQ(Description("Command4"), "");
+  EXPECT_EQ(Description("Command1"), "") << "q is calculated at once";
+  EXPECT_EQ(Description("Command3"), "");
+}
+
+TEST_F(AccessibilityTest, ASkippedRequestIsNoLongerDescribedEither) {
+  Type("Text3", "100000");
+  Type("Text4", "10");
+  Type("Text6", "-15");
+  Click("Command3");
+  Click("Command4");
+  Tick();
+  EXPECT_EQ(Caption("Label27"), "");
+  EXPECT_EQ(Description("Command4"), "");
+}
+
+TEST_F(AccessibilityTest, NothingFocusableIsUnnamed) {
+  for (QWidget* control : form_->findChildren<QWidget*>()) {
+    if (control->focusPolicy() != Qt::NoFocus) {
+      EXPECT_NE(Name(qPrintable(control->objectName())), "") << qPrintable(control->objectName());
+    }
+  }
+  EXPECT_EQ(Name("Picture1(0)"), "Sottomarino");
+  EXPECT_EQ(Name("Picture1(1)"), "Sottomarino");
+  EXPECT_EQ(Name("Command4"), "calcolo var. p(Riv.)");
+}
+
+}  // namespace
+}  // namespace kalvestro

@@ -1,0 +1,96 @@
+#include <QApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "window/control_table.h"
+#include "window/form1_test_support.h"
+
+namespace kalvestro {
+namespace {
+
+// The layout's furthest control edge: the picture holder's bottom right corner.
+constexpr QSize kLayoutExtent(1009, 673);
+constexpr int kTabsAroundTheWindow = 10;
+
+// The window as it opens, maximized on the run's screen (see CMakeLists.txt).
+class ScreenFitTest : public FormTest {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<Form1>();
+    form_->findChild<QTimer*>("Timer2")->stop();
+    form_->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    // The scroll area settles its bars on the events the maximized size sends.
+    QApplication::processEvents();
+    scroller_ = form_->findChild<QScrollArea*>();
+    ASSERT_NE(scroller_, nullptr);
+  }
+
+  static bool ScreenHoldsTheLayout() {
+    const QSize available = QGuiApplication::primaryScreen()->availableSize();
+    return available.width() >= kLayoutExtent.width() &&
+           available.height() >= kLayoutExtent.height();
+  }
+
+  // Whether the whole control is in view; a picture in a holder, as far as its holder shows it.
+  bool InView(const QWidget* control) const {
+    const QWidget* shown = control;
+    while (shown->parentWidget() != scroller_->widget()) {
+      shown = shown->parentWidget();
+    }
+    const QRect inViewport(shown->mapTo(scroller_->viewport(), QPoint(0, 0)), shown->size());
+    return scroller_->viewport()->rect().contains(inViewport);
+  }
+
+  QScrollArea* scroller_ = nullptr;
+};
+
+TEST_F(ScreenFitTest, TheWindowFillsTheScreenAndKeepsItsTitle) {
+  EXPECT_EQ(form_->frameGeometry().size(), QGuiApplication::primaryScreen()->availableSize());
+  EXPECT_EQ(form_->windowTitle(), "Form1");
+}
+
+TEST_F(ScreenFitTest, ScrollBarsShowOnlyWhereTheScreenIsSmallerThanTheLayout) {
+  const QSize available = QGuiApplication::primaryScreen()->availableSize();
+  EXPECT_EQ(scroller_->horizontalScrollBar()->isVisible(),
+            available.width() < kLayoutExtent.width());
+  EXPECT_EQ(scroller_->verticalScrollBar()->isVisible(),
+            available.height() < kLayoutExtent.height());
+}
+
+TEST_F(ScreenFitTest, OnALargeEnoughScreenEveryControlStandsWhereItDid) {
+  if (!ScreenHoldsTheLayout()) {
+    GTEST_SKIP() << "the screen is smaller than the layout";
+  }
+  // The controls' surface lies where the window's client area begins, unscrolled.
+  EXPECT_EQ(scroller_->widget()->mapTo(form_.get(), QPoint(0, 0)), QPoint(0, 0));
+  for (const ControlRow& row : ControlTable()) {
+    EXPECT_TRUE(InView(Control(row.name))) << row.name;
+  }
+}
+
+TEST_F(ScreenFitTest, EveryControlCanBeScrolledTo) {
+  for (const ControlRow& row : ControlTable()) {
+    QWidget* control = Control(row.name);
+    scroller_->ensureWidgetVisible(control, 0, 0);
+    EXPECT_TRUE(InView(control)) << row.name;
+  }
+}
+
+TEST_F(ScreenFitTest, TabBringsEachControlItFocusesIntoView) {
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  Control("Command1")->setFocus();
+  for (int i = 0; i < kTabsAroundTheWindow; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(InView(QApplication::focusWidget()))
+        << QApplication::focusWidget()->objectName().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace kalvestro
