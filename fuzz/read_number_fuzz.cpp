@@ -30,7 +30,7 @@ std::string PlainDecimal(std::string_view bytes) {
 }  // namespace
 
 // Any text reads as a number, never NaN; a plain decimal reads exactly as strtod reads it in the C
-// locale, which this process never leaves.
+// locale, which this process never leaves. Compared as numbers: "-0" reads as 0, strtod's -0.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (std::isnan(kalvestro::ReadNumber(bytes))) {
