@@ -1,8 +1,6 @@
 // Runs the built kalvestro-table as a user would and checks what it prints, writes and returns.
 
 #include <gtest/gtest.h>
-#include <langinfo.h>
-#include <locale.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +8,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <string>
 
 #include "kalvestro_version.h"
@@ -199,12 +196,14 @@ QProcessEnvironment ItalianEnvironment() {
 
 TEST(LocaleTest, AnItalianLocaleChangesNothing) {
   // First make sure the environment is the one meant: a locale whose decimal separator is ','.
-  setenv("LOCPATH", KALVESTRO_TEST_LOCPATH, 1);
-  const locale_t italian = newlocale(LC_NUMERIC_MASK, "it_IT.UTF-8", locale_t{});
-  ASSERT_NE(italian, locale_t{}) << "no it_IT.UTF-8 locale under " << KALVESTRO_TEST_LOCPATH;
-  EXPECT_STREQ(nl_langinfo_l(RADIXCHAR, italian), ",");
-  freelocale(italian);
-  unsetenv("LOCPATH");
+  // Asked of a child, as the program itself meets it: newlocale under LOCPATH leaks inside glibc.
+  QProcess locale;
+  locale.setProcessEnvironment(ItalianEnvironment());
+  locale.start("locale", {"-k", "decimal_point"});
+  ASSERT_TRUE(locale.waitForFinished(30'000));
+  ASSERT_EQ(locale.readAllStandardError().toStdString(), "")
+      << "no it_IT.UTF-8 locale under " << KALVESTRO_TEST_LOCPATH;
+  ASSERT_EQ(locale.readAllStandardOutput().toStdString(), "decimal_point=\",\"\n");
 
   EXPECT_EQ(RunTable(QStringList{"detection"} + kTypicalPoint, ItalianEnvironment()).out,
             kDetectionText);
