@@ -3,7 +3,10 @@
 usage: start_up_test.py KALVESTRO VERSION
 """
 
+import contextlib
 import os
+import resource
+import socket
 import subprocess
 import sys
 import tempfile
@@ -21,25 +24,58 @@ NO_DISPLAY = (
 def headless_environment(**extra):
     """The caller's environment without any display or platform choice, plus extra."""
     env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_SOCKET")}
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_SOCKET",
+                        "XDG_SESSION_TYPE")}
     env.update(extra)
     return env
 
 
-def unused_x_display():
-    """:99 unless an X server holds it (one of the window tests may), else the next free one."""
+def x_server_answers(number):
+    for address in (f"\0/tmp/.X11-unix/X{number}", f"/tmp/.X11-unix/X{number}"):
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect(address)
+                return True
+            except OSError:
+                pass
+    return False
+
+
+@contextlib.contextmanager
+def dead_x_display():
+    """An X display no server answers on, held by its lock file, so that no X server started
+    meanwhile (by another test) can take it."""
     number = 99
-    while (os.path.exists(f"/tmp/.X{number}-lock")
-           or os.path.exists(f"/tmp/.X11-unix/X{number}")):
+    while True:
+        lock = f"/tmp/.X{number}-lock"
+        try:
+            descriptor = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+        except FileExistsError:
+            number += 1
+            continue
+        try:
+            # The X servers' own format: the holder's process id, which they find alive.
+            os.write(descriptor, f"{os.getpid():10d}\n".encode())
+            os.close(descriptor)
+            if not x_server_answers(number):
+                yield f":{number}"
+                return
+        finally:
+            os.remove(lock)
         number += 1
-    return f":{number}"
+
+
+def allow_core_dumps():
+    """In the child: were it to abort, it would leave its core file behind."""
+    _, hard = resource.getrlimit(resource.RLIMIT_CORE)
+    resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
 
 
 class StartUp(unittest.TestCase):
     def run_kalvestro(self, *args, env):
         with tempfile.TemporaryDirectory() as cwd:
             result = subprocess.run([KALVESTRO, *args], env=env, cwd=cwd, capture_output=True,
-                                    text=True, timeout=DEADLINE_S)
+                                    text=True, timeout=DEADLINE_S, preexec_fn=allow_core_dumps)
             self.assertEqual(os.listdir(cwd), [], "it left files behind (a core dump?)")
         return result
 
@@ -54,11 +90,23 @@ class StartUp(unittest.TestCase):
         self.assert_ends_without_display(headless_environment())
 
     def test_an_unreachable_display_ends_with_the_same_line(self):
-        self.assert_ends_without_display(headless_environment(DISPLAY=unused_x_display()))
+        with dead_x_display() as display:
+            self.assert_ends_without_display(headless_environment(DISPLAY=display))
 
     def test_an_unreachable_display_named_by_the_platform_too(self):
-        self.assert_ends_without_display(
-            headless_environment(DISPLAY=unused_x_display(), QT_QPA_PLATFORM="xcb"))
+        with dead_x_display() as display:
+            self.assert_ends_without_display(
+                headless_environment(DISPLAY=display, QT_QPA_PLATFORM="xcb"))
+
+    def test_wayland_without_a_compositor_ends_with_the_same_line(self):
+        with tempfile.TemporaryDirectory() as runtime:
+            os.chmod(runtime, 0o700)
+            for extra in ({"QT_QPA_PLATFORM": "wayland"},
+                          {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "wayland-0"},
+                          {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "wayland-0"}):
+                with self.subTest(**extra):
+                    self.assert_ends_without_display(
+                        headless_environment(XDG_RUNTIME_DIR=runtime, **extra))
 
     def test_version_needs_no_display(self):
         result = self.run_kalvestro("--version", env=headless_environment())
