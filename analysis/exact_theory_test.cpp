@@ -47,6 +47,11 @@ TEST(ExactTail, TheCitedValuesToTheirOwnDigits) {
   EXPECT_NEAR(ExactTailPercent(3.0), 0.13498980316301, 0.5e-14);
 }
 
+TEST(ExactTail, NaNForNaN) {
+  EXPECT_TRUE(std::isnan(ExactTailPercent(kNaN)));
+  EXPECT_TRUE(std::isnan(ExactTailPercent(-kNaN)));
+}
+
 TEST(ExactThreshold, RoundTripsThroughTheTail) {
   for (const double p : {1e-10, 1e-6, 0.01, 0.1, 1.0, 5.0, 10.0, 30.0, 49.5, 50.0, 70.0, 99.9}) {
     const double q = ExactThreshold(p);
@@ -117,7 +122,7 @@ TEST(ExactRequirement, NaNWhereNoSignalAnswers) {
   const double cases[][4] = {
       {10, 1000, 10, 10},   {10, 1000, 10, 5},   {10, 0, 10, 50},      {10, 1000, 0, 50},
       {10, -1000, 10, 50},  {10, kInf, 10, 50},  {kNaN, 1000, 10, 50}, {10, kNaN, 10, 50},
-      {10, 1000, 10, kNaN}, {10, 1000, 10, 100}, {0, 1000, 10, 50},
+      {10, 1000, 10, kNaN}, {10, 1000, 10, 100}, {0, 1000, 10, 50},    {10, 1000, kNaN, 50},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(std::isnan(ExactRequiredSnrDb(c[0], c[1], c[2], c[3])))

@@ -165,8 +165,9 @@ ReportSection MaximaSection(const AccuracyReport& report, const Notation& n) {
   const double none = std::nan("");
   const std::string pfaGrid = " (p(FA) 0.01 to 49.5 in steps of 0.01)";
   std::vector<MaximumRow> rows = {
-      {"largest |q - exact q|" + pfaGrid, t.largestQError.value, t.largestQError.at, none, none},
-      {"largest |q - exact q| where q is below " + ShownQ(t.lowestPfaQ) + pfaGrid,
+      {"q - exact q, largest in size" + pfaGrid, t.largestQError.value, t.largestQError.at, none,
+       none},
+      {"q - exact q, largest in size where q is below " + ShownQ(t.lowestPfaQ) + pfaGrid,
        t.largestQErrorFound.value, t.largestQErrorFound.at, none, none},
       {"largest tail / p(FA)" + pfaGrid, t.largestTailRatio.value, t.largestTailRatio.at, none,
        none},
@@ -176,13 +177,14 @@ ReportSection MaximaSection(const AccuracyReport& report, const Notation& n) {
   const std::string dGrid = " (d 0 to 40 in steps of 0.01)";
   for (const DetectionAccuracy& detection : report.detection) {
     const std::string at = " at q = " + ShownQ(detection.q);
-    rows.push_back({"largest |p(Riv.) - exact p(D)|" + at + dGrid, detection.largestError.value,
-                    detection.pfa, detection.q, detection.largestError.at});
+    rows.push_back({"p(Riv.) - exact p(D), largest in size" + at + dGrid,
+                    detection.largestError.value, detection.pfa, detection.q,
+                    detection.largestError.at});
     rows.push_back({"largest p(Riv.)" + at + dGrid, detection.largestPRiv.value, detection.pfa,
                     detection.q, detection.largestPRiv.at});
   }
-  rows.push_back({"largest |p(Riv.) - exact p(D)| over all " + std::to_string(report.distinctQs) +
-                      " q of the p(FA) grid" + dGrid,
+  rows.push_back({"p(Riv.) - exact p(D), largest in size over all " +
+                      std::to_string(report.distinctQs) + " q of the p(FA) grid" + dGrid,
                   report.overallError.value, none, report.overallErrorQ, report.overallError.at});
 
   ReportSection section{

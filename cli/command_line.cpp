@@ -68,9 +68,10 @@ constexpr const char* kDescription =
     "                                                 chart of p(Riv.) against Si/Ni\n"
     "  accuracy                                       the report against the exact theory\n"
     "\n"
-    "FROM:TO:STEP gives FROM + k * STEP up to TO (at most 1000000 points). Numbers take '.' as\n"
-    "the decimal point and may have an exponent. Text and markdown show q, d and p(Riv.) as the\n"
-    "window shows them; csv and json carry every number in full.";
+    "FROM:TO:STEP gives FROM + k * STEP up to TO; every p(FA) with every Si/Ni makes at most\n"
+    "1000000 points. Numbers take '.' as the decimal point and may have an exponent. Text and\n"
+    "markdown show q, d and p(Riv.) as the window shows them; csv and json carry every number in\n"
+    "full.";
 
 // Why the command line is refused, thrown within this file only.
 struct Refusal {
@@ -241,6 +242,13 @@ Request RequestOf(const CommandSpec& spec, const QCommandLineParser& parser) {
   }
   if (given("snr")) {
     request.snrDb = SnrOf(parser.value("snr"), spec.takesLists);
+    // Each p(FA) repeats the whole range: the limit is on the rows, not on the range alone.
+    if (request.pfas.size() > kMaxPoints / request.snrDb.size()) {
+      Refuse(QString("--snr: '%1' with %2 p(FA) gives more than %3 points")
+                 .arg(parser.value("snr"))
+                 .arg(request.pfas.size())
+                 .arg(kMaxPoints));
+    }
   }
   if (given("pd")) {
     request.pd = PdOf(parser.value("pd"));
@@ -274,7 +282,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     }
     return {Action::Refuse, reason, {}};
   }
-  if (parser.isSet(help)) {
+  // --help-all is Qt's, added with --help; there are no Qt options to add to the same text.
+  if (parser.isSet(help) || parser.isSet("help-all")) {
     // Parsing comes before any application object, so Qt cannot name the program itself.
     return {Action::Help, parser.helpText().replace("<executable_name>", "kalvestro-table"), {}};
   }

@@ -141,6 +141,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "  {\"pfa\": 10, \"q\": 1.290000000000001, \"snr_db\": -19, \"d\": null, "
                    "\"p_riv\": null, \"p_exact\": null}\n"
                    "]\n"},
+        // 0.3 / 0.1 falls just short of 3 in doubles, yet TO counts; the last Si/Ni is 3 * 0.1,
+        // whose shortest text is not 0.3.
+        OutputCase{"SweepDecimalStepReachesTo",
+                   QStringList{"sweep", "--pfa", "10", "--bw", "0", "--rc", "10", "--snr",
+                               "0:0.3:0.1", "--format", "csv"},
+                   "pfa,q,snr_db,d,p_riv,p_exact\n"
+                   "10,1.290000000000001,0,,,\n"
+                   "10,1.290000000000001,0.1,,,\n"
+                   "10,1.290000000000001,0.2,,,\n"
+                   "10,1.290000000000001,0.30000000000000004,,,\n"},
         OutputCase{"SweepOneNumber",
                    QStringList{"sweep", "--pfa", "10", "--bw", "1e3", "--rc", "+10", "--snr",
                                "-2e1", "--format", "json"},
@@ -172,11 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
                                "10", "--format", "json"},
                    "{\"pfa\": 0.1, \"q\": 3.00999999999998, \"pd\": 100, \"snr_db\": null, "
                    "\"d\": null, \"p_riv\": null, \"snr_db_exact\": null}\n"},
-        OutputCase{"Version", {"--version"}, std::string("kalvestro-table ") + kVersion + "\n"}),
+        OutputCase{"Version", {"--version"}, std::string("kalvestro-table ") + kVersion + "\n"},
+        OutputCase{"VersionShort", {"-v"}, std::string("kalvestro-table ") + kVersion + "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HelpTest, NamesTheProgramAndEveryCommand) {
-  const Result result = RunTable({"--help"});
+class HelpTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(HelpTest, NamesTheProgramAndEveryCommand) {
+  const Result result = RunTable({GetParam()});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_TRUE(result.out.starts_with("Usage: kalvestro-table [options] command\n")) << result.out;
@@ -185,8 +198,10 @@ TEST(HelpTest, NamesTheProgramAndEveryCommand) {
   }
 }
 
-// The locale must not change a single character of the output. The test makes its own copy of
-// the Italian locale (LOCPATH), so it runs the same on a machine that never generated one.
+INSTANTIATE_TEST_SUITE_P(Options, HelpTest, testing::Values("--help", "-h", "--help-all"));
+
+// The locale must not change a single character of the output. The Italian locale is the build's
+// own (LOCPATH), so the test runs the same on a machine that never generated one.
 QProcessEnvironment ItalianEnvironment() {
   QProcessEnvironment env = PlainEnvironment();
   env.insert("LOCPATH", KALVESTRO_TEST_LOCPATH);
@@ -218,6 +233,17 @@ TEST(LocaleTest, AnItalianLocaleChangesNothing) {
       RunTable({"detection", "--pfa", "10", "--bw", "1000,5", "--rc", "10", "--snr", "-20"},
                ItalianEnvironment());
   EXPECT_EQ(numbers.exitCode, 2) << "the comma is no decimal point, in any locale";
+}
+
+TEST(OutputFailureTest, AFullDiskIsAFailure) {
+  QProcess process;
+  process.setProcessEnvironment(PlainEnvironment());
+  process.setStandardOutputFile("/dev/full");
+  process.start(KALVESTRO_TABLE_PATH, kSmallSweep);
+  ASSERT_TRUE(process.waitForFinished(120'000));
+  EXPECT_EQ(process.exitCode(), 1);
+  EXPECT_EQ(process.readAllStandardError().toStdString(),
+            "kalvestro-table: cannot write the output\n");
 }
 
 class AccuracyFormatTest : public testing::TestWithParam<const char*> {};
@@ -343,6 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Comma", Roc({"--rc", "1,5"}), "--rc: '1,5'"},
         BadCase{"Empty", Roc({"--rc", ""}), "--rc"},
         BadCase{"NotFinite", Roc({"--bw", "inf"}), "--bw"},
+        BadCase{"NaNInRange", Roc({"--snr", "-30:nan:1"}), "--snr: 'nan'"},
         BadCase{"Overflow", Roc({"--bw", "1e999"}), "--bw"},
         BadCase{"PfaZero", Roc({"--pfa", "0"}), "--pfa"},
         BadCase{"PfaNegative", Roc({"--pfa", "-5"}), "--pfa"},
@@ -355,6 +382,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"StepNegative", Roc({"--snr", "-30:-10:-1"}), "--snr: STEP"},
         BadCase{"ToBelowFrom", Roc({"--snr", "-10:-30:1"}), "--snr: TO"},
         BadCase{"TooManyPoints", Roc({"--snr", "-30:-10:1e-5"}), "--snr"},
+        BadCase{"TooManyPointsOverAllPfa", Roc({"--pfa", "10,1,0.1", "--snr", "0:400000:1"}),
+                "--snr"},
         BadCase{"TwoPartRange", Roc({"--snr", "-30:-10"}), "--snr"},
         BadCase{"RangeForOnePoint",
                 {"detection", "--pfa", "10", "--bw", "1000", "--rc", "10", "--snr", "-30:-10:1"},

@@ -90,5 +90,10 @@ int main(int argc, char** argv) {
   }
   QCoreApplication app(argc, argv);
   Print(stdout, Output(parsed.request));
+  // A full disk or a closed pipe must not pass for a finished table.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    PrintLine(stderr, "kalvestro-table: cannot write the output");
+    return kFailed;
+  }
   return 0;
 }

@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "text/display_patterns.h"
 
@@ -20,6 +29,42 @@ TEST(NumberTextTest, FullTextIsTheShortestThatReadsBack) {
   EXPECT_EQ(FullText(0.1), "0.1");
   EXPECT_EQ(FullText(1e21), "1e+21");
   EXPECT_EQ(FullText(Calculation{CalcOutcome::Computed, 200}), "200");
+}
+
+// printf's %g with the fewest significant digits that read back to the same double.
+std::string FewestDigitsThatReadBack(double value) {
+  for (int precision = 1;; ++precision) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", precision, value);
+    if (std::strtod(text, nullptr) == value) {
+      return text;
+    }
+  }
+}
+
+// Any double's bits, and values in the range the tables print.
+std::vector<double> SampleValues() {
+  std::mt19937_64 random(20261222);
+  std::uniform_real_distribution<double> table(-100.0, 100.0);
+  std::vector<double> values;
+  for (int i = 0; i < 10000; ++i) {
+    const double any = std::bit_cast<double>(random());
+    if (std::isfinite(any)) {
+      values.push_back(any);
+    }
+    values.push_back(table(random));
+  }
+  return values;
+}
+
+TEST(NumberTextTest, FullTextReadsBackBitForBitAndIsNoLongerThanTheFewestDigits) {
+  for (const double value : SampleValues()) {
+    const std::string text = FullText(value).value();
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(value)) << text;
+    ASSERT_LE(text.size(), FewestDigitsThatReadBack(value).size()) << text;
+  }
 }
 
 TEST(NumberTextTest, ShownTextIsTheWindowsDisplayWithAPoint) {

@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -53,18 +53,18 @@ Control* Find(const QWidget* form, const char* name) {
 }
 
 // The controls lie on a surface that scrolls where the window is smaller than the layout, as on a
-// small screen; where the window is large enough, no scroll bar shows.
-QWidget* AddScrollingSurface(QWidget* form) {
+// small screen.
+QScrollArea* AddScroller(QWidget* form) {
   auto* scroller = new QScrollArea(form);
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setFocusPolicy(Qt::NoFocus);
   scroller->setWidgetResizable(true);
-  auto* surface = new QWidget;
-  scroller->setWidget(surface);
-  auto* layout = new QVBoxLayout(form);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scroller);
-  return surface;
+  scroller->setWidget(new QWidget);
+  return scroller;
+}
+
+Qt::ScrollBarPolicy Bar(bool needed) {
+  return needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
 }
 
 // Up to the furthest edge of any control.
@@ -78,7 +78,8 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent),
       decimalSeparator_(QLocale::system().decimalPoint().toStdString()),
       keyFilter_(new KeyFilter(this)),
-      surface_(AddScrollingSurface(this)),
+      scroller_(AddScroller(this)),
+      surface_(scroller_->widget()),
       Timer2(new QTimer(this)) {
   setObjectName(kFormName);
   setWindowTitle(kFormCaption);
@@ -93,6 +94,23 @@ Form1::Form1(QWidget* parent)
   Timer2->setObjectName("Timer2");
   Timer2->setInterval(kTimerIntervalMs);
   Timer2->start();
+}
+
+// The bars are chosen here, before the scroller takes the new size: left to the scroller, they
+// would follow a painting late, so a window that holds the layout would first show them.
+void Form1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const QSize room = event->size();
+  const QSize layout = surface_->minimumSize();
+  const int bar = scroller_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
+  bool across = room.width() < layout.width();
+  bool down = room.height() < layout.height();
+  // One bar takes room from the other direction.
+  down = down || (across && room.height() - bar < layout.height());
+  across = across || (down && room.width() - bar < layout.width());
+  scroller_->setHorizontalScrollBarPolicy(Bar(across));
+  scroller_->setVerticalScrollBarPolicy(Bar(down));
+  scroller_->setGeometry(rect());
 }
 
 void Form1::BuildControls() {

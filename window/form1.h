@@ -11,6 +11,8 @@
 
 class QLineEdit;
 class QPushButton;
+class QResizeEvent;
+class QScrollArea;
 class QTimer;
 
 namespace kalvestro {
@@ -40,6 +42,9 @@ class Form1 : public QWidget {
   void s1();
   void s3();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void BuildControls();
   void ArrangeFocus(std::vector<std::pair<int, QWidget*>> focusChain);
@@ -50,7 +55,8 @@ class Form1 : public QWidget {
   CalcState state_;
   std::string decimalSeparator_;
   KeyFilter* keyFilter_ = nullptr;
-  QWidget* surface_ = nullptr;  // holds the controls
+  QScrollArea* scroller_ = nullptr;
+  QWidget* surface_ = nullptr;  // holds the controls, in the scroller
 
   QLineEdit* Text1 = nullptr;
   QLineEdit* Text3 = nullptr;

@@ -31,8 +31,9 @@ QString Text(std::u16string_view text) {
 void PrintTo(const KeyCase& c, std::ostream* os) {
   *os << QKeySequence(c.key | c.modifiers).toString().toStdString() << " typing \"";
   for (const char16_t unit : c.text) {
-    *os << (unit >= 0x20 && unit < 0x7F ? std::string(1, static_cast<char>(unit))
-                                        : "\\u" + QString::number(unit, 16).toStdString());
+    *os << (unit >= 0x20 && unit < 0x7F
+                ? std::string(1, static_cast<char>(unit))
+                : "\\u" + QString("%1").arg(unit, 4, 16, QChar('0')).toStdString());
   }
   *os << "\" -> " << (c.code ? std::to_string(*c.code) : "nothing");
 }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,18 +17,37 @@ namespace {
 constexpr QSize kLayoutExtent(1009, 673);
 constexpr int kTabsAroundTheWindow = 10;
 
+// Whether a widget has been painted.
+class PaintWatch : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit PaintWatch(QWidget* watched) : QObject(watched) { watched->installEventFilter(this); }
+  bool Painted() const { return painted_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    painted_ = painted_ || event->type() == QEvent::Paint;
+    return false;
+  }
+
+ private:
+  bool painted_ = false;
+};
+
 // The window as it opens, maximized on the run's screen (see CMakeLists.txt).
 class ScreenFitTest : public FormTest {
  protected:
   void SetUp() override {
     form_ = std::make_unique<Form1>();
     form_->findChild<QTimer*>("Timer2")->stop();
-    form_->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    // The scroll area settles its bars on the events the maximized size sends.
-    QApplication::processEvents();
     scroller_ = form_->findChild<QScrollArea*>();
     ASSERT_NE(scroller_, nullptr);
+    acrossPaints_ = new PaintWatch(scroller_->horizontalScrollBar());
+    downPaints_ = new PaintWatch(scroller_->verticalScrollBar());
+    form_->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    QApplication::processEvents();
   }
 
   static bool ScreenHoldsTheLayout() {
@@ -47,7 +67,12 @@ class ScreenFitTest : public FormTest {
   }
 
   QScrollArea* scroller_ = nullptr;
+  const PaintWatch* acrossPaints_ = nullptr;
+  const PaintWatch* downPaints_ = nullptr;
 };
+
+// Runs only on a screen that holds the layout (see CMakeLists.txt).
+class ScreenRunLargeFitTest : public ScreenFitTest {};
 
 TEST_F(ScreenFitTest, TheWindowFillsTheScreenAndKeepsItsTitle) {
   EXPECT_EQ(form_->frameGeometry().size(), QGuiApplication::primaryScreen()->availableSize());
@@ -62,10 +87,14 @@ TEST_F(ScreenFitTest, ScrollBarsShowOnlyWhereTheScreenIsSmallerThanTheLayout) {
             available.height() < kLayoutExtent.height());
 }
 
-TEST_F(ScreenFitTest, OnALargeEnoughScreenEveryControlStandsWhereItDid) {
-  if (!ScreenHoldsTheLayout()) {
-    GTEST_SKIP() << "the screen is smaller than the layout";
-  }
+// A bar the window ends without never shows, not even in its first painting.
+TEST_F(ScreenFitTest, TheFirstPaintingShowsTheBarsThatStay) {
+  EXPECT_EQ(acrossPaints_->Painted(), scroller_->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(downPaints_->Painted(), scroller_->verticalScrollBar()->isVisible());
+}
+
+TEST_F(ScreenRunLargeFitTest, EveryControlStandsWhereItDid) {
+  ASSERT_TRUE(ScreenHoldsTheLayout()) << "runs on a screen that holds the layout";
   // The controls' surface lies where the window's client area begins, unscrolled.
   EXPECT_EQ(scroller_->widget()->mapTo(form_.get(), QPoint(0, 0)), QPoint(0, 0));
   for (const ControlRow& row : ControlTable()) {
@@ -94,3 +123,5 @@ TEST_F(ScreenFitTest, TabBringsEachControlItFocusesIntoView) {
 
 }  // namespace
 }  // namespace kalvestro
+
+#include "screen_fit_test.moc"

@@ -6,12 +6,11 @@
 namespace kalvestro {
 namespace {
 
-// A run on a screen of its own (KALVESTRO_TEST_SCREEN=WIDTHxHEIGHT@RATIO) gets that screen.
-TEST(ScreenTest, TheRunHasTheScreenItAskedFor) {
+// A run on a screen of its own (KALVESTRO_TEST_SCREEN=WIDTHxHEIGHT@RATIO) gets that screen; only
+// those runs run it (see CMakeLists.txt).
+TEST(ScreenRunTest, TheRunHasTheScreenItAskedFor) {
   const QString asked = qEnvironmentVariable("KALVESTRO_TEST_SCREEN");
-  if (asked.isEmpty()) {
-    GTEST_SKIP() << "runs on the screen of a KALVESTRO_TEST_SCREEN run";
-  }
+  ASSERT_FALSE(asked.isEmpty()) << "runs on the screen of a KALVESTRO_TEST_SCREEN run";
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QString got = QString("%1x%2@%3")
                           .arg(screen->geometry().width())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace kalvestro {
@@ -53,13 +54,13 @@ class Mask {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  bool at(int x, int y) const { return bits_[y * width_ + x]; }
-  void set(int x, int y, bool value) { bits_[y * width_ + x] = value; }
+  bool at(int x, int y) const { return bits_[y * width_ + x] != 0; }
+  void set(int x, int y, bool value) { bits_[y * width_ + x] = value ? 1 : 0; }
 
  private:
   int width_;
   int height_;
-  std::vector<bool> bits_;
+  std::vector<std::uint8_t> bits_;  // a byte a flag: quicker to read than packed bits
 };
 
 Mask Shape(QSize size, double scale) {
@@ -75,18 +76,25 @@ Mask Shape(QSize size, double scale) {
 }
 
 // Whether every pixel within reach along one axis, inside the picture, is set; beyond the picture
-// counts as unset.
+// counts as unset. A run of set pixels as long as the reach both ways marks its middle pixel.
 Mask ErodeAlong(const Mask& mask, int reach, bool acrossRows) {
   Mask eroded(mask.width(), mask.height());
+  const int lines = acrossRows ? mask.width() : mask.height();
   const int length = acrossRows ? mask.height() : mask.width();
-  for (int y = 0; y < mask.height(); ++y) {
-    for (int x = 0; x < mask.width(); ++x) {
-      const int position = acrossRows ? y : x;
-      bool all = position - reach >= 0 && position + reach < length;
-      for (int step = -reach; all && step <= reach; ++step) {
-        all = acrossRows ? mask.at(x, y + step) : mask.at(x + step, y);
+  const int span = 2 * reach + 1;
+  for (int line = 0; line < lines; ++line) {
+    int run = 0;
+    for (int position = 0; position < length; ++position) {
+      const bool set = acrossRows ? mask.at(line, position) : mask.at(position, line);
+      run = set ? run + 1 : 0;
+      if (run >= span) {
+        const int middle = position - reach;
+        if (acrossRows) {
+          eroded.set(line, middle, true);
+        } else {
+          eroded.set(middle, line, true);
+        }
       }
-      eroded.set(x, y, all);
     }
   }
   return eroded;

@@ -147,5 +147,21 @@ TEST_F(DarkDesktopTest, EveryCaptionFrameAndEntryStandsOutFromItsGround) {
   }
 }
 
+// A pending request turns Command4 red: its caption stays readable on the red too.
+TEST_F(DarkDesktopTest, ABusyButtonsCaptionStandsOutFromItsRed) {
+  Click("Command4");
+  ASSERT_TRUE(IsBusy("Command4"));
+  form_->resize(kScreen);
+  const QImage image = form_->grab().toImage();
+  const QWidget* button = Control("Command4");
+  const QRect box(button->mapTo(form_.get(), QPoint(0, 0)), button->size());
+  const Reading reading =
+      Read(image, box.adjusted(kBorderInset, kBorderInset, -kBorderInset, -kBorderInset));
+  EXPECT_EQ(QColor(reading.ground).hue(), 0);
+  EXPECT_GE(reading.contrast(), kReadableContrast)
+      << "ink " << QColor(reading.ink).name().toStdString() << " on "
+      << QColor(reading.ground).name().toStdString();
+}
+
 }  // namespace
 }  // namespace kalvestro
