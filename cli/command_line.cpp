@@ -19,25 +19,25 @@ constexpr double kLargestPfa = 49.5;
 constexpr double kLargestPd = 100;
 constexpr std::size_t kMaxPoints = 1'000'000;
 
-struct OptionSpec {
+struct OptionEntry {
   const char* name;
   const char* valueName;
   const char* description;
 };
 
 constexpr std::array kOptions = {
-    OptionSpec{"pfa", "P[,P...]",
-               "False-alarm probability p(FA) in percent, 0 < P <= 49.5; sweep and roc take a "
-               "comma-separated list."},
-    OptionSpec{"bw", "B", "Bandwidth BW in hertz."},
-    OptionSpec{"rc", "R", "RC time constant in seconds."},
-    OptionSpec{"snr", "S", "Input Si/Ni in dB; sweep and roc also take FROM:TO:STEP."},
-    OptionSpec{"pd", "PD", "Wanted detection probability p(Riv.) in percent, 0 < PD <= 100."},
-    OptionSpec{"format", "FORMAT", "Output: text (default), csv, json or markdown."},
-    OptionSpec{"out", "FILE", "The chart to write, FILE.svg or FILE.png."},
+    OptionEntry{"pfa", "P[,P...]",
+                "False-alarm probability p(FA) in percent, 0 < P <= 49.5; sweep and roc take a "
+                "comma-separated list."},
+    OptionEntry{"bw", "B", "Bandwidth BW in hertz."},
+    OptionEntry{"rc", "R", "RC time constant in seconds."},
+    OptionEntry{"snr", "S", "Input Si/Ni in dB; sweep and roc also take FROM:TO:STEP."},
+    OptionEntry{"pd", "PD", "Wanted detection probability p(Riv.) in percent, 0 < PD <= 100."},
+    OptionEntry{"format", "FORMAT", "Output: text (default), csv, json or markdown."},
+    OptionEntry{"out", "FILE", "The chart to write, FILE.svg or FILE.png."},
 };
 
-struct CommandSpec {
+struct CommandEntry {
   const char* name;
   Command command;
   std::vector<QString> needed;  // every option it needs; --format is always optional
@@ -45,13 +45,13 @@ struct CommandSpec {
   bool takesLists;  // several p(FA) and a Si/Ni range
 };
 
-const std::array<CommandSpec, 5>& Commands() {
-  static const std::array<CommandSpec, 5> commands = {
-      CommandSpec{"detection", Command::Detection, {"pfa", "bw", "rc", "snr"}, true, false},
-      CommandSpec{"sweep", Command::Sweep, {"pfa", "bw", "rc", "snr"}, true, true},
-      CommandSpec{"required", Command::Required, {"pfa", "pd", "bw", "rc"}, true, false},
-      CommandSpec{"roc", Command::Roc, {"pfa", "bw", "rc", "snr", "out"}, false, true},
-      CommandSpec{"accuracy", Command::Accuracy, {}, true, false},
+const std::array<CommandEntry, 5>& Commands() {
+  static const std::array<CommandEntry, 5> commands = {
+      CommandEntry{"detection", Command::Detection, {"pfa", "bw", "rc", "snr"}, true, false},
+      CommandEntry{"sweep", Command::Sweep, {"pfa", "bw", "rc", "snr"}, true, true},
+      CommandEntry{"required", Command::Required, {"pfa", "pd", "bw", "rc"}, true, false},
+      CommandEntry{"roc", Command::Roc, {"pfa", "bw", "rc", "snr", "out"}, false, true},
+      CommandEntry{"accuracy", Command::Accuracy, {}, true, false},
   };
   return commands;
 }
@@ -185,16 +185,16 @@ void CheckChartFile(const QString& path, Request& request) {
   request.chartFile = suffix == "svg" ? ChartFile::Svg : ChartFile::Png;
 }
 
-const CommandSpec& CommandOf(const QStringList& positional) {
+const CommandEntry& CommandOf(const QStringList& positional) {
   if (positional.isEmpty()) {
     Refuse("no command given (detection, sweep, required, roc or accuracy; see --help)");
   }
   if (positional.size() > 1) {
     Refuse(QString("unexpected argument '%1'").arg(positional[1]));
   }
-  for (const CommandSpec& spec : Commands()) {
-    if (positional[0] == spec.name) {
-      return spec;
+  for (const CommandEntry& entry : Commands()) {
+    if (positional[0] == entry.name) {
+      return entry;
     }
   }
   Refuse(QString("unknown command '%1' (detection, sweep, required, roc or accuracy)")
@@ -202,37 +202,37 @@ const CommandSpec& CommandOf(const QStringList& positional) {
 }
 
 // Every option given belongs to the command, once; every option it needs is there.
-void CheckOptionsOf(const CommandSpec& spec, const QCommandLineParser& parser) {
-  for (const OptionSpec& option : kOptions) {
+void CheckOptionsOf(const CommandEntry& entry, const QCommandLineParser& parser) {
+  for (const OptionEntry& option : kOptions) {
     const QString name = option.name;
     const bool belongs =
-        std::find(spec.needed.begin(), spec.needed.end(), name) != spec.needed.end() ||
-        (name == "format" && spec.takesFormat);
+        std::find(entry.needed.begin(), entry.needed.end(), name) != entry.needed.end() ||
+        (name == "format" && entry.takesFormat);
     const qsizetype given = parser.values(name).size();
     if (given > 0 && !belongs) {
-      Refuse(QString("%1: %2 does not take this option").arg(Dashed(name), spec.name));
+      Refuse(QString("%1: %2 does not take this option").arg(Dashed(name), entry.name));
     }
     if (given > 1) {
       Refuse(QString("%1: given more than once").arg(Dashed(name)));
     }
   }
-  for (const QString& name : spec.needed) {
+  for (const QString& name : entry.needed) {
     if (!parser.isSet(name)) {
-      Refuse(QString("%1: missing; %2 needs it").arg(Dashed(name), spec.name));
+      Refuse(QString("%1: missing; %2 needs it").arg(Dashed(name), entry.name));
     }
   }
 }
 
-Request RequestOf(const CommandSpec& spec, const QCommandLineParser& parser) {
-  CheckOptionsOf(spec, parser);
+Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
+  CheckOptionsOf(entry, parser);
   Request request;
-  request.command = spec.command;
+  request.command = entry.command;
   const auto given = [&parser](const char* name) { return parser.isSet(name); };
   if (given("format")) {
     request.format = FormatOf(parser.value("format"));
   }
   if (given("pfa")) {
-    request.pfas = PfasOf(parser.value("pfa"), spec.takesLists);
+    request.pfas = PfasOf(parser.value("pfa"), entry.takesLists);
   }
   if (given("bw")) {
     request.bw = NumberOf("bw", parser.value("bw"));
@@ -241,7 +241,7 @@ Request RequestOf(const CommandSpec& spec, const QCommandLineParser& parser) {
     request.rc = NumberOf("rc", parser.value("rc"));
   }
   if (given("snr")) {
-    request.snrDb = SnrOf(parser.value("snr"), spec.takesLists);
+    request.snrDb = SnrOf(parser.value("snr"), entry.takesLists);
     // Each p(FA) repeats the whole range: the limit is on the rows, not on the range alone.
     if (request.pfas.size() > kMaxPoints / request.snrDb.size()) {
       Refuse(QString("--snr: '%1' with %2 p(FA) gives more than %3 points")
@@ -267,7 +267,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionEntry& option : kOptions) {
     parser.addOption(QCommandLineOption(option.name, option.description, option.valueName));
   }
   parser.addPositionalArgument("command", "detection, sweep, required, roc or accuracy.");
