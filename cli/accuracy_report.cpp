@@ -248,7 +248,7 @@ ReportSection NotesSection(const AccuracyReport& report) {
 
 std::string AccuracyOutput(const Request& request) {
   const AccuracyReport measured = MeasureAccuracy();
-  const Notation notation(request.format == Format::Text || request.format == Format::Markdown);
+  const Notation notation(ForPeople(request.format));
   Report report{"Accuracy of KALVESTRO's numbers against the exact normal theory", {}};
   report.sections.push_back(Introduction());
   report.sections.push_back(ThresholdSection(measured, notation));

@@ -12,10 +12,6 @@ namespace kalvestro {
 
 namespace {
 
-bool ForPeople(Format format) {
-  return format == Format::Text || format == Format::Markdown;
-}
-
 std::string Rendered(const Table& table, Format format, bool onePoint) {
   switch (format) {
     case Format::Csv:
