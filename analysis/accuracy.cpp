@@ -7,6 +7,8 @@
 #include "analysis/exact_theory.h"
 #include "analysis/operating_points.h"
 #include "analysis/sweep.h"
+#include "arith/detection_terms.h"
+#include "arith/threshold.h"
 
 namespace kalvestro {
 
@@ -22,11 +24,13 @@ constexpr double kRequirementBw = 1000;
 constexpr double kRequirementRc = 10;
 constexpr double kRequirementPds[] = {50, 90, 99};
 
-// The fine grids: hundredths, as k / 100.0 so that each is the double nearest its decimal.
-constexpr int kPfaHundredthsFirst = 1;
-constexpr int kPfaHundredthsLast = 4950;
-constexpr int kIndexHundredthsLast = 4000;
+// The fine grids: hundredths, as k / 100.0 so that each is the double nearest its decimal, up to
+// the largest p(FA) the search takes and over the whole range of d that p(Riv.) is computed for.
 constexpr double kHundred = 100.0;
+constexpr int kPfaHundredthsFirst = 1;
+constexpr int kPfaHundredthsLast = static_cast<int>(kLargestPfa * kHundred);
+constexpr int kIndexHundredthsFirst = static_cast<int>(kLowestD * kHundred);
+constexpr int kIndexHundredthsLast = static_cast<int>(kHighestD * kHundred);
 
 std::vector<double> Hundredths(int first, int last) {
   std::vector<double> values;
@@ -137,7 +141,7 @@ AccuracyReport MeasureAccuracy() {
   }
   report.thresholdSummary = SummariseThresholds(pfaGrid);
 
-  const std::vector<double> fineIndices = Hundredths(0, kIndexHundredthsLast);
+  const std::vector<double> fineIndices = Hundredths(kIndexHundredthsFirst, kIndexHundredthsLast);
   for (double pfa : kDetectionPfas) {
     report.detection.push_back(MeasureDetection(pfa, fineIndices));
   }

@@ -6,17 +6,12 @@
 #include "arith/threshold_grid.h"
 
 namespace kalvestro {
-namespace {
-
-constexpr double kUpperLimit = 49.5;
-
-}  // namespace
 
 SearchOutcome SearchThreshold(double pfa, CalcState& state) {
   if (pfa == 0 || std::isnan(pfa)) {
     return SearchOutcome::ZeroInput;
   }
-  if (pfa > kUpperLimit) {
+  if (pfa > kLargestPfa) {
     return SearchOutcome::AboveLimit;
   }
   // The bounds q / sqrt(2) grow with q, so one running sum serves every candidate and holds at each

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "analysis/value_range.h"
+#include "arith/threshold.h"
 #include "cli/strict_number.h"
 #include "kalvestro_version.h"
 
@@ -15,7 +16,6 @@ namespace kalvestro {
 
 namespace {
 
-constexpr double kLargestPfa = 49.5;
 constexpr double kLargestPd = 100;
 constexpr std::size_t kMaxPoints = 1'000'000;
 
