@@ -18,6 +18,22 @@ std::size_t DisplayWidth(std::string_view text) {
                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
 }
 
+std::vector<std::string_view> Headings(const Table& table) {
+  std::vector<std::string_view> headings;
+  for (const Column& column : table.columns) {
+    headings.push_back(column.heading);
+  }
+  return headings;
+}
+
+// Refills texts rather than making a new vector: a long table is written row after row.
+void ReadRow(const std::vector<Cell>& row, std::vector<std::string_view>& texts) {
+  texts.clear();
+  for (const Cell& cell : row) {
+    texts.push_back(PeopleText(cell));
+  }
+}
+
 bool IsWordsColumn(const Table& table, std::size_t column) {
   return std::any_of(table.rows.begin(), table.rows.end(),
                      [column](const auto& row) { return row[column].isWords; });
@@ -136,16 +152,10 @@ std::string TextTable(const Table& table) {
     leftAligned[c] = IsWordsColumn(table, c);
   }
   std::string out;
+  AppendTextLine(out, Headings(table), widths, leftAligned);
   std::vector<std::string_view> cells;
-  for (const Column& column : table.columns) {
-    cells.push_back(column.heading);
-  }
-  AppendTextLine(out, cells, widths, leftAligned);
   for (const auto& row : table.rows) {
-    cells.clear();
-    for (const Cell& cell : row) {
-      cells.push_back(PeopleText(cell));
-    }
+    ReadRow(row, cells);
     AppendTextLine(out, cells, widths, leftAligned);
   }
   return out;
@@ -153,21 +163,15 @@ std::string TextTable(const Table& table) {
 
 std::string MarkdownTable(const Table& table) {
   std::string out;
-  std::vector<std::string_view> cells;
-  for (const Column& column : table.columns) {
-    cells.push_back(column.heading);
-  }
-  AppendMarkdownLine(out, cells);
+  AppendMarkdownLine(out, Headings(table));
   out += '|';
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
     out += IsWordsColumn(table, c) ? " --- |" : " ---: |";
   }
   out += '\n';
+  std::vector<std::string_view> cells;
   for (const auto& row : table.rows) {
-    cells.clear();
-    for (const Cell& cell : row) {
-      cells.push_back(PeopleText(cell));
-    }
+    ReadRow(row, cells);
     AppendMarkdownLine(out, cells);
   }
   return out;
