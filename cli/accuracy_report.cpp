@@ -102,9 +102,13 @@ ReportSection ThresholdSection(const AccuracyReport& report, const Notation& n) 
   return section;
 }
 
+// "q = 1.29 (p(FA) 10 %)": the q a detection section is measured at, and where it comes from.
+std::string WhichQ(const DetectionAccuracy& detection) {
+  return "q = " + ShownQ(detection.q) + " (p(FA) " + Full(detection.pfa) + " %)";
+}
+
 std::string DetectionTitle(const DetectionAccuracy& detection) {
-  return "p(Riv.) against the exact p(D) at q = " + ShownQ(detection.q) + " (p(FA) " +
-         Full(detection.pfa) + " %)";
+  return "p(Riv.) against the exact p(D) at " + WhichQ(detection);
 }
 
 ReportSection DetectionSection(const DetectionAccuracy& detection, const Notation& n) {
@@ -205,8 +209,7 @@ ReportSection MaximaSection(const AccuracyReport& report, const Notation& n) {
 }
 
 std::string Above100Note(const DetectionAccuracy& detection) {
-  const std::string at =
-      "At q = " + ShownQ(detection.q) + " (p(FA) " + Full(detection.pfa) + " %), p(Riv.) ";
+  const std::string at = "At " + WhichQ(detection) + ", p(Riv.) ";
   const std::string largest =
       Value(detection.largestPRiv.value) + " % at d = " + Value(detection.largestPRiv.at);
   if (std::isnan(detection.firstDAbove100)) {
