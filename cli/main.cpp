@@ -36,6 +36,11 @@ void PrintLine(std::FILE* stream, const QString& line) {
   Print(stream, line.toStdString() + (line.endsWith('\n') ? "" : "\n"));
 }
 
+// Why the program stops, on one line of standard error.
+void Complain(const QString& reason) {
+  PrintLine(stderr, "kalvestro-table: " + reason);
+}
+
 std::string Output(const kalvestro::Request& request) {
   switch (request.command) {
     case Command::Detection:
@@ -61,7 +66,7 @@ int DrawChart(int argc, char** argv, const kalvestro::Request& request) {
   QApplication app(argc, argv);
   const QString failure = kalvestro::WriteRocChart(request);
   if (!failure.isEmpty()) {
-    PrintLine(stderr, "kalvestro-table: " + failure);
+    Complain(failure);
     return kFailed;
   }
   return 0;
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
   const kalvestro::ParsedCommandLine parsed = kalvestro::ParseCommandLine(ArgumentsOf(argc, argv));
   switch (parsed.action) {
     case Action::Refuse:
-      PrintLine(stderr, "kalvestro-table: " + parsed.text);
+      Complain(parsed.text);
       return kRefused;
     case Action::Help:
     case Action::Version:
@@ -92,7 +97,7 @@ int main(int argc, char** argv) {
   Print(stdout, Output(parsed.request));
   // A full disk or a closed pipe must not pass for a finished table.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    PrintLine(stderr, "kalvestro-table: cannot write the output");
+    Complain("cannot write the output");
     return kFailed;
   }
   return 0;
