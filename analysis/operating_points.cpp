@@ -1,6 +1,5 @@
 #include "analysis/operating_points.h"
 
-#include <cmath>
 #include <limits>
 
 #include "analysis/exact_theory.h"

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "cli/accuracy_report.h"
