@@ -51,7 +51,7 @@ std::string Full(double v) {
   return Text(FullText(v));
 }
 
-// Adds the window's display of a value as a first column for people.
+// For people, a value's columns start with the window's display of it; programs get it in full.
 void AddShown(std::vector<Column>& columns, std::vector<Cell>& row, const Notation& notation,
               const char* heading, std::optional<std::string> shown) {
   if (notation.ForPeople()) {
