@@ -10,7 +10,7 @@ CaptionLabel::CaptionLabel(bool sizesToText, QWidget* parent)
 
 void CaptionLabel::SpeakAs(const QString& spokenCaption) {
   spokenCaption_ = spokenCaption;
-  SetCaption(text());
+  NameAfter(text());
 }
 
 void CaptionLabel::SetCaption(const QString& caption) {
@@ -18,12 +18,17 @@ void CaptionLabel::SetCaption(const QString& caption) {
   if (sizesToText_) {
     adjustSize();
   }
-  if (!spokenCaption_.isEmpty()) {
-    // Padding is for the eye: "   54.95" reads as "p(Riv.) = 54.95". Setting the name sends the
-    // name-change event, so a screen reader announces every new value, and every blanking.
-    const QString value = caption.trimmed();
-    setAccessibleName(value.isEmpty() ? spokenCaption_ : spokenCaption_ + u' ' + value);
+  NameAfter(caption);
+}
+
+void CaptionLabel::NameAfter(const QString& caption) {
+  if (spokenCaption_.isEmpty()) {
+    return;
   }
+  // Padding is for the eye: "   54.95" reads as "p(Riv.) = 54.95". Setting the name sends the
+  // name-change event, so a screen reader announces every new value, and every blanking.
+  const QString value = caption.trimmed();
+  setAccessibleName(value.isEmpty() ? spokenCaption_ : spokenCaption_ + u' ' + value);
 }
 
 }  // namespace kalvestro

@@ -18,6 +18,8 @@ class CaptionLabel : public QLabel {
   void SetCaption(const QString& caption);
 
  private:
+  void NameAfter(const QString& caption);
+
   bool sizesToText_;
   QString spokenCaption_;
 };
