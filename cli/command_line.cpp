@@ -242,6 +242,11 @@ Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
   }
   if (given("snr")) {
     request.snrDb = SnrOf(parser.value("snr"), entry.takesLists);
+    // Qt's chart cannot give its axis a range of one value, and one point draws no line.
+    if (request.command == Command::Roc && request.snrDb.size() < 2) {
+      Refuse(QString("--snr: '%1' is one Si/Ni; a chart needs FROM:TO:STEP of two or more")
+                 .arg(parser.value("snr")));
+    }
     // Each p(FA) repeats the whole range: the limit is on the rows, not on the range alone.
     if (request.pfas.size() > kMaxPoints / request.snrDb.size()) {
       Refuse(QString("--snr: '%1' with %2 p(FA) gives more than %3 points")

@@ -385,6 +385,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TooManyPointsOverAllPfa", Roc({"--pfa", "10,1,0.1", "--snr", "0:400000:1"}),
                 "--snr"},
         BadCase{"TwoPartRange", Roc({"--snr", "-30:-10"}), "--snr"},
+        BadCase{"OnePointChart", Roc({"--snr", "-20"}), "--snr: '-20' is one Si/Ni"},
+        BadCase{"OnePointRangeChart", Roc({"--snr", "-20:-20:1"}), "--snr: '-20:-20:1'"},
         BadCase{"RangeForOnePoint",
                 {"detection", "--pfa", "10", "--bw", "1000", "--rc", "10", "--snr", "-30:-10:1"},
                 "--snr"},
