@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "window/button_colours.h"
 #include "window/submarine_drawing.h"
 
 namespace kalvestro {
@@ -11,7 +12,6 @@ using enum ControlKind;
 
 constexpr std::uint32_t kDarkGrey = 0x00404040;
 constexpr std::uint32_t kRed = 0x000000FF;
-constexpr std::uint32_t kGreen = 0x0000FF00;
 constexpr int kFrameLine = 3;
 constexpr const char* kSubmarineName = "Sottomarino";
 
@@ -41,13 +41,13 @@ constexpr std::array kControls = {
                .foreColour = kDarkGrey, .sizing = Sizing::ToText},
     ControlRow{.name = "Command3", .kind = GraphicalButton, .left = 960, .top = 2760,
                .width = 1215, .height = 495, .caption = "calcolo var.  d ", .fontPoints = 8.25,
-               .backColour = kGreen, .focusOrder = 1},
+               .backColour = kIdleColour, .focusOrder = 1},
     ControlRow{.name = "Command1", .kind = GraphicalButton, .left = 6360, .top = 2760,
                .width = 1215, .height = 495, .caption = "calcolo var. ( q )", .fontPoints = 8.25,
-               .backColour = kGreen, .focusOrder = 0},
+               .backColour = kIdleColour, .focusOrder = 0},
     ControlRow{.name = "Command4", .kind = GraphicalButton, .left = 9360, .top = 2760,
                .width = 1215, .height = 495, .caption = "calcolo var. p(Riv.)",
-               .fontPoints = 8.25, .backColour = kGreen, .focusOrder = 5},
+               .fontPoints = 8.25, .backColour = kIdleColour, .focusOrder = 5},
     ControlRow{.name = "Text3", .kind = Entry, .left = 1140, .top = 3480, .width = 735,
                .height = 420, .fontPoints = 9.75, .focusOrder = 3,
                .accessibleName = "BW -banda Hz-"},
