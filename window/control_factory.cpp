@@ -1,5 +1,6 @@
 #include "window/control_factory.h"
 
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,22 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0x00000000;
 constexpr auto kBorderedBox = QFrame::StyledPanel | QFrame::Sunken;
+// Where MS Sans Serif is missing, fonts of similar widths before wider ones.
+const QStringList kFontSubstitutes = {"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"};
+
+// The window's family and its substitutes, from the first installed one on. A font that names a
+// missing family first is matched only after a search of every font for its stand-ins; named
+// from the family it gets, it is matched at once, with the same stand-ins for missing glyphs.
+QStringList InstalledFamiliesFirst() {
+  const QStringList wanted = QStringList{kFontFamily} + kFontSubstitutes;
+  const QStringList installed = QFontDatabase::families();
+  for (qsizetype i = 0; i < wanted.size(); ++i) {
+    if (installed.contains(wanted[i], Qt::CaseInsensitive)) {
+      return wanted.mid(i);
+    }
+  }
+  return wanted;
+}
 
 QWidget* MakeGraphicalButton(const ControlRow& row, QWidget* parent, QStyle* buttonStyle) {
   auto* button = new CaptionButton(row.caption, parent);
@@ -73,7 +90,10 @@ void ApplyColours(const ControlRow& row, QWidget* widget) {
 }  // namespace
 
 QFont ControlFont(double points) {
-  QFont font(kFontFamily);
+  // The fonts installed are looked up once, not for every control.
+  static const QStringList families = InstalledFamiliesFirst();
+  QFont font;
+  font.setFamilies(families);
   font.setBold(true);
   font.setPointSizeF(points > 0 ? points : kFormFontPoints);
   return font;

@@ -31,18 +31,11 @@ namespace kalvestro {
 namespace {
 
 constexpr int kTimerIntervalMs = 1000;
-// Where MS Sans Serif is missing, fonts of similar widths before wider ones.
-const QStringList kFontSubstitutes = {"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"};
 // One that paints a button's back colour on every platform.
 constexpr const char* kButtonStyle = "Fusion";
 
 double ReadEntry(const QLineEdit* entry) {
   return ReadNumber(entry->text().toStdString());
-}
-
-QFont WindowFont() {
-  QFont::insertSubstitutions(kFontFamily, kFontSubstitutes);
-  return ControlFont(kFormFontPoints);
 }
 
 template <typename Control>
@@ -86,7 +79,7 @@ Form1::Form1(QWidget* parent)
   setWindowIcon(ApplicationIcon());
   // The fixed colours were chosen for a light ground: keep it whatever the desktop's palette.
   setPalette(style()->standardPalette());
-  setFont(WindowFont());
+  setFont(ControlFont(kFormFontPoints));
   resize(TwipsToPixels(kFormRestoredWidth), TwipsToPixels(kFormRestoredHeight));
   BuildControls();
   ConnectHandlers();
