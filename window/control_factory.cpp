@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "window/button_colours.h"
 #include "window/caption_button.h"
@@ -21,6 +22,14 @@ constexpr auto kBorderedBox = QFrame::StyledPanel | QFrame::Sunken;
 // Where MS Sans Serif is missing, fonts of similar widths before wider ones.
 const QStringList kFontSubstitutes = {"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"};
 
+// Font families are listed as "Family [Foundry]" where several foundries make one.
+bool IsInstalled(const QStringList& installed, const QString& family) {
+  return std::any_of(installed.begin(), installed.end(), [&family](const QString& name) {
+    return name.compare(family, Qt::CaseInsensitive) == 0 ||
+           name.startsWith(family + QStringLiteral(" ["), Qt::CaseInsensitive);
+  });
+}
+
 // The window's family and its substitutes, from the first installed one on. A font that names a
 // missing family first is matched only after a search of every font for its stand-ins; named
 // from the family it gets, it is matched at once, with the same stand-ins for missing glyphs.
@@ -28,7 +37,7 @@ QStringList InstalledFamiliesFirst() {
   const QStringList wanted = QStringList{kFontFamily} + kFontSubstitutes;
   const QStringList installed = QFontDatabase::families();
   for (qsizetype i = 0; i < wanted.size(); ++i) {
-    if (installed.contains(wanted[i], Qt::CaseInsensitive)) {
+    if (IsInstalled(installed, wanted[i])) {
       return wanted.mid(i);
     }
   }

@@ -111,6 +111,15 @@ TEST_F(LayoutTest, TheWindowIsForm1InTheSubstituteBoldFont) {
   EXPECT_EQ(button.pointSizeF(), 8.25);
 }
 
+// Named after the family it gets, a font needs no search for stand-ins of a missing one.
+TEST_F(LayoutTest, EveryControlsFontNamesTheFamilyItGets) {
+  for (const QWidget* control : form_->findChildren<QWidget*>()) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    EXPECT_EQ(QFontInfo(control->font()).family().toStdString(),
+              control->font().family().toStdString());
+  }
+}
+
 TEST_F(LayoutTest, ColoursAreReadBlueGreenRed) {
   EXPECT_EQ(Button("Command1")->palette().color(QPalette::Button), QColor(0, 255, 0));
   Click("Command4");
