@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "arith/outcomes.h"
+
+namespace kalvestro {
+
+// Every partial sum of the rectangle sum, from the first abscissa up to the one where the sum
+// settles (about 53,000 of them), built once per process on first use and shared by every thread.
+// The sum depends on nothing but its fixed step, so one table serves every bound: SumTo(b) is, bit
+// for bit, what a RectangleSum extended to b holds.
+class PartialSums {
+ public:
+  // The process's one table; built on the first call, safely from any thread.
+  static const PartialSums& Get();
+
+  // The sum after the last accumulated abscissa not above upper: 0 for a negative or NaN upper,
+  // the settled sum for infinity.
+  double SumTo(double upper) const;
+
+  // The erf estimate at upper for the given pi, as ErfEstimate(upper, piValue) gives it.
+  double Erf(double upper, double piValue) const;
+
+  std::size_t size() const;
+
+ private:
+  PartialSums();
+  std::vector<double> abscissae_;
+  std::vector<double> sums_;
+};
+
+// The tail, in percent, that the threshold search compares at q: TailPercent of the estimate at
+// q / sqrt(2) with the search's pi, for any q (not only a grid point).
+double SearchTailPercent(double q);
+
+// SearchThreshold for each pfa: the q it stores, or NaN where it refuses pfa (0, NaN, above the
+// largest p(FA)). Each costs a search among the 301 grid tails, computed once per process.
+double ThresholdFor(double pfa);
+std::vector<double> SearchThresholds(std::span<const double> pfa);
+
+// DetectionPercent for CalcState{q, d} (pRaw aside), from the table: bit for bit the same, Skipped
+// where it is.
+Calculation DetectionPercentAt(double q, double d);
+
+}  // namespace kalvestro
