@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
@@ -181,7 +182,7 @@ void CheckChartFile(const QString& path, Request& request) {
   if (file.isDir()) {
     Refuse(QString("--out: '%1' is a folder").arg(path));
   }
-  request.out = path;
+  request.out = QFile::encodeName(path).toStdString();
   request.chartFile = suffix == "svg" ? ChartFile::Svg : ChartFile::Png;
 }
 
@@ -235,10 +236,10 @@ Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
     request.pfas = PfasOf(parser.value("pfa"), entry.takesLists);
   }
   if (given("bw")) {
-    request.bw = NumberOf("bw", parser.value("bw"));
+    request.bws = {NumberOf("bw", parser.value("bw"))};
   }
   if (given("rc")) {
-    request.rc = NumberOf("rc", parser.value("rc"));
+    request.rcs = {NumberOf("rc", parser.value("rc"))};
   }
   if (given("snr")) {
     request.snrDb = SnrOf(parser.value("snr"), entry.takesLists);
@@ -256,7 +257,7 @@ Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
     }
   }
   if (given("pd")) {
-    request.pd = PdOf(parser.value("pd"));
+    request.pds = {PdOf(parser.value("pd"))};
   }
   if (given("out")) {
     CheckChartFile(parser.value("out"), request);

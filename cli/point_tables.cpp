@@ -73,12 +73,14 @@ std::vector<Cell> QuantityRow(const char* quantity, std::optional<std::string> s
 }  // namespace
 
 std::string SweepOutput(const Request& request) {
-  const auto points = OperatingPoints(request.pfas, request.bw, request.rc, request.snrDb);
+  const auto points =
+      OperatingPoints(request.pfas, request.bws.front(), request.rcs.front(), request.snrDb);
   return Rendered(PointTable(points, ForPeople(request.format)), request.format, false);
 }
 
 std::string DetectionOutput(const Request& request) {
-  const auto points = OperatingPoints(request.pfas, request.bw, request.rc, request.snrDb);
+  const auto points =
+      OperatingPoints(request.pfas, request.bws.front(), request.rcs.front(), request.snrDb);
   const OperatingPoint& point = points.at(0);
   if (!ForPeople(request.format)) {
     return Rendered(PointTable(points, false), request.format, true);
@@ -89,15 +91,16 @@ std::string DetectionOutput(const Request& request) {
                      QuantityRow("d", ShownText(point.d, kIndexPattern), FullText(point.d), ""),
                      QuantityRow("p(Riv.) %", ShownText(point.pRiv, kPercentPattern),
                                  FullText(point.pRiv), FullText(point.pExact))}};
-  const std::string caption = "p(FA) " + Full(point.pfa) + " %, BW " + Full(request.bw) +
-                              " Hz, RC " + Full(request.rc) + " s, Si/Ni " + Full(point.snrDb) +
-                              " dB";
+  const std::string caption = "p(FA) " + Full(point.pfa) + " %, BW " + Full(request.bws.front()) +
+                              " Hz, RC " + Full(request.rcs.front()) + " s, Si/Ni " +
+                              Full(point.snrDb) + " dB";
   return Captioned(caption, table, request.format);
 }
 
 std::string RequiredOutput(const Request& request) {
   const double pfa = request.pfas.at(0);
-  const Requirement found = FindRequirement(pfa, request.pd, request.bw, request.rc);
+  const Requirement found =
+      FindRequirement(pfa, request.pds.front(), request.bws.front(), request.rcs.front());
   const std::optional<std::string> snr =
       found.snr.outcome == CalcOutcome::Computed ? FullText(found.snr.snrDb) : std::nullopt;
   if (!ForPeople(request.format)) {
@@ -121,8 +124,9 @@ std::string RequiredOutput(const Request& request) {
        QuantityRow("Si/Ni dB", "", snr, FullText(found.snrDbExact)),
        QuantityRow("d", ShownText(found.d, kIndexPattern), FullText(found.d), ""),
        QuantityRow("p(Riv.) %", ShownText(found.pRiv, kPercentPattern), FullText(found.pRiv), "")}};
-  const std::string caption = "p(FA) " + Full(pfa) + " %, p(Riv.) wanted " + Full(request.pd) +
-                              " %, BW " + Full(request.bw) + " Hz, RC " + Full(request.rc) + " s";
+  const std::string caption = "p(FA) " + Full(pfa) + " %, p(Riv.) wanted " +
+                              Full(request.pds.front()) + " %, BW " + Full(request.bws.front()) +
+                              " Hz, RC " + Full(request.rcs.front()) + " s";
   return Captioned(caption, table, request.format);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QImage>
@@ -78,15 +79,16 @@ void BuildChart(QChart& chart, const Request& request) {
   QFont title = text;
   title.setPointSize(kTitlePoints);
   chart.setTitleFont(title);
-  chart.setTitle("p(Riv.) against Si/Ni, BW " + NumberText(request.bw) + " Hz, RC " +
-                 NumberText(request.rc) + " s");
+  chart.setTitle("p(Riv.) against Si/Ni, BW " + NumberText(request.bws.front()) + " Hz, RC " +
+                 NumberText(request.rcs.front()) + " s");
   chart.legend()->setFont(text);
   chart.legend()->setAlignment(Qt::AlignBottom);
   // A short stroke of each curve's own pen, so the legend tells solid from dashed.
   chart.legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
   chart.setBackgroundRoundness(0);
 
-  const auto points = OperatingPoints(request.pfas, request.bw, request.rc, request.snrDb);
+  const auto points =
+      OperatingPoints(request.pfas, request.bws.front(), request.rcs.front(), request.snrDb);
   const std::size_t perPfa = request.snrDb.size();
   for (std::size_t k = 0; k < request.pfas.size(); ++k) {
     AddCurves(chart, points, k * perPfa, perPfa, QColor(kCurveColours[k % kCurveColours.size()]));
@@ -141,9 +143,10 @@ QString WriteRocChart(const Request& request) {
   // Lets the chart lay out its axes and legend before it is painted.
   QCoreApplication::processEvents();
 
-  QSaveFile file(request.out);
+  const QString out = QFile::decodeName(request.out.c_str());
+  QSaveFile file(out);
   if (!file.open(QIODevice::WriteOnly) || !Save(scene, file, request.chartFile) || !file.commit()) {
-    return QString("--out: cannot write '%1': %2").arg(request.out, file.errorString());
+    return QString("--out: cannot write '%1': %2").arg(out, file.errorString());
   }
   return {};
 }
