@@ -1,171 +1,252 @@
 #include "analysis/accuracy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <span>
 
 #include "analysis/exact_theory.h"
 #include "analysis/operating_points.h"
 #include "analysis/sweep.h"
-#include "arith/detection_terms.h"
-#include "arith/threshold.h"
 
 namespace kalvestro {
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr Extreme kNoExtreme{kNaN, kNaN, kNaN, kNaN};
+constexpr double kHundred = 100;
 
-constexpr double kTablePfas[] = {0.01, 0.02, 0.05, 0.1, 0.13, 0.14, 0.2, 0.5, 1,
-                                 2,    5,    10,   20,  30,   40,   49,  49.5};
-constexpr double kTableIndices[] = {0, 0.5, 1, 2, 3, 4, 5, 6, 8, 10, 15, 20, 25, 30, 35, 40};
-constexpr double kDetectionPfas[] = {10, 1, 0.1};
-constexpr double kRequirementBw = 1000;
-constexpr double kRequirementRc = 10;
-constexpr double kRequirementPds[] = {50, 90, 99};
-
-// The fine grids: hundredths, as k / 100.0 so that each is the double nearest its decimal, up to
-// the largest p(FA) the search takes and over the whole range of d that p(Riv.) is computed for.
-constexpr double kHundred = 100.0;
-constexpr int kPfaHundredthsFirst = 1;
-constexpr int kPfaHundredthsLast = static_cast<int>(kLargestPfa * kHundred);
-constexpr int kIndexHundredthsFirst = static_cast<int>(kLowestD * kHundred);
-constexpr int kIndexHundredthsLast = static_cast<int>(kHighestD * kHundred);
-
-std::vector<double> Hundredths(int first, int last) {
-  std::vector<double> values;
-  for (int k = first; k <= last; ++k) {
-    values.push_back(k / kHundred);
-  }
-  return values;
+bool Computed(Calculation c) {
+  return c.outcome == CalcOutcome::Computed;
 }
 
 // Keeps the value of largest magnitude, the first one on a tie; NaN is no value.
-bool KeepLargest(Extreme& kept, double value, double at) {
-  if (std::isnan(value) || !(std::isnan(kept.value) || std::fabs(value) > std::fabs(kept.value))) {
-    return false;
+void KeepLargestSize(Extreme& kept, const Extreme& offered) {
+  if (!std::isnan(offered.value) &&
+      (std::isnan(kept.value) || std::fabs(offered.value) > std::fabs(kept.value))) {
+    kept = offered;
   }
-  kept = {value, at};
-  return true;
 }
 
-ThresholdAccuracy MeasureThreshold(double pfa) {
-  const double q = WindowThreshold(pfa);
-  const double tail = ExactTailPercent(q);
-  const double exactQ = ExactThreshold(pfa);
-  return {pfa, q, tail, exactQ, q - exactQ, tail / pfa};
+// Keep the largest or the smallest value, the first one on a tie.
+void KeepLargest(Extreme& kept, const Extreme& offered) {
+  if (!std::isnan(offered.value) && (std::isnan(kept.value) || offered.value > kept.value)) {
+    kept = offered;
+  }
+}
+void KeepSmallest(Extreme& kept, const Extreme& offered) {
+  if (!std::isnan(offered.value) && (std::isnan(kept.value) || offered.value < kept.value)) {
+    kept = offered;
+  }
 }
 
-ThresholdSummary SummariseThresholds(std::span<const ThresholdAccuracy> grid) {
-  const ThresholdAccuracy& first = grid.front();
-  ThresholdSummary summary{};
-  summary.points = grid.size();
-  summary.largestQError = summary.largestQErrorFound = {kNaN, kNaN};
-  summary.largestTailRatio = summary.smallestTailRatio = {first.tailRatio, first.pfa};
-  summary.lowestPfaQ = first.q;
-  summary.lowestPfaTail = first.tailOfQ;
-  summary.smallestQ = grid.back().q;
-  for (const ThresholdAccuracy& row : grid) {
-    KeepLargest(summary.largestQError, row.qError, row.pfa);
-    if (row.tailRatio > summary.largestTailRatio.value) {
-      summary.largestTailRatio = {row.tailRatio, row.pfa};
+// The largest |p(Riv.) - exact p(D)| of many points. The exact theory takes Boost's erfc in long
+// double, several times the cost of std::erfc, which stands within a few ulps of it (1e-13
+// percentage points at most). So every point is screened with std::erfc, and only those that come
+// within twice the margin of the largest screened difference get the exact theory: no other can be
+// the largest.
+class LargestError {
+ public:
+  void Offer(Calculation pRiv, double exactQ, const Extreme& where) {
+    if (!Computed(pRiv)) {
+      return;
     }
-    if (row.tailRatio < summary.smallestTailRatio.value) {
-      summary.smallestTailRatio = {row.tailRatio, row.pfa};
+    const double screened = pRiv.value - 50 * std::erfc((exactQ - std::sqrt(where.d)) / kSqrt2);
+    if (std::isnan(screened)) {
+      return;
     }
-    if (row.q == summary.lowestPfaQ) {
-      summary.largestPfaAtLowestPfaQ = row.pfa;
-    } else {
-      KeepLargest(summary.largestQErrorFound, row.qError, row.pfa);
+    const double size = std::fabs(screened);
+    if (size < largest_ - 2 * kMargin) {
+      return;
+    }
+    largest_ = std::max(largest_, size);
+    candidates_.push_back({size, pRiv.value, exactQ, where});
+  }
+
+  Extreme Largest() const {
+    Extreme kept = kNoExtreme;
+    for (const Candidate& candidate : candidates_) {
+      if (candidate.screenedSize >= largest_ - 2 * kMargin) {
+        Extreme offered = candidate.where;
+        offered.value = candidate.pRiv - ExactDetectionPercent(candidate.exactQ, offered.d);
+        KeepLargestSize(kept, offered);
+      }
+    }
+    return kept;
+  }
+
+ private:
+  static constexpr double kMargin = 1e-9;
+  static inline const double kSqrt2 = std::sqrt(2.0);
+
+  struct Candidate {
+    double screenedSize;
+    double pRiv;
+    double exactQ;
+    Extreme where;
+  };
+  double largest_ = 0;
+  std::vector<Candidate> candidates_;
+};
+
+// The sweep of p(Riv.) at q over the d, made again only when q changes: a grid of p(FA) gives
+// long runs of one q.
+class SweepAtQ {
+ public:
+  explicit SweepAtQ(std::span<const double> d) : d_(d) {}
+
+  const std::vector<Calculation>& At(double q) {
+    if (!(q == q_) || pRiv_.empty()) {
+      q_ = q;
+      pRiv_ = SweepDetectionPercent(q, d_);
+    }
+    return pRiv_;
+  }
+
+ private:
+  std::span<const double> d_;
+  double q_ = kNaN;
+  std::vector<Calculation> pRiv_;
+};
+
+}  // namespace
+
+std::vector<ThresholdAccuracy> MeasureThresholds(std::span<const double> pfas) {
+  std::vector<ThresholdAccuracy> measured;
+  measured.reserve(pfas.size());
+  for (double pfa : pfas) {
+    const double q = WindowThreshold(pfa);
+    const double tail = ExactTailPercent(q);
+    const double exactQ = ExactThreshold(pfa);
+    measured.push_back({pfa, q, tail, exactQ, q - exactQ, tail / pfa});
+  }
+  return measured;
+}
+
+ThresholdSummary SummariseThresholds(std::span<const ThresholdAccuracy> thresholds) {
+  ThresholdSummary summary{kNoExtreme, kNoExtreme, kNoExtreme, kNoExtreme,
+                           kNoExtreme, kNoExtreme, kNaN,       kNaN};
+  for (const ThresholdAccuracy& row : thresholds) {
+    if (std::isnan(row.q)) {
+      continue;
+    }
+    // The highest q at the smallest p(FA) that gets it, the lowest at the largest.
+    Extreme& highest = summary.highestQ;
+    if (std::isnan(highest.value) || row.q > highest.value ||
+        (row.q == highest.value && row.pfa < highest.pfa)) {
+      highest = {row.q, row.pfa, row.q, kNaN};
+    }
+    Extreme& lowest = summary.lowestQ;
+    if (std::isnan(lowest.value) || row.q < lowest.value ||
+        (row.q == lowest.value && row.pfa > lowest.pfa)) {
+      lowest = {row.q, row.pfa, row.q, kNaN};
+    }
+  }
+  summary.highestQTail = ExactTailPercent(summary.highestQ.value);
+  for (const ThresholdAccuracy& row : thresholds) {
+    if (std::isnan(row.q)) {
+      continue;
+    }
+    KeepLargestSize(summary.largestQError, {row.qError, row.pfa, row.q, kNaN});
+    KeepLargest(summary.largestTailRatio, {row.tailRatio, row.pfa, row.q, kNaN});
+    KeepSmallest(summary.smallestTailRatio, {row.tailRatio, row.pfa, row.q, kNaN});
+    if (row.q < summary.highestQ.value) {
+      KeepLargestSize(summary.largestQErrorBelowHighestQ, {row.qError, row.pfa, row.q, kNaN});
+    } else if (std::isnan(summary.largestPfaAtHighestQ) || row.pfa > summary.largestPfaAtHighestQ) {
+      summary.largestPfaAtHighestQ = row.pfa;
     }
   }
   return summary;
 }
 
-ProbabilityAccuracy MeasureProbability(double q, double d, Calculation pRiv) {
-  const double pExact = ExactDetectionPercent(q, d);
-  const double error = pRiv.outcome == CalcOutcome::Computed ? pRiv.value - pExact : kNaN;
-  return {d, pRiv, pExact, error};
-}
-
-DetectionAccuracy MeasureDetection(double pfa, std::span<const double> fineIndices) {
-  DetectionAccuracy measured{pfa, WindowThreshold(pfa), {}, {kNaN, kNaN}, {kNaN, kNaN}, kNaN};
-  const std::vector<Calculation> tableP = SweepDetectionPercent(measured.q, kTableIndices);
-  for (std::size_t i = 0; i < tableP.size(); ++i) {
-    measured.rows.push_back(MeasureProbability(measured.q, kTableIndices[i], tableP[i]));
-  }
-  const std::vector<Calculation> fineP = SweepDetectionPercent(measured.q, fineIndices);
-  for (std::size_t i = 0; i < fineP.size(); ++i) {
-    const ProbabilityAccuracy point = MeasureProbability(measured.q, fineIndices[i], fineP[i]);
-    KeepLargest(measured.largestError, point.error, point.d);
-    if (point.pRiv.outcome != CalcOutcome::Computed) {
-      continue;
-    }
-    if (std::isnan(measured.largestPRiv.value) || point.pRiv.value > measured.largestPRiv.value) {
-      measured.largestPRiv = {point.pRiv.value, point.d};
-    }
-    if (std::isnan(measured.firstDAbove100) && point.pRiv.value > kHundred) {
-      measured.firstDAbove100 = point.d;
-    }
-  }
-  return measured;
-}
-
-std::vector<double> DistinctQs(std::span<const ThresholdAccuracy> grid) {
+std::vector<double> DistinctThresholds(std::span<const ThresholdAccuracy> thresholds) {
   std::vector<double> qs;
-  for (const ThresholdAccuracy& row : grid) {
-    if (qs.empty() || row.q != qs.back()) {
+  for (const ThresholdAccuracy& row : thresholds) {
+    if (!std::isnan(row.q) && std::find(qs.begin(), qs.end(), row.q) == qs.end()) {
       qs.push_back(row.q);
     }
   }
   return qs;
 }
 
-RequirementAccuracy MeasureRequirement(double pfa, double pd) {
-  const Requirement found = FindRequirement(pfa, pd, kRequirementBw, kRequirementRc);
+std::vector<ProbabilityAccuracy> MeasureAtQ(double q, std::span<const double> d) {
+  const std::vector<Calculation> pRiv = SweepDetectionPercent(q, d);
+  std::vector<ProbabilityAccuracy> measured;
+  measured.reserve(d.size());
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    const double exact = ExactDetectionPercent(q, d[i]);
+    measured.push_back({d[i], pRiv[i], exact, Computed(pRiv[i]) ? pRiv[i].value - exact : kNaN});
+  }
+  return measured;
+}
+
+DetectionSummary SummariseAtQ(double q, std::span<const double> d) {
+  const std::vector<Calculation> pRiv = SweepDetectionPercent(q, d);
+  DetectionSummary summary{kNoExtreme, kNoExtreme, kNaN};
+  LargestError error;
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    const Extreme where{kNaN, kNaN, q, d[i]};
+    error.Offer(pRiv[i], q, where);
+    if (!Computed(pRiv[i])) {
+      continue;
+    }
+    KeepLargest(summary.largestPRiv, {pRiv[i].value, kNaN, q, d[i]});
+    if (pRiv[i].value > kHundred && !(d[i] >= summary.smallestDAbove100)) {
+      summary.smallestDAbove100 = d[i];
+    }
+  }
+  summary.largestErrorAtQ = error.Largest();
+  return summary;
+}
+
+Extreme LargestErrorAtQs(std::span<const double> qs, std::span<const double> d) {
+  LargestError error;
+  SweepAtQ sweep(d);
+  for (double q : qs) {
+    const std::vector<Calculation>& pRiv = sweep.At(q);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      error.Offer(pRiv[i], q, {kNaN, kNaN, q, d[i]});
+    }
+  }
+  return error.Largest();
+}
+
+std::vector<AskedAccuracy> MeasureAsked(std::span<const double> pfas, std::span<const double> d) {
+  std::vector<AskedAccuracy> measured;
+  measured.reserve(pfas.size() * d.size());
+  SweepAtQ sweep(d);
+  for (double pfa : pfas) {
+    const double q = WindowThreshold(pfa);
+    const double exactQ = ExactThreshold(pfa);
+    const std::vector<Calculation>& pRiv = sweep.At(q);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      const double exact = ExactDetectionPercent(exactQ, d[i]);
+      const double error = Computed(pRiv[i]) ? pRiv[i].value - exact : kNaN;
+      measured.push_back({pfa, q, exactQ, d[i], pRiv[i], exact, error});
+    }
+  }
+  return measured;
+}
+
+Extreme LargestAskedError(std::span<const double> pfas, std::span<const double> d) {
+  LargestError error;
+  SweepAtQ sweep(d);
+  for (double pfa : pfas) {
+    const double q = WindowThreshold(pfa);
+    const double exactQ = ExactThreshold(pfa);
+    const std::vector<Calculation>& pRiv = sweep.At(q);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      error.Offer(pRiv[i], exactQ, {kNaN, pfa, q, d[i]});
+    }
+  }
+  return error.Largest();
+}
+
+RequirementAccuracy MeasureRequirement(double pfa, double pd, double bw, double rc) {
+  const Requirement found = FindRequirement(pfa, pd, bw, rc);
   const double error =
       found.snr.outcome == CalcOutcome::Computed ? found.snr.snrDb - found.snrDbExact : kNaN;
   return {found, error};
-}
-
-}  // namespace
-
-AccuracyReport MeasureAccuracy() {
-  AccuracyReport report{};
-  for (double pfa : kTablePfas) {
-    report.thresholds.push_back(MeasureThreshold(pfa));
-  }
-  std::vector<ThresholdAccuracy> pfaGrid;
-  for (double pfa : Hundredths(kPfaHundredthsFirst, kPfaHundredthsLast)) {
-    pfaGrid.push_back(MeasureThreshold(pfa));
-  }
-  report.thresholdSummary = SummariseThresholds(pfaGrid);
-
-  const std::vector<double> fineIndices = Hundredths(kIndexHundredthsFirst, kIndexHundredthsLast);
-  for (double pfa : kDetectionPfas) {
-    report.detection.push_back(MeasureDetection(pfa, fineIndices));
-  }
-  const std::vector<double> qs = DistinctQs(pfaGrid);
-  report.distinctQs = qs.size();
-  report.overallError = {kNaN, kNaN};
-  for (double q : qs) {
-    const std::vector<Calculation> p = SweepDetectionPercent(q, fineIndices);
-    for (std::size_t i = 0; i < p.size(); ++i) {
-      if (KeepLargest(report.overallError, MeasureProbability(q, fineIndices[i], p[i]).error,
-                      fineIndices[i])) {
-        report.overallErrorQ = q;
-      }
-    }
-  }
-
-  report.requirementBw = kRequirementBw;
-  report.requirementRc = kRequirementRc;
-  for (double pfa : kDetectionPfas) {
-    for (double pd : kRequirementPds) {
-      report.requirements.push_back(MeasureRequirement(pfa, pd));
-    }
-  }
-  return report;
 }
 
 }  // namespace kalvestro
