@@ -3,10 +3,9 @@
 #include <limits>
 
 #include "analysis/exact_theory.h"
+#include "analysis/partial_sums.h"
 #include "analysis/sweep.h"
-#include "arith/calc_state.h"
 #include "arith/detection_index.h"
-#include "arith/threshold.h"
 
 namespace kalvestro {
 
@@ -15,8 +14,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 double WindowThreshold(double pfa) {
-  CalcState state;
-  return SearchThreshold(pfa, state) == SearchOutcome::Searched ? state.q : kNaN;
+  return ThresholdFor(pfa);
 }
 
 std::vector<OperatingPoint> OperatingPoints(std::span<const double> pfas, double bw, double rc,

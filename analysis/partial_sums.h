@@ -27,9 +27,17 @@ class PartialSums {
   std::size_t size() const;
 
  private:
+  // An accumulated abscissa and the sum with its term added.
+  struct Entry {
+    double abscissa;
+    double sum;
+  };
+
   PartialSums();
-  std::vector<double> abscissae_;
-  std::vector<double> sums_;
+  // The index of the last entry whose abscissa is not above upper, for 0 <= upper < the last one.
+  std::size_t LastNotAbove(double upper) const;
+
+  std::vector<Entry> entries_;
 };
 
 // The tail, in percent, that the threshold search compares at q: TailPercent of the estimate at
