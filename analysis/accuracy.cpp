@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "analysis/exact_theory.h"
-#include "analysis/operating_points.h"
+#include "analysis/partial_sums.h"
 #include "analysis/sweep.h"
 
 namespace kalvestro {
@@ -41,32 +41,42 @@ void KeepSmallest(Extreme& kept, const Extreme& offered) {
 }
 
 // The largest |p(Riv.) - exact p(D)| of many points. The exact theory takes Boost's erfc in long
-// double, several times the cost of std::erfc, which stands within a few ulps of it (1e-13
-// percentage points at most). So every point is screened with std::erfc, and only those that come
-// within twice the margin of the largest screened difference get the exact theory: no other can be
-// the largest.
+// double, several times the cost of std::erfc, which stands within a few ulps of it and of the true
+// value (1e-13 percentage points at most; kMargin is far above that). So every point offered is
+// screened with std::erfc, and only those within twice the margin of the largest screened
+// difference get the exact theory: no other can be the largest.
 class LargestError {
  public:
-  void Offer(Calculation pRiv, double exactQ, const Extreme& where) {
+  static constexpr double kMargin = 1e-9;
+
+  // p(Riv.) - exact p(D) with std::erfc; NaN where p(Riv.) is Skipped.
+  static double Screened(Calculation pRiv, double exactQ, double d) {
     if (!Computed(pRiv)) {
-      return;
+      return kNaN;
     }
-    const double screened = pRiv.value - 50 * std::erfc((exactQ - std::sqrt(where.d)) / kSqrt2);
-    if (std::isnan(screened)) {
-      return;
-    }
+    return pRiv.value - 50 * std::erfc((exactQ - std::sqrt(d)) / kSqrt2);
+  }
+
+  // Whether a point whose screened difference has this size may be the largest.
+  bool MayReach(double size) const { return size >= largest_ - 2 * kMargin; }
+
+  // order: the point's place among all those offered, which decides a tie.
+  void Offer(double screened, Calculation pRiv, double exactQ, const Extreme& where,
+             std::size_t order) {
     const double size = std::fabs(screened);
-    if (size < largest_ - 2 * kMargin) {
+    if (std::isnan(size) || !MayReach(size)) {
       return;
     }
     largest_ = std::max(largest_, size);
-    candidates_.push_back({size, pRiv.value, exactQ, where});
+    candidates_.push_back({size, order, pRiv.value, exactQ, where});
   }
 
-  Extreme Largest() const {
+  Extreme Largest() {
+    std::stable_sort(candidates_.begin(), candidates_.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
     Extreme kept = kNoExtreme;
     for (const Candidate& candidate : candidates_) {
-      if (candidate.screenedSize >= largest_ - 2 * kMargin) {
+      if (MayReach(candidate.screenedSize)) {
         Extreme offered = candidate.where;
         offered.value = candidate.pRiv - ExactDetectionPercent(candidate.exactQ, offered.d);
         KeepLargestSize(kept, offered);
@@ -76,11 +86,11 @@ class LargestError {
   }
 
  private:
-  static constexpr double kMargin = 1e-9;
   static inline const double kSqrt2 = std::sqrt(2.0);
 
   struct Candidate {
     double screenedSize;
+    std::size_t order;
     double pRiv;
     double exactQ;
     Extreme where;
@@ -109,13 +119,95 @@ class SweepAtQ {
   std::vector<Calculation> pRiv_;
 };
 
+// The p(FA) that share one q, and the lowest and highest of their exact q.
+struct SharedQ {
+  double q;
+  std::vector<std::size_t> members;
+  std::size_t lowestExactQ;
+  std::size_t highestExactQ;
+};
+
+// Ascending by q; the p(FA) whose q is NaN are left out.
+std::vector<SharedQ> GroupedByQ(std::span<const double> qs, std::span<const double> exactQs) {
+  std::vector<std::size_t> order;
+  for (std::size_t p = 0; p < qs.size(); ++p) {
+    if (!std::isnan(qs[p]) && !std::isnan(exactQs[p])) {
+      order.push_back(p);
+    }
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [qs](std::size_t a, std::size_t b) { return qs[a] < qs[b]; });
+  std::vector<SharedQ> groups;
+  for (std::size_t p : order) {
+    if (groups.empty() || !(qs[p] == groups.back().q)) {
+      groups.push_back({qs[p], {}, p, p});
+    }
+    SharedQ& group = groups.back();
+    group.members.push_back(p);
+    if (exactQs[p] < exactQs[group.lowestExactQ]) {
+      group.lowestExactQ = p;
+    }
+    if (exactQs[p] > exactQs[group.highestExactQ]) {
+      group.highestExactQ = p;
+    }
+  }
+  return groups;
+}
+
+struct AskedPoints {
+  std::span<const double> pfas;
+  std::span<const double> qs;
+  std::span<const double> exactQs;
+  std::span<const double> d;
+};
+
+// The p(FA) of one group share p(Riv.) at every d, and the exact p(D) falls as the exact q rises,
+// so at each d the difference of every member lies between those of the members with the lowest
+// and the highest exact q. Those two are measured first; the others only where they may reach the
+// largest.
+Extreme LargestAskedError(const AskedPoints& points, const std::vector<SharedQ>& groups) {
+  const std::span<const double> d = points.d;
+  LargestError error;
+  const auto offer = [&](std::size_t p, std::size_t i, Calculation pRiv, double screened) {
+    error.Offer(screened, pRiv, points.exactQs[p], {kNaN, points.pfas[p], points.qs[p], d[i]},
+                p * d.size() + i);
+  };
+  std::vector<std::vector<Calculation>> pRiv;
+  std::vector<std::vector<double>> bounds;
+  for (const SharedQ& group : groups) {
+    pRiv.push_back(SweepDetectionPercent(group.q, d));
+    std::vector<double>& bound = bounds.emplace_back(d.size());
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      bound[i] = kNaN;
+      for (std::size_t p : {group.lowestExactQ, group.highestExactQ}) {
+        const double screened = LargestError::Screened(pRiv.back()[i], points.exactQs[p], d[i]);
+        offer(p, i, pRiv.back()[i], screened);
+        bound[i] = std::fmax(bound[i], std::fabs(screened));
+      }
+    }
+  }
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      if (!error.MayReach(bounds[g][i] + 2 * LargestError::kMargin)) {
+        continue;
+      }
+      for (std::size_t p : groups[g].members) {
+        offer(p, i, pRiv[g][i], LargestError::Screened(pRiv[g][i], points.exactQs[p], d[i]));
+      }
+    }
+  }
+  return error.Largest();
+}
+
 }  // namespace
 
 std::vector<ThresholdAccuracy> MeasureThresholds(std::span<const double> pfas) {
+  const std::vector<double> qs = SearchThresholds(pfas);
   std::vector<ThresholdAccuracy> measured;
   measured.reserve(pfas.size());
-  for (double pfa : pfas) {
-    const double q = WindowThreshold(pfa);
+  for (std::size_t i = 0; i < pfas.size(); ++i) {
+    const double pfa = pfas[i];
+    const double q = qs[i];
     const double tail = ExactTailPercent(q);
     const double exactQ = ExactThreshold(pfa);
     measured.push_back({pfa, q, tail, exactQ, q - exactQ, tail / pfa});
@@ -185,8 +277,7 @@ DetectionSummary SummariseAtQ(double q, std::span<const double> d) {
   DetectionSummary summary{kNoExtreme, kNoExtreme, kNaN};
   LargestError error;
   for (std::size_t i = 0; i < d.size(); ++i) {
-    const Extreme where{kNaN, kNaN, q, d[i]};
-    error.Offer(pRiv[i], q, where);
+    error.Offer(LargestError::Screened(pRiv[i], q, d[i]), pRiv[i], q, {kNaN, kNaN, q, d[i]}, i);
     if (!Computed(pRiv[i])) {
       continue;
     }
@@ -202,10 +293,11 @@ DetectionSummary SummariseAtQ(double q, std::span<const double> d) {
 Extreme LargestErrorAtQs(std::span<const double> qs, std::span<const double> d) {
   LargestError error;
   SweepAtQ sweep(d);
-  for (double q : qs) {
-    const std::vector<Calculation>& pRiv = sweep.At(q);
+  for (std::size_t k = 0; k < qs.size(); ++k) {
+    const std::vector<Calculation>& pRiv = sweep.At(qs[k]);
     for (std::size_t i = 0; i < d.size(); ++i) {
-      error.Offer(pRiv[i], q, {kNaN, kNaN, q, d[i]});
+      error.Offer(LargestError::Screened(pRiv[i], qs[k], d[i]), pRiv[i], qs[k],
+                  {kNaN, kNaN, qs[k], d[i]}, k * d.size() + i);
     }
   }
   return error.Largest();
@@ -216,7 +308,7 @@ std::vector<AskedAccuracy> MeasureAsked(std::span<const double> pfas, std::span<
   measured.reserve(pfas.size() * d.size());
   SweepAtQ sweep(d);
   for (double pfa : pfas) {
-    const double q = WindowThreshold(pfa);
+    const double q = ThresholdFor(pfa);
     const double exactQ = ExactThreshold(pfa);
     const std::vector<Calculation>& pRiv = sweep.At(q);
     for (std::size_t i = 0; i < d.size(); ++i) {
@@ -228,18 +320,18 @@ std::vector<AskedAccuracy> MeasureAsked(std::span<const double> pfas, std::span<
   return measured;
 }
 
-Extreme LargestAskedError(std::span<const double> pfas, std::span<const double> d) {
-  LargestError error;
-  SweepAtQ sweep(d);
-  for (double pfa : pfas) {
-    const double q = WindowThreshold(pfa);
-    const double exactQ = ExactThreshold(pfa);
-    const std::vector<Calculation>& pRiv = sweep.At(q);
-    for (std::size_t i = 0; i < d.size(); ++i) {
-      error.Offer(pRiv[i], exactQ, {kNaN, pfa, q, d[i]});
-    }
+AskedSummary SummariseAsked(std::span<const double> pfas, std::span<const double> d) {
+  const std::vector<double> qs = SearchThresholds(pfas);
+  std::vector<double> exactQs(pfas.size());
+  std::transform(pfas.begin(), pfas.end(), exactQs.begin(), ExactThreshold);
+  std::vector<SharedQ> groups = GroupedByQ(qs, exactQs);
+  const AskedPoints points{pfas, qs, exactQs, d};
+  const Extreme largest = LargestAskedError(points, groups);
+  // The groups ascend by q: the last is the highest.
+  if (!groups.empty()) {
+    groups.pop_back();
   }
-  return error.Largest();
+  return {largest, LargestAskedError(points, groups)};
 }
 
 RequirementAccuracy MeasureRequirement(double pfa, double pd, double bw, double rc) {

@@ -85,8 +85,14 @@ struct AskedAccuracy {
 // One row per p(FA) and d, d varying fastest.
 std::vector<AskedAccuracy> MeasureAsked(std::span<const double> pfas, std::span<const double> d);
 
-// Largest |p(Riv.) - exact p(D)| over every p(FA) and d given.
-Extreme LargestAskedError(std::span<const double> pfas, std::span<const double> d);
+struct AskedSummary {
+  Extreme largestError;  // largest |p(Riv.) - exact p(D)|, with its sign
+  // The same among the p(FA) whose q is below the highest q: where the search stops on its grid.
+  Extreme largestErrorBelowHighestQ;
+};
+
+// Over every p(FA) and d given.
+AskedSummary SummariseAsked(std::span<const double> pfas, std::span<const double> d);
 
 struct RequirementAccuracy {
   Requirement found;

@@ -14,8 +14,8 @@ inline constexpr double kThresholdTablePfas[] = {
 inline constexpr double kAskedTablePfas[] = {0.000001, 0.0001, 0.01, 0.1, 1, 10};
 inline constexpr double kAskedTableIndices[] = {0, 1, 4, 10, 20, 40};
 inline constexpr double kDetectionPfas[] = {10, 1, 0.1};
-inline constexpr double kDetectionTableIndices[] = {0,  0.5, 1,  2,  3,  4,  5,  6,
-                                                    8,  10,  15, 20, 25, 30, 35, 40};
+inline constexpr double kDetectionTableIndices[] = {0, 0.5, 1,  2,  3,  4,  5,  6,
+                                                    8, 10,  15, 20, 25, 30, 35, 40};
 
 // The point the report quotes for what a user gets where the q is pinned.
 inline constexpr double kAskedExamplePfa = 0.01;
@@ -36,8 +36,8 @@ inline constexpr const char* kFinePfaGridLongText =
 
 // d from 0 to 40 in steps of 0.01, and in steps of 0.1 for the grid of every p(FA) and d.
 std::vector<double> FineIndexGrid();
-inline constexpr const char* kFineIndexGridText = "d 0 to 40 in steps of 0.01";
+inline constexpr const char* kFineIndexGridText = "d 0 to 40 by 0.01";
 std::vector<double> CoarseIndexGrid();
-inline constexpr const char* kCoarseIndexGridText = "d 0 to 40 in steps of 0.1";
+inline constexpr const char* kCoarseIndexGridText = "d 0 to 40 by 0.1";
 
 }  // namespace kalvestro

@@ -27,8 +27,7 @@ struct Measured {
   ThresholdSummary thresholds;  // over the fine p(FA) grid
   std::vector<AskedAccuracy> askedRows;
   AskedAccuracy askedExample;
-  Extreme largestAskedError;  // every p(FA) of the fine grid with every d of the coarse one
-  Extreme largestAskedErrorBelowHighestQ;  // the same where q is below the highest
+  AskedSummary asked;  // every p(FA) of the fine grid with every d of the coarse one
   std::vector<DetectionAtQ> detection;
   ProbabilityAccuracy noSignal;  // d = 0 at the first detection q
   std::size_t distinctQs;
@@ -51,15 +50,7 @@ Measured Measure() {
   m.askedRows = MeasureAsked(kAskedTablePfas, kAskedTableIndices);
   const double example[] = {kAskedExamplePfa, kAskedExampleIndex};
   m.askedExample = MeasureAsked({&example[0], 1}, {&example[1], 1}).front();
-  const std::vector<double> coarseIndices = CoarseIndexGrid();
-  m.largestAskedError = LargestAskedError(finePfas, coarseIndices);
-  std::vector<double> belowHighestQ;
-  for (const ThresholdAccuracy& row : fine) {
-    if (row.q < m.thresholds.highestQ.value) {
-      belowHighestQ.push_back(row.pfa);
-    }
-  }
-  m.largestAskedErrorBelowHighestQ = LargestAskedError(belowHighestQ, coarseIndices);
+  m.asked = SummariseAsked(finePfas, CoarseIndexGrid());
 
   const std::vector<double> fineIndices = FineIndexGrid();
   for (double pfa : kDetectionPfas) {
@@ -221,59 +212,55 @@ ReportSection RequirementSection(const Measured& m) {
   return section;
 }
 
-std::vector<ReportCell> MaximumRow(const std::string& measure, const Extreme& e) {
-  return {measure, e.value, Where(e.pfa), Where(e.q), Where(e.d)};
+std::vector<ReportCell> MaximumRow(const std::string& measure, const std::string& grid,
+                                   const Extreme& e) {
+  return {measure, grid, e.value, Where(e.pfa), Where(e.q), Where(e.d)};
 }
 
 ReportSection MaximaSection(const Measured& m) {
   const ThresholdSummary& t = m.thresholds;
-  const std::string pfaGrid = " (" + std::string(kFinePfaGridText) + ")";
-  const std::string belowHighestQ = " where q is below " + Shown(t.highestQ.value);
-  ReportSection section{
-      "maxima",
-      "The largest differences",
-      {"The p(FA) grid holds " + std::to_string(m.finePfas) + " p(FA): " + kFinePfaGridLongText +
-       "."},
-      {{"measure", "measure", Style::Words},
-       {"value", "value", Style::Value},
-       {"p(FA) %", "pfa", Style::Value},
-       {"q", "q", Style::Full},
-       {"d", "d", Style::Value}},
-      {},
-      {}};
+  const std::string belowHighestQ = " where q < " + Shown(t.highestQ.value);
+  ReportSection section{"maxima",
+                        "The largest differences",
+                        {"Each over a grid: p(FA) 1e-06 to 49.5 is " + std::to_string(m.finePfas) +
+                         " p(FA), " + kFinePfaGridLongText + "."},
+                        {{"measure", "measure", Style::Words},
+                         {"over", "grid", Style::Words},
+                         {"value", "value", Style::Value},
+                         {"p(FA) %", "pfa", Style::Value},
+                         {"q", "q", Style::Full},
+                         {"d", "d", Style::Value}},
+                        {},
+                        {}};
   std::vector<std::vector<ReportCell>>& rows = section.rows;
-  rows.push_back(MaximumRow("q - exact q, largest in size" + pfaGrid, t.largestQError));
-  rows.push_back(MaximumRow("q - exact q, largest in size" + belowHighestQ + pfaGrid,
-                            t.largestQErrorBelowHighestQ));
-  rows.push_back(MaximumRow("largest tail / p(FA)" + pfaGrid, t.largestTailRatio));
-  rows.push_back(MaximumRow("smallest tail / p(FA)" + pfaGrid, t.smallestTailRatio));
-  const std::string askedGrid = " (" + std::string(kFinePfaGridText) + ", " +
-                                kCoarseIndexGridText + ")";
-  const std::string asked = "p(Riv.) - exact p(D) at the exact q, largest in size";
-  rows.push_back(MaximumRow(asked + askedGrid, m.largestAskedError));
-  rows.push_back(
-      MaximumRow(asked + belowHighestQ + askedGrid, m.largestAskedErrorBelowHighestQ));
-  const std::string dGrid = " (" + std::string(kFineIndexGridText) + ")";
+  const std::string pfaGrid = kFinePfaGridText;
+  const std::string qError = "q - exact q, largest in size";
+  rows.push_back(MaximumRow(qError, pfaGrid, t.largestQError));
+  rows.push_back(MaximumRow(qError + belowHighestQ, pfaGrid, t.largestQErrorBelowHighestQ));
+  rows.push_back(MaximumRow("largest tail / p(FA)", pfaGrid, t.largestTailRatio));
+  rows.push_back(MaximumRow("smallest tail / p(FA)", pfaGrid, t.smallestTailRatio));
+  const std::string askedGrid = pfaGrid + ", " + kCoarseIndexGridText;
+  const std::string asked = "p(Riv.) - exact p(D), largest in size";
+  rows.push_back(MaximumRow(asked, askedGrid, m.asked.largestError));
+  rows.push_back(MaximumRow(asked + belowHighestQ, askedGrid, m.asked.largestErrorBelowHighestQ));
+  const std::string atQ = "p(Riv.) - exact p(D) at q, largest in size";
   for (const DetectionAtQ& detection : m.detection) {
-    const std::string at = " at q = " + Shown(detection.q);
     Extreme error = detection.summary.largestErrorAtQ;
     Extreme largest = detection.summary.largestPRiv;
     error.pfa = largest.pfa = detection.pfa;
-    rows.push_back(MaximumRow("p(Riv.) - exact p(D) at the same q, largest in size" + at + dGrid,
-                              error));
-    rows.push_back(MaximumRow("largest p(Riv.)" + at + dGrid, largest));
+    rows.push_back(MaximumRow(atQ, kFineIndexGridText, error));
+    rows.push_back(MaximumRow("largest p(Riv.)", kFineIndexGridText, largest));
   }
-  rows.push_back(MaximumRow("p(Riv.) - exact p(D) at the same q, largest in size over all " +
-                                std::to_string(m.distinctQs) + " q of the p(FA) grid" + dGrid,
-                            m.largestErrorAtQs));
+  rows.push_back(MaximumRow(
+      atQ, "the " + std::to_string(m.distinctQs) + " q of " + pfaGrid + ", " + kFineIndexGridText,
+      m.largestErrorAtQs));
   return section;
 }
 
 ReportNote Above100Note(const DetectionAtQ& detection) {
   const DetectionSummary& s = detection.summary;
   const std::string at = "At " + WhichQ(detection) + ", p(Riv.) ";
-  const std::string largest =
-      Value(s.largestPRiv.value) + " % at d = " + Value(s.largestPRiv.d);
+  const std::string largest = Value(s.largestPRiv.value) + " % at d = " + Value(s.largestPRiv.d);
   if (std::isnan(s.smallestDAbove100)) {
     return {at + "stays at or below 100 % up to d = 40; its largest value is " + largest + ".",
             detection.q};
@@ -284,18 +271,17 @@ ReportNote Above100Note(const DetectionAtQ& detection) {
 }
 
 ReportNote AskedNote(const Measured& m) {
-  const Extreme& all = m.largestAskedError;
-  const Extreme& below = m.largestAskedErrorBelowHighestQ;
+  const Extreme& all = m.asked.largestError;
+  const Extreme& below = m.asked.largestErrorBelowHighestQ;
   const AskedAccuracy& example = m.askedExample;
   return {"For the p(FA) asked, p(Riv.) stands up to " + Value(std::fabs(all.value)) +
-              " percentage points from the exact p(D) at the exact q (at p(FA) " +
-              Value(all.pfa) + " %, d = " + Value(all.d) + "), where q is pinned at " +
-              Shown(all.q) + ": at p(FA) " + Value(example.pfa) + " % and d = " +
-              Value(example.d) + " p(Riv.) is " + Value(example.pRiv.value) +
-              " % where the theory gives " + Value(example.pExact) + " %. Where q is below " +
-              Shown(m.thresholds.highestQ.value) + ", it stands up to " +
-              Value(std::fabs(below.value)) + " points from it (at p(FA) " + Value(below.pfa) +
-              " %, d = " + Value(below.d) + ").",
+              " percentage points from the exact p(D) at the exact q (at p(FA) " + Value(all.pfa) +
+              " %, d = " + Value(all.d) + "), where q is pinned at " + Shown(all.q) +
+              ": at p(FA) " + Value(example.pfa) + " % and d = " + Value(example.d) +
+              " p(Riv.) is " + Value(example.pRiv.value) + " % where the theory gives " +
+              Value(example.pExact) + " %. Where q is below " + Shown(m.thresholds.highestQ.value) +
+              ", it stands up to " + Value(std::fabs(below.value)) + " points from it (at p(FA) " +
+              Value(below.pfa) + " %, d = " + Value(below.d) + ").",
           all.q};
 }
 
@@ -329,8 +315,7 @@ ReportSection NotesSection(const Measured& m) {
   notes.push_back(
       {"p(Riv.) is computed only for 0 <= d <= 40; outside that range the window shows nothing, "
        "and kalvestro-table leaves the value out (" +
-           std::string(kBlankCell) +
-           " in text and markdown, an empty csv field, null in json).",
+           std::string(kBlankCell) + " in text and markdown, an empty csv field, null in json).",
        std::nan("")});
   return section;
 }
