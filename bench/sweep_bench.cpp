@@ -32,10 +32,10 @@ const std::vector<double>& ShuffledIndices() {
   return d;
 }
 
-// What the first caller in a process pays, once.
+// What the callers of a process pay, once, for the whole table.
 void BM_PartialSumsBuild(benchmark::State& state) {
   for (auto _ : state) {
-    kalvestro::PartialSums table;
+    const kalvestro::PartialSums table;
     benchmark::DoNotOptimize(table.size());
   }
 }
