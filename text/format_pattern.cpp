@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <span>
 
 #include "text/pattern_text.h"
@@ -24,15 +26,28 @@ constexpr std::size_t kSmallBufferSize = 384;
 
 constexpr int kSignificandBits = 52;
 constexpr int kExponentBias = 1023;
+// The places that the integer rounding takes: 10^19 is the last power of ten below 2^64.
+constexpr std::size_t kMostIntegerPlaces = 19;
 
-// The exponent of the lowest set bit of a finite, nonzero magnitude: it is m * 2^e with m odd.
-int LowestBitExponent(double magnitude) {
+// A finite magnitude as significand * 2^exponent.
+struct Binary {
+  std::uint64_t significand;
+  int exponent;
+};
+
+Binary Decompose(double magnitude) {
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const std::uint64_t fractionMask = (std::uint64_t{1} << kSignificandBits) - 1;
   const int biased = static_cast<int>(bits >> kSignificandBits);
   const std::uint64_t significand =
       biased == 0 ? bits & fractionMask : (bits & fractionMask) | (fractionMask + 1);
-  return std::max(biased, 1) - kExponentBias - kSignificandBits + std::countr_zero(significand);
+  return {significand, std::max(biased, 1) - kExponentBias - kSignificandBits};
+}
+
+// The exponent of the lowest set bit of a finite, nonzero magnitude: it is m * 2^e with m odd.
+int LowestBitExponent(double magnitude) {
+  const Binary binary = Decompose(magnitude);
+  return binary.exponent + std::countr_zero(binary.significand);
 }
 
 // Whether the magnitude lies exactly halfway between two values of the given places. With it
@@ -64,10 +79,64 @@ std::string_view RoundTieAway(char* first, char* last) {
   return {first, last};
 }
 
+std::uint64_t PowerOfTen(std::size_t places) {
+  std::uint64_t power = 1;
+  for (std::size_t k = 0; k < places; ++k) {
+    power *= 10;
+  }
+  return power;
+}
+
+// magnitude * 10^places rounded to an integer, a half away from zero, by exact integer arithmetic;
+// nothing when it does not fit in 64 bits or the magnitude has no fraction bits.
+std::optional<std::uint64_t> ScaledAndRounded(double magnitude, std::size_t places) {
+  const Binary binary = Decompose(magnitude);
+  if (places > kMostIntegerPlaces || binary.exponent > 0) {
+    return std::nullopt;
+  }
+  // Below 2^117, so that a shift of 118 or more leaves less than a half.
+  const unsigned __int128 scaled =
+      static_cast<unsigned __int128>(binary.significand) * PowerOfTen(places);
+  const int shift = -binary.exponent;
+  if (shift >= 118) {
+    return 0;
+  }
+  unsigned __int128 rounded = scaled >> shift;
+  if (shift > 0) {
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    rounded += (scaled - (rounded << shift)) >= half;
+  }
+  if (rounded > std::numeric_limits<std::uint64_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(rounded);
+}
+
+// The text of a count of units of 10^-places: zeros in front, so that every fraction place has a
+// digit, then the count's own digits; the last places of them are the fraction.
+std::string ScaledText(double value, std::string_view pattern, std::uint64_t scaled,
+                       std::size_t places, std::string_view decimalSeparator) {
+  std::array<char, kMostIntegerPlaces + std::numeric_limits<std::uint64_t>::digits10 + 1> digits;
+  char* const start = std::fill_n(digits.data(), places, '0');
+  const char* const end = std::to_chars(start, digits.data() + digits.size(), scaled).ptr;
+  const std::string_view all(digits.data(), end);
+  return DisplayText(value < 0, pattern, all.substr(0, all.size() - places),
+                     all.substr(all.size() - places), decimalSeparator);
+}
+
+// The text from digits rounded by std::to_chars, with or without a point.
+std::string Displayed(double value, std::string_view pattern, std::string_view digits,
+                      std::string_view decimalSeparator) {
+  const std::size_t point = std::min(digits.find('.'), digits.size());
+  const std::string_view fraction = point < digits.size() ? digits.substr(point + 1) : "";
+  return DisplayText(value < 0, pattern, digits.substr(0, point), fraction, decimalSeparator);
+}
+
 }  // namespace
 
-// std::to_chars rounds to nearest exactly, a tie to even; only the tie, found from the value's
-// bits, needs rounding of its own.
+// Exact integer arithmetic rounds the values the displays see. For the rest std::to_chars rounds
+// to nearest exactly, a tie to even: only a tie, found from the value's bits, needs rounding of
+// its own.
 std::string FormatPattern(double value, std::string_view pattern,
                           std::string_view decimalSeparator) {
   if (!std::isfinite(value)) {
@@ -75,6 +144,9 @@ std::string FormatPattern(double value, std::string_view pattern,
   }
   const std::size_t places = std::min(FractionPlaces(pattern), kMostFractionDigits);
   const double magnitude = std::fabs(value);
+  if (const std::optional<std::uint64_t> scaled = ScaledAndRounded(magnitude, places)) {
+    return ScaledText(value, pattern, *scaled, places, decimalSeparator);
+  }
   const bool tie = IsTie(magnitude, places);
   std::array<char, kSmallBufferSize> small;
   std::string large;
@@ -89,9 +161,7 @@ std::string FormatPattern(double value, std::string_view pattern,
                                    std::chars_format::fixed, static_cast<int>(places + tie))
                          .ptr;
   const std::string_view digits = tie ? RoundTieAway(first, last) : std::string_view(first, last);
-  const std::size_t point = std::min(digits.find('.'), digits.size());
-  const std::string_view fraction = point < digits.size() ? digits.substr(point + 1) : "";
-  return DisplayText(value < 0, pattern, digits.substr(0, point), fraction, decimalSeparator);
+  return Displayed(value, pattern, digits, decimalSeparator);
 }
 
 }  // namespace kalvestro

@@ -104,7 +104,8 @@ std::string Placeholders(std::size_t places) {
   return "#." + std::string(places, '#');
 }
 
-void ExpectSameAsReference(double value, std::string_view pattern, std::string_view separator = ".") {
+void ExpectSameAsReference(double value, std::string_view pattern,
+                           std::string_view separator = ".") {
   ASSERT_EQ(FormatPattern(value, pattern, separator),
             ReferenceFormatPattern(value, pattern, separator))
       << std::setprecision(17) << value << " with \"" << pattern << '"';
@@ -155,7 +156,8 @@ TEST(FormatPatternFast, ExactTiesRoundAwayFromZero) {
   EXPECT_EQ(FormatPattern(4503599627370495.5, "#."), "4503599627370496.");
   EXPECT_EQ(FormatPattern(1.03125, kThresholdPattern), "1.0313");
   // 2^-1074 ends in ...4726562 5 at its 1074th place.
-  const std::string tiniest = FormatPattern(std::numeric_limits<double>::denorm_min(), Placeholders(1073));
+  const std::string tiniest =
+      FormatPattern(std::numeric_limits<double>::denorm_min(), Placeholders(1073));
   EXPECT_EQ(tiniest.size(), 1u + 1073u);
   EXPECT_EQ(tiniest.substr(tiniest.size() - 8), "44726563");
 }
@@ -163,9 +165,27 @@ TEST(FormatPatternFast, ExactTiesRoundAwayFromZero) {
 // Values near 2.5e-5, 0.00005 and the like are not ties, since no decimal fraction below 0.5 is a
 // double, but they lie within a few units of one.
 TEST(FormatPatternFast, NearlyHalfwayValuesAndMagnitudes) {
-  for (const double value : {2.5e-5, 0.00005, 0.00015, 0.145, 9.995, 1.005, 2.675, 1e-5, 5e-5,
-                             12.3456, 1e15 + 0.5, 1e16, 1e20, 1e22, 1e23, 1e300, 1.7e308,
-                             std::numeric_limits<double>::max(), 0.0, 1e-300, 2.2250738585072014e-308,
+  for (const double value : {2.5e-5,
+                             0.00005,
+                             0.00015,
+                             0.145,
+                             9.995,
+                             1.005,
+                             2.675,
+                             1e-5,
+                             5e-5,
+                             12.3456,
+                             1e15 + 0.5,
+                             1e16,
+                             1e20,
+                             1e22,
+                             1e23,
+                             1e300,
+                             1.7e308,
+                             std::numeric_limits<double>::max(),
+                             0.0,
+                             1e-300,
+                             2.2250738585072014e-308,
                              std::numeric_limits<double>::denorm_min()}) {
     for (std::size_t places = 0; places <= 20; ++places) {
       ExpectSameAround(value, Placeholders(places));
@@ -182,7 +202,8 @@ TEST(FormatPatternFast, RandomDoublesAsTheFuzzerDrawsThem) {
   for (int k = 0; k < 20000; ++k) {
     const std::uint64_t bits = random();
     const std::size_t places = random() % 21;
-    for (const double value : {std::bit_cast<double>(bits), std::bit_cast<double>(bits & kCoarseMask)}) {
+    for (const double value :
+         {std::bit_cast<double>(bits), std::bit_cast<double>(bits & kCoarseMask)}) {
       ExpectSameAsReference(value, kThresholdPattern);
       ExpectSameAsReference(value, kIndexPattern, ",");
       ExpectSameAsReference(value, kPercentPattern);
