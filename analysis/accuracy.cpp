@@ -99,26 +99,6 @@ class LargestError {
   std::vector<Candidate> candidates_;
 };
 
-// The sweep of p(Riv.) at q over the d, made again only when q changes: a grid of p(FA) gives
-// long runs of one q.
-class SweepAtQ {
- public:
-  explicit SweepAtQ(std::span<const double> d) : d_(d) {}
-
-  const std::vector<Calculation>& At(double q) {
-    if (!(q == q_) || pRiv_.empty()) {
-      q_ = q;
-      pRiv_ = SweepDetectionPercent(q, d_);
-    }
-    return pRiv_;
-  }
-
- private:
-  std::span<const double> d_;
-  double q_ = kNaN;
-  std::vector<Calculation> pRiv_;
-};
-
 // The p(FA) that share one q, and the lowest and highest of their exact q.
 struct SharedQ {
   double q;
@@ -152,51 +132,6 @@ std::vector<SharedQ> GroupedByQ(std::span<const double> qs, std::span<const doub
     }
   }
   return groups;
-}
-
-struct AskedPoints {
-  std::span<const double> pfas;
-  std::span<const double> qs;
-  std::span<const double> exactQs;
-  std::span<const double> d;
-};
-
-// The p(FA) of one group share p(Riv.) at every d, and the exact p(D) falls as the exact q rises,
-// so at each d the difference of every member lies between those of the members with the lowest
-// and the highest exact q. Those two are measured first; the others only where they may reach the
-// largest.
-Extreme LargestAskedError(const AskedPoints& points, const std::vector<SharedQ>& groups) {
-  const std::span<const double> d = points.d;
-  LargestError error;
-  const auto offer = [&](std::size_t p, std::size_t i, Calculation pRiv, double screened) {
-    error.Offer(screened, pRiv, points.exactQs[p], {kNaN, points.pfas[p], points.qs[p], d[i]},
-                p * d.size() + i);
-  };
-  std::vector<std::vector<Calculation>> pRiv;
-  std::vector<std::vector<double>> bounds;
-  for (const SharedQ& group : groups) {
-    pRiv.push_back(SweepDetectionPercent(group.q, d));
-    std::vector<double>& bound = bounds.emplace_back(d.size());
-    for (std::size_t i = 0; i < d.size(); ++i) {
-      bound[i] = kNaN;
-      for (std::size_t p : {group.lowestExactQ, group.highestExactQ}) {
-        const double screened = LargestError::Screened(pRiv.back()[i], points.exactQs[p], d[i]);
-        offer(p, i, pRiv.back()[i], screened);
-        bound[i] = std::fmax(bound[i], std::fabs(screened));
-      }
-    }
-  }
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    for (std::size_t i = 0; i < d.size(); ++i) {
-      if (!error.MayReach(bounds[g][i] + 2 * LargestError::kMargin)) {
-        continue;
-      }
-      for (std::size_t p : groups[g].members) {
-        offer(p, i, pRiv[g][i], LargestError::Screened(pRiv[g][i], points.exactQs[p], d[i]));
-      }
-    }
-  }
-  return error.Largest();
 }
 
 }  // namespace
@@ -292,9 +227,8 @@ DetectionSummary SummariseAtQ(double q, std::span<const double> d) {
 
 Extreme LargestErrorAtQs(std::span<const double> qs, std::span<const double> d) {
   LargestError error;
-  SweepAtQ sweep(d);
   for (std::size_t k = 0; k < qs.size(); ++k) {
-    const std::vector<Calculation>& pRiv = sweep.At(qs[k]);
+    const std::vector<Calculation> pRiv = SweepDetectionPercent(qs[k], d);
     for (std::size_t i = 0; i < d.size(); ++i) {
       error.Offer(LargestError::Screened(pRiv[i], qs[k], d[i]), pRiv[i], qs[k],
                   {kNaN, kNaN, qs[k], d[i]}, k * d.size() + i);
@@ -306,11 +240,10 @@ Extreme LargestErrorAtQs(std::span<const double> qs, std::span<const double> d) 
 std::vector<AskedAccuracy> MeasureAsked(std::span<const double> pfas, std::span<const double> d) {
   std::vector<AskedAccuracy> measured;
   measured.reserve(pfas.size() * d.size());
-  SweepAtQ sweep(d);
   for (double pfa : pfas) {
     const double q = ThresholdFor(pfa);
     const double exactQ = ExactThreshold(pfa);
-    const std::vector<Calculation>& pRiv = sweep.At(q);
+    const std::vector<Calculation> pRiv = SweepDetectionPercent(q, d);
     for (std::size_t i = 0; i < d.size(); ++i) {
       const double exact = ExactDetectionPercent(exactQ, d[i]);
       const double error = Computed(pRiv[i]) ? pRiv[i].value - exact : kNaN;
@@ -320,18 +253,53 @@ std::vector<AskedAccuracy> MeasureAsked(std::span<const double> pfas, std::span<
   return measured;
 }
 
+// The p(FA) of one group share p(Riv.) at every d, and the exact p(D) falls as the exact q rises,
+// so at each d the difference of every member lies between those of the members with the lowest
+// and the highest exact q. Those two are measured first; the others only where they may reach the
+// largest.
 AskedSummary SummariseAsked(std::span<const double> pfas, std::span<const double> d) {
   const std::vector<double> qs = SearchThresholds(pfas);
   std::vector<double> exactQs(pfas.size());
   std::transform(pfas.begin(), pfas.end(), exactQs.begin(), ExactThreshold);
-  std::vector<SharedQ> groups = GroupedByQ(qs, exactQs);
-  const AskedPoints points{pfas, qs, exactQs, d};
-  const Extreme largest = LargestAskedError(points, groups);
-  // The groups ascend by q: the last is the highest.
-  if (!groups.empty()) {
-    groups.pop_back();
+  const std::vector<SharedQ> groups = GroupedByQ(qs, exactQs);
+  // The groups ascend by q: the last has the highest.
+  const std::size_t highest = groups.size() - 1;
+  LargestError everywhere;
+  LargestError belowHighestQ;
+  const auto offer = [&](std::size_t g, std::size_t p, std::size_t i, Calculation pRiv,
+                         bool below) {
+    const double screened = LargestError::Screened(pRiv, exactQs[p], d[i]);
+    const Extreme where{kNaN, pfas[p], qs[p], d[i]};
+    everywhere.Offer(screened, pRiv, exactQs[p], where, p * d.size() + i);
+    if (below && g != highest) {
+      belowHighestQ.Offer(screened, pRiv, exactQs[p], where, p * d.size() + i);
+    }
+    return std::fabs(screened);
+  };
+  std::vector<std::vector<Calculation>> pRiv;
+  std::vector<std::vector<double>> bounds;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    pRiv.push_back(SweepDetectionPercent(groups[g].q, d));
+    std::vector<double>& bound = bounds.emplace_back(d.size(), kNaN);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      for (std::size_t p : {groups[g].lowestExactQ, groups[g].highestExactQ}) {
+        bound[i] = std::fmax(bound[i], offer(g, p, i, pRiv[g][i], true));
+      }
+    }
   }
-  return {largest, LargestAskedError(points, groups)};
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      const double reach = bounds[g][i] + 2 * LargestError::kMargin;
+      const bool below = g != highest && belowHighestQ.MayReach(reach);
+      if (!everywhere.MayReach(reach) && !below) {
+        continue;
+      }
+      for (std::size_t p : groups[g].members) {
+        offer(g, p, i, pRiv[g][i], below);
+      }
+    }
+  }
+  return {everywhere.Largest(), belowHighestQ.Largest()};
 }
 
 RequirementAccuracy MeasureRequirement(double pfa, double pd, double bw, double rc) {
