@@ -13,7 +13,6 @@ namespace kalvestro {
 
 namespace {
 
-// Everything the report measures, on its grids.
 struct DetectionAtQ {
   double pfa;
   double q;
@@ -21,6 +20,7 @@ struct DetectionAtQ {
   DetectionSummary summary;
 };
 
+// Everything the report measures, on its grids.
 struct Measured {
   std::size_t finePfas;
   std::vector<ThresholdAccuracy> thresholdRows;
@@ -36,7 +36,8 @@ struct Measured {
 };
 
 double ThresholdOf(double pfa) {
-  return MeasureThresholds({&pfa, 1}).front().q;
+  const double pfas[] = {pfa};
+  return MeasureThresholds(pfas).front().q;
 }
 
 Measured Measure() {
@@ -48,8 +49,9 @@ Measured Measure() {
   m.thresholds = SummariseThresholds(fine);
 
   m.askedRows = MeasureAsked(kAskedTablePfas, kAskedTableIndices);
-  const double example[] = {kAskedExamplePfa, kAskedExampleIndex};
-  m.askedExample = MeasureAsked({&example[0], 1}, {&example[1], 1}).front();
+  const double examplePfa[] = {kAskedExamplePfa};
+  const double exampleIndex[] = {kAskedExampleIndex};
+  m.askedExample = MeasureAsked(examplePfa, exampleIndex).front();
   m.asked = SummariseAsked(finePfas, CoarseIndexGrid());
 
   const std::vector<double> fineIndices = FineIndexGrid();
@@ -58,8 +60,8 @@ Measured Measure() {
     m.detection.push_back(
         {pfa, q, MeasureAtQ(q, kDetectionTableIndices), SummariseAtQ(q, fineIndices)});
   }
-  const double noSignal = kLowestD;
-  m.noSignal = MeasureAtQ(m.detection.front().q, {&noSignal, 1}).front();
+  const double noSignal[] = {kLowestD};
+  m.noSignal = MeasureAtQ(m.detection.front().q, noSignal).front();
   const std::vector<double> qs = DistinctThresholds(fine);
   m.distinctQs = qs.size();
   m.largestErrorAtQs = LargestErrorAtQs(qs, fineIndices);
