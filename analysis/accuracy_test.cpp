@@ -279,6 +279,20 @@ TEST(DetectionAccuracyTest, LargestErrorOverManyQIsTheLargestOfEveryPoint) {
   EXPECT_LT(std::fabs(e.value), 0.0057);
 }
 
+// Two points with one p(Riv.) whose exact theory ties, where std::erfc puts the second a few ulps
+// higher: the first must be kept, as everywhere.
+TEST(DetectionAccuracyTest, ATieInTheExactTheoryGoesToTheFirstPoint) {
+  const double q = SearchedQ(10);
+  const std::vector<double> d = {0.50000000000000044, 0.50000000000000056};
+  ASSERT_EQ(WindowPercent(q, d[0]).value, WindowPercent(q, d[1]).value);
+  ASSERT_EQ(ExactDetectionPercent(q, d[0]), ExactDetectionPercent(q, d[1]));
+  ASSERT_LT(std::erfc((q - std::sqrt(d[0])) / std::sqrt(2.0)),
+            std::erfc((q - std::sqrt(d[1])) / std::sqrt(2.0)));
+  const double qs[] = {q};
+  EXPECT_EQ(LargestErrorAtQs(qs, d).d, d[0]);
+  EXPECT_EQ(SummariseAtQ(q, d).largestErrorAtQ.d, d[0]);
+}
+
 TEST(AskedAccuracyTest, RowsAreTheWindowsPForThePFaAskedBesideTheExactAtTheExactQ) {
   const double pfas[] = {0.01, 10};
   const double d[] = {10, 41};
