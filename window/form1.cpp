@@ -25,6 +25,7 @@
 #include "window/control_factory.h"
 #include "window/control_table.h"
 #include "window/key_filter.h"
+#include "window/light_palette.h"
 #include "window/units.h"
 
 namespace kalvestro {
@@ -77,8 +78,7 @@ Form1::Form1(QWidget* parent)
   setObjectName(kFormName);
   setWindowTitle(kFormCaption);
   setWindowIcon(ApplicationIcon());
-  // The fixed colours were chosen for a light ground: keep it whatever the desktop's palette.
-  setPalette(style()->standardPalette());
+  setPalette(LightPalette());
   setFont(ControlFont(kFormFontPoints));
   resize(TwipsToPixels(kFormRestoredWidth), TwipsToPixels(kFormRestoredHeight));
   BuildControls();
