@@ -160,6 +160,7 @@ QString Form1::Display(double value, std::string_view pattern) const {
 }
 
 void Form1::Command1_Click() {
+  const OneAnnouncement announcement{Label11};
   Label27->SetCaption({});
   SetBackColour(Command1, kBusyColour);
   Label11->SetCaption({});
@@ -186,6 +187,7 @@ void Form1::Command2_Click() {
 }
 
 void Form1::Command3_Click() {
+  const OneAnnouncement announcement{Label20};
   Label20->SetCaption({});
   const double bw = ReadEntry(Text3);
   const double rc = ReadEntry(Text4);
