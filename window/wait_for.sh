@@ -13,12 +13,22 @@ scaled_deadline() {
 # wait_for WHAT BASE_SECONDS COMMAND...: runs COMMAND until it succeeds; fails, naming WHAT, once
 # the deadline has passed.
 wait_for() {
-  local what=$1 base=$2
-  shift 2
+  wait_while_up "" "$@"
+}
+
+# wait_while_up PID WHAT BASE_SECONDS COMMAND...: the same, failing at once if process PID ends
+# first (no PID: none is watched).
+wait_while_up() {
+  local pid=$1 what=$2 base=$3
+  shift 3
   local deadline end
   deadline=$(scaled_deadline "$base")
   end=$((SECONDS + deadline))
   until "$@" >/dev/null 2>&1; do
+    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+      echo "the program ended while waiting for $what"
+      return 1
+    fi
     if [ "$SECONDS" -ge "$end" ]; then
       echo "gave up after ${deadline}s waiting for $what"
       return 1
