@@ -9,8 +9,9 @@ if(BUILD_TESTING)
   # the suppressions name. The file runs in ctest itself, before any test starts.
   set(lsan_suppressions ${PROJECT_SOURCE_DIR}/cmake/lsan_suppressions.txt)
   set(lsan_environment ${PROJECT_BINARY_DIR}/lsan_environment.cmake)
-  file(WRITE ${lsan_environment}
-       "set(ENV{LSAN_OPTIONS} \"suppressions=${lsan_suppressions}:fast_unwind_on_malloc=0\")\n")
+  # Options of the caller's own come last, and win.
+  file(WRITE ${lsan_environment} "set(ENV{LSAN_OPTIONS} "
+       "\"suppressions=${lsan_suppressions}:fast_unwind_on_malloc=0:\$ENV{LSAN_OPTIONS}\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${lsan_environment})
 
   # A leak of ours, of a plain block and of a Qt object, is still reported under the suppressions.
