@@ -7,6 +7,7 @@
 #include "analysis/exact_theory.h"
 #include "analysis/operating_points.h"
 #include "analysis/sweep.h"
+#include "analysis/window_threshold.h"
 #include "arith/detection_terms.h"
 #include "arith/threshold.h"
 

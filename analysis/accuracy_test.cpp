@@ -6,6 +6,7 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/operating_points.h"
+#include "analysis/window_threshold.h"
 #include "arith/calc_state.h"
 #include "arith/detection_percent.h"
 

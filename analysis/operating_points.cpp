@@ -4,20 +4,14 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/sweep.h"
-#include "arith/calc_state.h"
+#include "analysis/window_threshold.h"
 #include "arith/detection_index.h"
-#include "arith/threshold.h"
 
 namespace kalvestro {
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
-
-double WindowThreshold(double pfa) {
-  CalcState state;
-  return SearchThreshold(pfa, state) == SearchOutcome::Searched ? state.q : kNaN;
-}
 
 std::vector<OperatingPoint> OperatingPoints(std::span<const double> pfas, double bw, double rc,
                                             std::span<const double> snrDb) {

@@ -7,6 +7,7 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/requirement.h"
+#include "analysis/window_threshold.h"
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"
