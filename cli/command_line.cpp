@@ -75,13 +75,13 @@ struct CommandEntry {
 
 const std::array<CommandEntry, 5>& Commands() {
   static const std::array<CommandEntry, 5> commands = {
-      CommandEntry{"detection", Command::Detection, {"pfa", "bw", "rc", "snr"}, true,
-                   Inputs::Point, false},
+      CommandEntry{
+          "detection", Command::Detection, {"pfa", "bw", "rc", "snr"}, true, Inputs::Point, false},
       CommandEntry{"sweep", Command::Sweep, {"pfa", "bw", "rc", "snr"}, true, Inputs::Lists, true},
-      CommandEntry{"required", Command::Required, {"pfa", "pd", "bw", "rc"}, true, Inputs::Lists,
-                   false},
-      CommandEntry{"roc", Command::Roc, {"pfa", "bw", "rc", "snr", "out"}, false, Inputs::Lists,
-                   true},
+      CommandEntry{
+          "required", Command::Required, {"pfa", "pd", "bw", "rc"}, true, Inputs::Lists, false},
+      CommandEntry{
+          "roc", Command::Roc, {"pfa", "bw", "rc", "snr", "out"}, false, Inputs::Lists, true},
       CommandEntry{"accuracy", Command::Accuracy, {}, true, Inputs::Point, false},
   };
   return commands;
@@ -103,13 +103,16 @@ std::string Description() {
          "  accuracy                                       the report against the exact theory\n"
          "\n"
          "A LIST is values separated by commas, each a number or a range FROM:TO:STEP. A range's\n"
-         "points are the decimal numbers FROM + k * STEP, worked out exactly from the digits typed,\n"
-         "up to TO and including it when a step lands on it; each is then the double nearest to it.\n"
+         "points are the decimal numbers FROM + k * STEP, worked out exactly from the digits "
+         "typed,\n"
+         "up to TO and including it when a step lands on it; each is then the double nearest to "
+         "it.\n"
          "sweep, required and roc give one row per combination of the values, in the order given,\n"
          "the last option of the command's line above varying fastest; at most " +
          rows +
          " rows.\n"
-         "Numbers take '.' as the decimal point and may have an exponent. Text and markdown show q,\n"
+         "Numbers take '.' as the decimal point and may have an exponent. Text and markdown show "
+         "q,\n"
          "d and p(Riv.) as the window shows them; csv and json carry every number in full.\n"
          "\n"
          "Exit status: 0 done, 1 the output could not be written (or memory ran out), 2 a bad\n"
@@ -425,9 +428,11 @@ std::string Escaped(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
     // The length of the UTF-8 sequence byte starts, or 0 when it starts none.
-    const std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3
-                                           : (byte >> 3) == 0x1E   ? 4
-                                                                   : 0;
+    const std::size_t length = byte < 0x80           ? 1
+                               : (byte >> 5) == 0x6  ? 2
+                               : (byte >> 4) == 0xE  ? 3
+                               : (byte >> 3) == 0x1E ? 4
+                                                     : 0;
     bool valid = length > 0 && i + length <= text.size();
     for (std::size_t k = 1; valid && k < length; ++k) {
       valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
@@ -439,8 +444,8 @@ std::string Escaped(std::string_view text) {
         point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
       }
       static constexpr std::array<std::uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
-      valid = point >= kSmallest[length] && point <= 0x10FFFF && (point < 0xD800 || point > 0xDFFF) &&
-              (point < 0x80 || point > 0x9F);
+      valid = point >= kSmallest[length] && point <= 0x10FFFF &&
+              (point < 0xD800 || point > 0xDFFF) && (point < 0x80 || point > 0x9F);
     }
     if (valid && (length > 1 || (byte >= 0x20 && byte != 0x7F && byte != '\\'))) {
       out.append(text.substr(i, length));
@@ -494,7 +499,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (parser.isSet(help)) {
     // Parsing comes before any application object, so Qt cannot name the program itself.
     return {Action::Help,
-            parser.helpText().replace("<executable_name>", "kalvestro-table").toStdString(), {}};
+            parser.helpText().replace("<executable_name>", "kalvestro-table").toStdString(),
+            {}};
   }
   if (parser.isSet(version)) {
     return {Action::Version, std::string("kalvestro-table ") + kVersion + "\n", {}};

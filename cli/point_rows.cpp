@@ -63,8 +63,8 @@ void SweepRows(const Request& request,
   std::vector<SweepRow> rows;
   std::vector<double> indices;
   for (std::size_t p = 0; p < request.pfas.size(); ++p) {
-    const SweepRow base{request.pfas[p], thresholds.window[p], thresholds.exact[p], kNaN, kNaN,
-                        kNaN, {},         {},                  kNaN};
+    const SweepRow base{
+        request.pfas[p], thresholds.window[p], thresholds.exact[p], kNaN, kNaN, kNaN, {}, {}, kNaN};
     const auto emit = [&] {
       Detect(rows, indices);
       block(rows);

@@ -16,8 +16,8 @@ namespace kalvestro {
 // One point as the window computes it, with the exact theory beside it.
 struct SweepRow {
   double pfa;
-  double q;       // the window's threshold for pfa
-  double qExact;  // the exact one
+  double q;              // the window's threshold for pfa
+  double qExact;         // the exact one
   double bw, rc, snrDb;  // NaN when d was given directly
   Calculation d;
   Calculation pRiv;  // Skipped when the window gives none
@@ -25,17 +25,16 @@ struct SweepRow {
 };
 
 // One row per p(FA), BW, RC and Si/Ni, the last varying fastest; or, with --d, per p(FA) and d.
-void SweepRows(const Request& request,
-               const std::function<void(std::span<const SweepRow>)>& block);
+void SweepRows(const Request& request, const std::function<void(std::span<const SweepRow>)>& block);
 
 // Why a requirement has a blank, in fixed words; empty when none is blank.
 enum class RequiredReason {
   None,
-  NoSignalNeeded,     // the window's p(Riv.) at d = 0 already reaches it, or p(D) is not above p(FA)
-  NeedsLargerD,       // p(Riv.) at the largest d the window takes falls short
-  AnyGridSnr,         // met already at the lowest Si/Ni of the grid
-  NotReachable,       // no Si/Ni on the grid, or no d at all, reaches it
-  OnlyPast100,        // the window reaches it only because p(Riv.) passes 100 %
+  NoSignalNeeded,  // the window's p(Riv.) at d = 0 already reaches it, or p(D) is not above p(FA)
+  NeedsLargerD,    // p(Riv.) at the largest d the window takes falls short
+  AnyGridSnr,      // met already at the lowest Si/Ni of the grid
+  NotReachable,    // no Si/Ni on the grid, or no d at all, reaches it
+  OnlyPast100,     // the window reaches it only because p(Riv.) passes 100 %
 };
 
 struct RequiredRow {

@@ -14,9 +14,7 @@ namespace kalvestro {
 namespace {
 
 // A column of the point tables: what it holds, its heading and its key.
-enum class Field {
-  Pfa, Pd, Bw, Rc, Q, QExact, Snr, SnrExact, D, DExact, PRiv, PExact, Note
-};
+enum class Field { Pfa, Pd, Bw, Rc, Q, QExact, Snr, SnrExact, D, DExact, PRiv, PExact, Note };
 
 struct FieldColumn {
   Field field;
@@ -63,8 +61,8 @@ Columns SweepColumns(const Request& request) {
     return ColumnsOf({kPfa, kQ, kSnr, kD, kPRiv, kPExact, kBw, kRc, kQExact});
   }
   Columns columns = ColumnsOf({kPfa, kQ});
-  for (const auto& [given, column] : {std::pair{request.bws.size() > 1, kBw},
-                                      std::pair{request.rcs.size() > 1, kRc}}) {
+  for (const auto& [given, column] :
+       {std::pair{request.bws.size() > 1, kBw}, std::pair{request.rcs.size() > 1, kRc}}) {
     if (given) {
       columns.fields.push_back(column.field);
       columns.columns.push_back(column.column);
@@ -252,8 +250,7 @@ void RequiredCell(RowCells& cells, Field field, const RequiredRow& row, bool peo
   }
 }
 
-void WriteRequiredRows(const Request& request, Output& out, const Columns& columns,
-                       Layout layout) {
+void WriteRequiredRows(const Request& request, Output& out, const Columns& columns, Layout layout) {
   const bool people = ForPeople(request.format);
   const RowSource rows = [&](const std::function<void(const RowCells&)>& take) {
     RowCells cells;
@@ -278,17 +275,17 @@ std::size_t RowCount(const Request& request) {
 
 void WriteRequired(const Request& request, Output& out) {
   if (!ForPeople(request.format)) {
-    WriteRequiredRows(request, out,
-                      ColumnsOf({kPfa, kQ, kPd, kSnr, kD, kPRiv, kSnrExact, kBw, kRc, kQExact,
-                                 kDExact, kNote}),
-                      RowCount(request) == 1 ? Layout::OneObject : Layout::Rows);
+    WriteRequiredRows(
+        request, out,
+        ColumnsOf({kPfa, kQ, kPd, kSnr, kD, kPRiv, kSnrExact, kBw, kRc, kQExact, kDExact, kNote}),
+        RowCount(request) == 1 ? Layout::OneObject : Layout::Rows);
     return;
   }
   if (RowCount(request) > 1) {
-    WriteRequiredRows(request, out,
-                      ColumnsOf({kPfa, kPd, kBw, kRc, kQ, kSnr, kSnrExact, kD, kDExact, kPRiv,
-                                 kNote}),
-                      Layout::Rows);
+    WriteRequiredRows(
+        request, out,
+        ColumnsOf({kPfa, kPd, kBw, kRc, kQ, kSnr, kSnrExact, kD, kDExact, kPRiv, kNote}),
+        Layout::Rows);
     return;
   }
   RequiredRow row{};
@@ -297,31 +294,30 @@ void WriteRequired(const Request& request, Output& out) {
   const std::string caption = "p(FA) " + FullOrBlank(found.pfa) + " %, p(Riv.) wanted " +
                               FullOrBlank(found.pd) + " %, BW " + FullOrBlank(found.bw) +
                               " Hz, RC " + FullOrBlank(found.rc) + " s";
-  WriteQuantities(
-      out, caption, request.format,
-      {{"q",
-        [&](RowCells& c) {
-          c.Shown(found.q, kThresholdPattern);
-          c.Full(found.q);
-          c.Full(found.qExact);
-        }},
-       {"Si/Ni dB",
-        [&](RowCells& c) {
-          c.Words("");
-          c.Full({found.snr.outcome, found.snr.snrDb});
-          c.Full(found.snrDbExact);
-        }},
-       {"d",
-        [&](RowCells& c) {
-          c.Shown(found.d, kIndexPattern);
-          c.Full(found.d);
-          c.Full(found.dExact);
-        }},
-       {"p(Riv.) %", [&](RowCells& c) {
-          c.Shown(found.pRiv, kPercentPattern);
-          c.Full(found.pRiv);
-          c.Words("");
-        }}});
+  WriteQuantities(out, caption, request.format,
+                  {{"q",
+                    [&](RowCells& c) {
+                      c.Shown(found.q, kThresholdPattern);
+                      c.Full(found.q);
+                      c.Full(found.qExact);
+                    }},
+                   {"Si/Ni dB",
+                    [&](RowCells& c) {
+                      c.Words("");
+                      c.Full({found.snr.outcome, found.snr.snrDb});
+                      c.Full(found.snrDbExact);
+                    }},
+                   {"d",
+                    [&](RowCells& c) {
+                      c.Shown(found.d, kIndexPattern);
+                      c.Full(found.d);
+                      c.Full(found.dExact);
+                    }},
+                   {"p(Riv.) %", [&](RowCells& c) {
+                      c.Shown(found.pRiv, kPercentPattern);
+                      c.Full(found.pRiv);
+                      c.Words("");
+                    }}});
   const std::string note = NoteOf(row);
   if (!note.empty()) {
     out.Append("\nnote: " + note + "\n");

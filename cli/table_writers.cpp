@@ -12,8 +12,9 @@ namespace {
 std::string Written(const Table& table, Format format, Layout layout) {
   std::vector<Column> columns = table.columns;
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    columns[c].words = columns[c].words || std::any_of(table.rows.begin(), table.rows.end(),
-                                                       [c](const auto& row) { return row[c].isWords; });
+    columns[c].words =
+        columns[c].words || std::any_of(table.rows.begin(), table.rows.end(),
+                                        [c](const auto& row) { return row[c].isWords; });
   }
   const std::size_t rows = layout == Layout::OneObject ? 1 : table.rows.size();
   const RowSource source = [&](const std::function<void(const RowCells&)>& take) {

@@ -58,8 +58,8 @@ std::optional<Decimal> ReadDecimal(std::string_view text) {
   if (i < text.size()) {
     int written = 0;
     const auto [end, error] =
-        std::from_chars(text.data() + i + 1 + (i + 1 < text.size() && text[i + 1] == '+'), text.data() + text.size(),
-                        written);
+        std::from_chars(text.data() + i + 1 + (i + 1 < text.size() && text[i + 1] == '+'),
+                        text.data() + text.size(), written);
     if (error != std::errc{} || written > kLargestExponent || written < -kLargestExponent) {
       return std::nullopt;
     }
