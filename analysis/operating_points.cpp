@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "analysis/exact_theory.h"
+#include "analysis/partial_sums.h"
 #include "analysis/sweep.h"
-#include "analysis/window_threshold.h"
 #include "arith/detection_index.h"
 
 namespace kalvestro {
@@ -26,7 +26,7 @@ std::vector<OperatingPoint> OperatingPoints(std::span<const double> pfas, double
   std::vector<OperatingPoint> points;
   points.reserve(pfas.size() * snrDb.size());
   for (double pfa : pfas) {
-    const double q = WindowThreshold(pfa);
+    const double q = ThresholdFor(pfa);
     const double exactQ = ExactThreshold(pfa);
     const std::vector<Calculation> pRiv = SweepDetectionPercent(q, sweepIndices);
     for (std::size_t i = 0; i < snrDb.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -17,19 +18,30 @@ class PartialSums {
   // The process's one table; built on the first call, safely from any thread.
   static const PartialSums& Get();
 
+  // A table of one's own, for measuring the build; every caller that computes shares Get()'s.
+  PartialSums();
+
   // The sum after the last accumulated abscissa not above upper: 0 for a negative or NaN upper,
   // the settled sum for infinity.
   double SumTo(double upper) const;
 
-  // The erf estimate at upper for the given pi, as ErfEstimate(upper, piValue) gives it.
-  double Erf(double upper, double piValue) const;
+  // The erf estimate at upper for the given pi, as ErfEstimate(upper, piValue) gives it. Inline, so
+  // that a constant pi's factor is worked out once.
+  double Erf(double upper, double piValue) const { return (2 / std::sqrt(piValue)) * SumTo(upper); }
 
   std::size_t size() const;
 
  private:
-  PartialSums();
-  std::vector<double> abscissae_;
-  std::vector<double> sums_;
+  // An accumulated abscissa and the sum with its term added.
+  struct Entry {
+    double abscissa;
+    double sum;
+  };
+
+  // The index of the last entry whose abscissa is not above upper, for 0 <= upper < the last one.
+  std::size_t LastNotAbove(double upper) const;
+
+  std::vector<Entry> entries_;
 };
 
 // The tail, in percent, that the threshold search compares at q: TailPercent of the estimate at

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "arith/calc_state.h"
+#include "analysis/partial_sums.h"
 #include "arith/detection_index.h"
-#include "arith/detection_percent.h"
 #include "arith/detection_terms.h"
 
 namespace kalvestro {
@@ -41,9 +40,9 @@ int FirstReached(int lo, int hi, Predicate reached) {
   return hi;
 }
 
+// A lookup in the table, so the bisections cost microseconds.
 double PercentAt(double q, double d) {
-  CalcState state{q, d, 0.0};
-  return DetectionPercent(state).value;
+  return DetectionPercentAt(q, d).value;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "analysis/requirement.h"
 
 #include "analysis/exact_theory.h"
-#include "analysis/window_threshold.h"
+#include "analysis/partial_sums.h"
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"
@@ -21,7 +21,7 @@ Calculation PercentAt(double q, double d) {
 }  // namespace
 
 Requirement FindRequirement(double pfa, double pd, double bw, double rc) {
-  return FindRequirementAt(pfa, WindowThreshold(pfa), pd, bw, rc);
+  return FindRequirementAt(pfa, ThresholdFor(pfa), pd, bw, rc);
 }
 
 Requirement FindRequirementAt(double pfa, double q, double pd, double bw, double rc) {

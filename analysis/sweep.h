@@ -7,8 +7,8 @@
 
 namespace kalvestro {
 
-// Bit for bit what DetectionPercent gives for CalcState{q, d[i]} (pRaw aside), in input order, for
-// about the cost of one estimate at the largest bound plus a sort of the bounds.
+// Bit for bit what DetectionPercent gives for CalcState{q, d[i]} (pRaw aside), in input order: one
+// lookup in the table of partial sums per point.
 std::vector<Calculation> SweepDetectionPercent(double q, std::span<const double> d);
 
 }  // namespace kalvestro

@@ -5,7 +5,6 @@
 namespace kalvestro {
 namespace {
 
-constexpr double kStep = 0.0001;
 // A nine-decimal e taken as the base of a power, not exp(): the shown results carry its error.
 constexpr double kBase = 2.718281828;
 
@@ -14,7 +13,7 @@ constexpr double kBase = 2.718281828;
 void RectangleSum::ExtendTo(double upper) {
   while (!settled_ && abscissa_ <= upper) {
     const double term = std::pow(kBase, -std::pow(abscissa_, 2));
-    const double next = sum_ + term * kStep;
+    const double next = sum_ + term * kRectangleStep;
     // The terms only shrink, and a sum that absorbed one term absorbs every smaller one: stopping
     // here gives the same sum, bit for bit, for any bound, infinity included.
     if (next == sum_) {
@@ -22,8 +21,8 @@ void RectangleSum::ExtendTo(double upper) {
       return;
     }
     sum_ = next;
-    // The abscissa accumulates the step, rounding included; k * kStep would give other abscissae.
-    abscissa_ = abscissa_ + kStep;
+    // The abscissa accumulates the step, rounding included; k times the step gives other abscissae.
+    abscissa_ = abscissa_ + kRectangleStep;
   }
 }
 

@@ -2,6 +2,9 @@
 
 namespace kalvestro {
 
+// The step between abscissae.
+inline constexpr double kRectangleStep = 0.0001;
+
 // Left-edge rectangle sum of e^(-t^2) from t = 0 with a fixed step. The sum only ever grows, so a
 // caller whose bounds increase can extend one sum instead of starting again: after ExtendTo(b) it
 // holds exactly what a fresh sum extended to b would hold.
@@ -12,6 +15,11 @@ class RectangleSum {
 
   // The estimate of erf at the bound reached so far, for the given value of pi.
   double Erf(double piValue) const;
+
+  // The abscissa whose term comes next, and the sum of the terms before it.
+  double Abscissa() const { return abscissa_; }
+  double Sum() const { return sum_; }
+  bool Settled() const { return settled_; }
 
  private:
   double abscissa_ = 0.0;

@@ -7,7 +7,7 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/sweep.h"
-#include "analysis/window_threshold.h"
+#include "analysis/partial_sums.h"
 #include "arith/detection_index.h"
 
 namespace kalvestro {
@@ -27,7 +27,7 @@ struct Thresholds {
 Thresholds ThresholdsOf(std::span<const double> pfas) {
   Thresholds thresholds;
   for (double pfa : pfas) {
-    thresholds.window.push_back(WindowThreshold(pfa));
+    thresholds.window.push_back(ThresholdFor(pfa));
     thresholds.exact.push_back(ExactThreshold(pfa));
   }
   return thresholds;
