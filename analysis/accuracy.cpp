@@ -6,8 +6,8 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/operating_points.h"
-#include "analysis/sweep.h"
 #include "analysis/partial_sums.h"
+#include "analysis/sweep.h"
 #include "arith/detection_terms.h"
 #include "arith/threshold.h"
 
