@@ -541,6 +541,29 @@ TEST(ListTest, OneRowPerCombinationTheLastFastest) {
   EXPECT_EQ(Field(rows[1], 4), "54.946507444068125");
 }
 
+TEST(ListTest, BwVariesSlowerThanRc) {
+  const Result result = RunTable({"sweep", "--pfa", "10", "--bw", "1000,100", "--rc", "10,1",
+                                  "--snr", "-20", "--format", "csv"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::vector<std::string> rows = Lines(result.out);
+  ASSERT_EQ(rows.size(), 5U);
+  const char* const expected[][2] = {{"1000", "10"}, {"1000", "1"}, {"100", "10"}, {"100", "1"}};
+  for (std::size_t r = 0; r < 4; ++r) {
+    EXPECT_EQ(Field(rows[r + 1], 6), expected[r][0]) << r;
+    EXPECT_EQ(Field(rows[r + 1], 7), expected[r][1]) << r;
+  }
+}
+
+// Near 100 % the exact d keeps its precision: (q_FA - q_D)^2 for p(FA) 1 % and p(D) 99.9999 %
+// (the double nearest), worked out to 60 digits with mpmath, is 50.1231741611562154578561.
+TEST(RequiredExactTest, KeepsItsPrecisionNear100) {
+  const Result result = RunTable({"required", "--pfa", "1", "--pd", "99.9999", "--bw", "1000",
+                                  "--rc", "10", "--format", "csv"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const double d = std::stod(Field(Lines(result.out).at(1), 10));
+  EXPECT_NEAR(d, 50.1231741611562154578561, 4 * 7.2e-15);
+}
+
 // p(Riv.) of one point, as detection gives it.
 double PRivAt(const QString& pfa, const QString& bw, const QString& rc, const QString& snr) {
   const Result point = RunTable(
@@ -599,6 +622,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--pfa", "10", "--pd", "100", "--bw", "1000", "--rc", "10"},
                    "-14.24",
                    "reached only because p(Riv.) passes 100 %"},
+        // The window's p(Riv.) at d = 0 is 9.85 %, so it needs a little signal; the exact p(D) at
+        // d = 0 is p(FA) itself.
+        ReasonCase{"ExactNoSignalNeeded",
+                   {"--pfa", "10", "--pd", "10", "--bw", "1000", "--rc", "10"},
+                   "-42.16",
+                   "no signal needed"},
         ReasonCase{
             "Reached", {"--pfa", "1", "--pd", "50", "--bw", "1000", "--rc", "10"}, "-17.83", ""}),
     [](const auto& info) { return std::string(info.param.name); });
