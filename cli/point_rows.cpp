@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "analysis/exact_theory.h"
-#include "analysis/sweep.h"
 #include "analysis/partial_sums.h"
+#include "analysis/sweep.h"
 #include "arith/detection_index.h"
 
 namespace kalvestro {
