@@ -10,6 +10,7 @@
 
 #include "analysis/value_range.h"
 #include "arith/threshold.h"
+#include "cli/chart_options.h"
 #include "cli/strict_number.h"
 #include "kalvestro_version.h"
 
@@ -35,7 +36,6 @@ constexpr std::array kOptions = {
     OptionEntry{"snr", "S", "Input Si/Ni in dB; sweep and roc also take FROM:TO:STEP."},
     OptionEntry{"pd", "PD", "Wanted detection probability p(Riv.) in percent, 0 < PD <= 100."},
     OptionEntry{"format", "FORMAT", "Output: text (default), csv, json or markdown."},
-    OptionEntry{"out", "FILE", "The chart to write, FILE.svg or FILE.png."},
 };
 
 struct CommandEntry {
@@ -51,7 +51,8 @@ const std::array<CommandEntry, 5>& Commands() {
       CommandEntry{"detection", Command::Detection, {"pfa", "bw", "rc", "snr"}, true, false},
       CommandEntry{"sweep", Command::Sweep, {"pfa", "bw", "rc", "snr"}, true, true},
       CommandEntry{"required", Command::Required, {"pfa", "pd", "bw", "rc"}, true, false},
-      CommandEntry{"roc", Command::Roc, {"pfa", "bw", "rc", "snr", "out"}, false, true},
+      // roc's needs depend on its x axis: ReadChartOptions checks them.
+      CommandEntry{"roc", Command::Roc, {}, false, true},
       CommandEntry{"accuracy", Command::Accuracy, {}, true, false},
   };
   return commands;
@@ -65,8 +66,10 @@ constexpr const char* kDescription =
     "  sweep --pfa P[,P...] --bw B --rc R --snr FROM:TO:STEP\n"
     "                                                 one row per p(FA) and Si/Ni\n"
     "  required --pfa P --pd PD --bw B --rc R         the Si/Ni that p(Riv.) PD needs\n"
-    "  roc --pfa P[,P...] --bw B --rc R --snr FROM:TO:STEP --out FILE.svg|FILE.png\n"
+    "  roc --pfa P[,P...] --bw B --rc R --snr FROM:TO:STEP --out FILE.svg|.png|.pdf\n"
     "                                                 chart of p(Riv.) against Si/Ni\n"
+    "  roc --x pfa --d D[,D...] [--pfa P[,P...]] --out FILE\n"
+    "                                                 the ROC: p(Riv.) against p(FA)\n"
     "  accuracy                                       the report against the exact theory\n"
     "\n"
     "FROM:TO:STEP gives FROM + k * STEP up to TO; every p(FA) with every Si/Ni makes at most\n"
@@ -170,22 +173,6 @@ Format FormatOf(const QString& text) {
   Refuse(QString("--format: '%1' is not one of text, csv, json, markdown").arg(text));
 }
 
-void CheckChartFile(const QString& path, Request& request) {
-  const QFileInfo file(path);
-  const QString suffix = file.suffix().toLower();
-  if (suffix != "svg" && suffix != "png") {
-    Refuse(QString("--out: '%1' does not end in .svg or .png").arg(path));
-  }
-  if (!file.absoluteDir().exists()) {
-    Refuse(QString("--out: the folder of '%1' does not exist").arg(path));
-  }
-  if (file.isDir()) {
-    Refuse(QString("--out: '%1' is a folder").arg(path));
-  }
-  request.out = QFile::encodeName(path).toStdString();
-  request.chartFile = suffix == "svg" ? ChartFile::Svg : ChartFile::Png;
-}
-
 const CommandEntry& CommandOf(const QStringList& positional) {
   if (positional.isEmpty()) {
     Refuse("no command given (detection, sweep, required, roc or accuracy; see --help)");
@@ -208,7 +195,8 @@ void CheckOptionsOf(const CommandEntry& entry, const QCommandLineParser& parser)
     const QString name = option.name;
     const bool belongs =
         std::find(entry.needed.begin(), entry.needed.end(), name) != entry.needed.end() ||
-        (name == "format" && entry.takesFormat);
+        (name == "format" && entry.takesFormat) ||
+        (entry.command == Command::Roc && RocTakes(name));
     const qsizetype given = parser.values(name).size();
     if (given > 0 && !belongs) {
       Refuse(QString("%1: %2 does not take this option").arg(Dashed(name), entry.name));
@@ -243,11 +231,6 @@ Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
   }
   if (given("snr")) {
     request.snrDb = SnrOf(parser.value("snr"), entry.takesLists);
-    // Qt's chart cannot give its axis a range of one value, and one point draws no line.
-    if (request.command == Command::Roc && request.snrDb.size() < 2) {
-      Refuse(QString("--snr: '%1' is one Si/Ni; a chart needs FROM:TO:STEP of two or more")
-                 .arg(parser.value("snr")));
-    }
     // Each p(FA) repeats the whole range: the limit is on the rows, not on the range alone.
     if (request.pfas.size() > kMaxPoints / request.snrDb.size()) {
       Refuse(QString("--snr: '%1' with %2 p(FA) gives more than %3 points")
@@ -259,8 +242,8 @@ Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
   if (given("pd")) {
     request.pds = {PdOf(parser.value("pd"))};
   }
-  if (given("out")) {
-    CheckChartFile(parser.value("out"), request);
+  if (auto refusal = ReadChartOptions(parser, entry.name, request)) {
+    Refuse(*refusal);
   }
   return request;
 }
@@ -274,6 +257,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   for (const OptionEntry& option : kOptions) {
+    parser.addOption(QCommandLineOption(option.name, option.description, option.valueName));
+  }
+  for (const ChartOption& option : ChartOptions()) {
     parser.addOption(QCommandLineOption(option.name, option.description, option.valueName));
   }
   parser.addPositionalArgument("command", "detection, sweep, required, roc or accuracy.");

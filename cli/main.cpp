@@ -1,6 +1,5 @@
 // kalvestro-table: the window's arithmetic over many points, its charts and its accuracy.
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
@@ -56,13 +55,8 @@ std::string Output(const kalvestro::Request& request) {
   return {};
 }
 
-// Charts are drawn with Qt's painting, which wants a GUI application; without a platform of its
-// own it runs offscreen, so no display is needed.
-int DrawChart(int argc, char** argv, const kalvestro::Request& request) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication app(argc, argv);
+// The chart drawing makes its own application object, offscreen, from no argument of the user's.
+int DrawChart(const kalvestro::Request& request) {
   const QString failure = kalvestro::WriteRocChart(request);
   if (!failure.isEmpty()) {
     Complain(failure);
@@ -90,7 +84,7 @@ int main(int argc, char** argv) {
       break;
   }
   if (parsed.request.command == Command::Roc) {
-    return DrawChart(argc, argv, parsed.request);
+    return DrawChart(parsed.request);
   }
   QCoreApplication app(argc, argv);
   Print(stdout, Output(parsed.request));
