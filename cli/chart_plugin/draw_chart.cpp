@@ -27,7 +27,8 @@ constexpr int kPdfResolution = 72;  // one unit a point
 // failure is the program's own.
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-bool DrawSvg(const ChartPicture& picture, QBuffer& buffer) {
+// Each drawing returns why it failed, or an empty text.
+std::string DrawSvg(const ChartPicture& picture, QBuffer& buffer) {
   QSvgGenerator svg;
   svg.setOutputDevice(&buffer);
   svg.setSize(QSize(picture.width, picture.height));
@@ -35,32 +36,33 @@ bool DrawSvg(const ChartPicture& picture, QBuffer& buffer) {
   svg.setResolution(kSvgResolution);
   svg.setTitle(QString::fromStdString(picture.title));
   PaintChart(picture, svg);
-  return true;
+  return {};
 }
 
-bool DrawPng(const ChartPicture& picture, QBuffer& buffer) {
+std::string DrawPng(const ChartPicture& picture, QBuffer& buffer) {
   QImage image(picture.width, picture.height, QImage::Format_RGB32);
   if (image.isNull()) {
-    return false;
+    return "out of memory for a picture of " + std::to_string(picture.width) + " by " +
+           std::to_string(picture.height) + " pixels";
   }
   PaintChart(picture, image);
-  return image.save(&buffer, "PNG");
+  return image.save(&buffer, "PNG") ? "" : "cannot encode the PNG";
 }
 
-bool DrawPdf(const ChartPicture& picture, QBuffer& buffer) {
+std::string DrawPdf(const ChartPicture& picture, QBuffer& buffer) {
   QPdfWriter pdf(&buffer);
   pdf.setCreator(kProgram);
   pdf.setTitle(QString::fromStdString(picture.title));
   pdf.setResolution(kPdfResolution);
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
   if (!pdf.setPageSize(QPageSize(QSizeF(picture.width, picture.height), QPageSize::Point))) {
-    return false;
+    return "cannot make a PDF page of that size";
   }
   PaintChart(picture, pdf);
-  return true;
+  return {};
 }
 
-bool Draw(const ChartPicture& picture, QBuffer& buffer) {
+std::string Draw(const ChartPicture& picture, QBuffer& buffer) {
   switch (picture.file) {
     case ChartFile::Svg:
       return DrawSvg(picture, buffer);
@@ -94,8 +96,9 @@ extern "C" __attribute__((visibility("default"))) bool kalvestro_draw_chart(
     QByteArray drawn;
     QBuffer buffer(&drawn);
     buffer.open(QIODevice::WriteOnly);
-    if (!kalvestro::Draw(*picture, buffer)) {
-      *error = "cannot draw the chart";
+    const std::string failure = kalvestro::Draw(*picture, buffer);
+    if (!failure.empty()) {
+      *error = "cannot draw the chart: " + failure;
       return false;
     }
     bytes->assign(drawn.constData(), static_cast<std::size_t>(drawn.size()));
