@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cli/whole_file.h"
+#include "cli/byte_text.h"
 
 namespace kalvestro {
 

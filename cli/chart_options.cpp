@@ -1,11 +1,11 @@
 #include "cli/chart_options.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <string>
 
+#include "cli/byte_text.h"
 #include "cli/roc_picture.h"
 #include "cli/roc_series.h"
 #include "cli/whole_file.h"
@@ -167,7 +167,7 @@ std::optional<QString> ReadOut(const QCommandLineParser& parser, Request& reques
     return QString("--out: missing; roc needs it");
   }
   const QString path = parser.value("out");
-  const std::string bytes = QFile::encodeName(path).toStdString();
+  const std::string bytes = BytesOfText(path);
   const QString shown = QString::fromStdString(Printable(bytes));
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix != "svg" && suffix != "png" && suffix != "pdf") {

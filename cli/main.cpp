@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/accuracy_report.h"
+#include "cli/byte_text.h"
 #include "cli/command_line.h"
 #include "cli/point_tables.h"
 #include "cli/roc_chart.h"
@@ -21,7 +22,7 @@ constexpr int kFailed = 1;
 QStringList ArgumentsOf(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) {
-    arguments << QString::fromLocal8Bit(argv[i]);
+    arguments << kalvestro::TextOfBytes(argv[i]);
   }
   return arguments;
 }

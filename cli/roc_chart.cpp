@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "cli/byte_text.h"
 #include "cli/chart_drawing.h"
 #include "cli/roc_picture.h"
 #include "cli/roc_series.h"

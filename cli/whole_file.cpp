@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -116,47 +115,6 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
     close(folderFd);
   }
   return {};
-}
-
-std::string Printable(std::string_view bytes) {
-  constexpr std::array<char, 17> kHex = {"0123456789abcdef"};
-  std::string text;
-  const auto escape = [&](unsigned char byte) {
-    text += "\\x";
-    text += kHex[byte >> 4];
-    text += kHex[byte & 0xF];
-  };
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (byte == '\n') {
-      text += "\\n";
-    } else if (byte == '\\') {
-      text += "\\\\";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      escape(byte);
-    } else if (byte < 0x80) {
-      text += static_cast<char>(byte);
-    } else {
-      // A whole UTF-8 sequence passes as it is; any other byte is escaped.
-      const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
-      bool whole = length > 0 && byte < 0xF5 && i + length <= bytes.size();
-      for (std::size_t k = 1; whole && k < length; ++k) {
-        whole = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
-      }
-      // C1 controls (U+0080 to U+009F) steer terminals as C0 ones do.
-      whole = whole && !(byte == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0);
-      if (!whole) {
-        escape(byte);
-        ++i;
-        continue;
-      }
-      text.append(bytes.substr(i, length));
-      i += length;
-      continue;
-    }
-    ++i;
-  }
-  return text;
 }
 
 }  // namespace kalvestro

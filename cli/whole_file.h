@@ -17,8 +17,4 @@ OutTarget TargetOf(const std::string& path);
 // file as it was and nothing left behind, or an empty text.
 std::string WriteWholeFile(const std::string& path, std::string_view bytes);
 
-// bytes with control characters, backslashes and invalid UTF-8 written as \n, \x1b, \xff: one
-// line to show whatever a name holds.
-std::string Printable(std::string_view bytes);
-
 }  // namespace kalvestro
