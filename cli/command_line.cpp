@@ -10,6 +10,8 @@
 
 #include "arith/detection_terms.h"
 #include "arith/threshold.h"
+#include "cli/byte_text.h"
+#include "cli/chart_options.h"
 #include "cli/number_text.h"
 #include "cli/strict_number.h"
 #include "cli/value_range.h"
@@ -21,14 +23,9 @@ namespace {
 
 constexpr double kLargestPd = 100;
 
-// The command line reaches Qt's parser one byte to one character, so that every text comes back as
-// the bytes given, whatever they are.
-QString Characters(std::string_view bytes) {
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string Bytes(const QString& characters) {
-  return characters.toLatin1().toStdString();
+// The command line reaches Qt's parser as text that gives back the bytes given, whatever they are.
+std::string Bytes(const QString& text) {
+  return BytesOfText(text);
 }
 
 std::string Number(double value) {
@@ -57,7 +54,6 @@ const std::vector<OptionEntry>& Options() {
        "Detection index d, " + Number(kLowestD) + " <= d <= " + Number(kHighestD) +
            ", instead of --bw, --rc and --snr."},
       {"format", "FORMAT", "Output: text (default), csv, json or markdown."},
-      {"out", "FILE", "The chart to write: FILE.svg, FILE.png or FILE.pdf."},
   };
   return options;
 }
@@ -80,8 +76,8 @@ const std::array<CommandEntry, 5>& Commands() {
       CommandEntry{"sweep", Command::Sweep, {"pfa", "bw", "rc", "snr"}, true, Inputs::Lists, true},
       CommandEntry{
           "required", Command::Required, {"pfa", "pd", "bw", "rc"}, true, Inputs::Lists, false},
-      CommandEntry{
-          "roc", Command::Roc, {"pfa", "bw", "rc", "snr", "out"}, false, Inputs::Lists, true},
+      // roc's needs depend on its x axis: ReadChartOptions checks them.
+      CommandEntry{"roc", Command::Roc, {}, false, Inputs::Lists, true},
       CommandEntry{"accuracy", Command::Accuracy, {}, true, Inputs::Point, false},
   };
   return commands;
@@ -98,8 +94,10 @@ std::string Description() {
          "                                                 one row per p(FA) and point\n"
          "  required --pfa LIST --pd LIST --bw LIST --rc LIST\n"
          "                                                 the Si/Ni and d that p(Riv.) PD needs\n"
-         "  roc --pfa LIST (--bw LIST --rc LIST --snr LIST | --d LIST) --out FILE\n"
+         "  roc --pfa LIST --bw LIST --rc LIST --snr LIST --out FILE.svg|.png|.pdf\n"
          "                                                 chart of p(Riv.) against Si/Ni\n"
+         "  roc --x pfa (--d LIST | --bw LIST --rc LIST --snr LIST) [--pfa LIST] --out FILE\n"
+         "                                                 the ROC: p(Riv.) against p(FA)\n"
          "  accuracy                                       the report against the exact theory\n"
          "\n"
          "A LIST is values separated by commas, each a number or a range FROM:TO:STEP. A range's\n"
@@ -132,8 +130,9 @@ std::string Dashed(std::string_view name) {
   return "--" + std::string(name);
 }
 
+// The user's text, escaped so that the refusal stays one line.
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  return "'" + Printable(text) + "'";
 }
 
 // What a refusal adds when the option's text holds a comma that may be a decimal one.
@@ -269,29 +268,6 @@ Format FormatOf(std::string_view text) {
   Refuse("--format: " + Quoted(text) + " is not one of text, csv, json, markdown");
 }
 
-void CheckChartFile(const std::string& bytes, Request& request) {
-  const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(bytes)));
-  const QString suffix = file.suffix().toLower();
-  static const std::array<std::pair<const char*, ChartFile>, 3> kFiles = {{
-      {"svg", ChartFile::Svg},
-      {"png", ChartFile::Png},
-      {"pdf", ChartFile::Pdf},
-  }};
-  const auto kind = std::find_if(kFiles.begin(), kFiles.end(),
-                                 [&suffix](const auto& entry) { return suffix == entry.first; });
-  if (kind == kFiles.end()) {
-    Refuse("--out: " + Quoted(bytes) + " does not end in .svg, .png or .pdf");
-  }
-  if (!file.absoluteDir().exists()) {
-    Refuse("--out: the folder of " + Quoted(bytes) + " does not exist");
-  }
-  if (file.isDir()) {
-    Refuse("--out: " + Quoted(bytes) + " is a folder");
-  }
-  request.out = bytes;
-  request.chartFile = kind->second;
-}
-
 const CommandEntry& CommandOf(const QStringList& positional) {
   const std::string names = "detection, sweep, required, roc or accuracy";
   if (positional.isEmpty()) {
@@ -319,7 +295,8 @@ void CheckOptionsOf(const CommandEntry& entry, const QCommandLineParser& parser)
   for (const OptionEntry& option : Options()) {
     const std::string name = option.name;
     const bool belongs = Needs(entry, name) || (name == "format" && entry.takesFormat) ||
-                         (name == "d" && entry.takesIndex);
+                         (name == "d" && entry.takesIndex) ||
+                         (entry.command == Command::Roc && RocTakes(QString(option.name)));
     const qsizetype given = parser.values(option.name).size();
     if (given > 0 && !belongs) {
       Refuse(Dashed(name) + ": " + entry.name + " does not take this option");
@@ -333,7 +310,7 @@ void CheckOptionsOf(const CommandEntry& entry, const QCommandLineParser& parser)
   }
   for (const std::string& name : entry.needed) {
     const bool replaced = byIndex && (name == "bw" || name == "rc" || name == "snr");
-    if (!replaced && !parser.isSet(Characters(name))) {
+    if (!replaced && !parser.isSet(QString::fromStdString(name))) {
       Refuse(Dashed(name) + ": missing; " + entry.name + " needs it");
     }
   }
@@ -397,20 +374,15 @@ Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
     request.ds = list("d", IndexBounds);
   }
   CheckRowCount(request);
-  // Qt's chart cannot give its axis a range of one value, and one point draws no line.
-  if (request.command == Command::Roc && !ByIndex(request) && request.snrDb.size() < 2) {
-    Refuse("--snr: " + Quoted(Bytes(parser.value("snr"))) +
-           " is one Si/Ni; a chart needs FROM:TO:STEP of two or more");
-  }
-  if (given("out")) {
-    CheckChartFile(Bytes(parser.value("out")), request);
+  if (auto refusal = ReadChartOptions(parser, entry.name, request)) {
+    Refuse(refusal->toStdString());
   }
   return request;
 }
 
 // Qt's "Unknown option 'x'." in the style of the program's other messages.
 std::string ParserError(const QCommandLineParser& parser) {
-  std::string reason = Bytes(parser.errorText());
+  std::string reason = Printable(Bytes(parser.errorText()));
   if (!reason.empty()) {
     reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
   }
@@ -421,59 +393,6 @@ std::string ParserError(const QCommandLineParser& parser) {
 }
 
 }  // namespace
-
-std::string Escaped(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    // The length of the UTF-8 sequence byte starts, or 0 when it starts none.
-    const std::size_t length = byte < 0x80           ? 1
-                               : (byte >> 5) == 0x6  ? 2
-                               : (byte >> 4) == 0xE  ? 3
-                               : (byte >> 3) == 0x1E ? 4
-                                                     : 0;
-    bool valid = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    }
-    if (valid && length > 1) {
-      // Overlong forms, surrogates, code points past U+10FFFF and the C1 controls are not text.
-      std::uint32_t point = byte & (0x7F >> length);
-      for (std::size_t k = 1; k < length; ++k) {
-        point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-      }
-      static constexpr std::array<std::uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
-      valid = point >= kSmallest[length] && point <= 0x10FFFF &&
-              (point < 0xD800 || point > 0xDFFF) && (point < 0x80 || point > 0x9F);
-    }
-    if (valid && (length > 1 || (byte >= 0x20 && byte != 0x7F && byte != '\\'))) {
-      out.append(text.substr(i, length));
-      i += length;
-      continue;
-    }
-    switch (byte) {
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        out += "\\x";
-        out += kHex[byte >> 4];
-        out += kHex[byte & 0xF];
-    }
-    ++i;
-  }
-  return out;
-}
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   QCommandLineParser parser;
@@ -486,11 +405,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     parser.addOption(QCommandLineOption(option.name, QString::fromStdString(option.description),
                                         option.valueName));
   }
+  for (const ChartOption& option : ChartOptions()) {
+    parser.addOption(QCommandLineOption(option.name, option.description, option.valueName));
+  }
   parser.addPositionalArgument("command", "detection, sweep, required, roc or accuracy.");
 
   QStringList characters;
   for (const std::string& argument : arguments) {
-    characters << Characters(argument);
+    characters << TextOfBytes(argument);
   }
   using Action = ParsedCommandLine::Action;
   if (!parser.parse(characters)) {

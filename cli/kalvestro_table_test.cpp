@@ -327,7 +327,8 @@ TEST_P(RocTest, WritesTheChartAndNothingElse) {
   const QByteArray bytes = chart.readAll();
   if (name.toLower().endsWith("svg")) {
     EXPECT_TRUE(bytes.startsWith("<?xml"));
-    for (const char* text : {"Si/Ni dB", "p(Riv.) %", "p(FA) 0.1 %", "p(FA) 10 %, exact theory"}) {
+    for (const char* text :
+         {"Si/Ni dB", "p(Riv.) %", "p(FA) 0.1 %", "p(FA) 10 %", "the exact theory"}) {
       EXPECT_TRUE(bytes.contains(text)) << text;
     }
   } else {
@@ -768,20 +769,32 @@ TEST(EscapeTest, InvalidUtf8IsEscaped) {
   EXPECT_EQ(err, "kalvestro-table: --snr: '1\\xff\\n' is not a number\n");
 }
 
-// Memory that runs out ends the program with one line and status 1, never a signal.
+// Exit status and standard error of the program under a limit of its address space.
+std::pair<int, std::string> RunWithAddressSpace(long bytes, const QStringList& arguments) {
+  QProcess process;
+  process.setProcessEnvironment(PlainEnvironment());
+  process.start("prlimit",
+                QStringList{QString("--as=%1").arg(bytes), "--", KALVESTRO_TABLE_PATH} + arguments);
+  EXPECT_TRUE(process.waitForFinished(120'000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+  return {process.exitCode(), process.readAllStandardError().toStdString()};
+}
+
+// Memory that runs out ends the program with one line and status 1, never a signal: with just
+// the address space to start, a list of a million values cannot be held.
 TEST(MemoryTest, RunningOutIsStatusOne) {
 #ifdef KALVESTRO_TEST_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
 #endif
-  QProcess process;
-  process.setProcessEnvironment(PlainEnvironment());
-  // Address space enough to start, not for a million-point list.
-  process.start("prlimit", {"--as=88000000", "--", KALVESTRO_TABLE_PATH, "sweep", "--pfa", "10",
-                            "--d", "0:9.99999:0.00001", "--format", "csv"});
-  ASSERT_TRUE(process.waitForFinished(120'000));
-  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(process.exitCode(), 1);
-  EXPECT_EQ(process.readAllStandardError().toStdString(), "kalvestro-table: out of memory\n");
+  constexpr long kStep = 2'000'000;
+  long limit = 20'000'000;
+  while (limit < 1'000'000'000 && RunWithAddressSpace(limit, {"--version"}).first != 0) {
+    limit += kStep;
+  }
+  const auto [status, err] = RunWithAddressSpace(
+      limit + kStep, {"sweep", "--pfa", "10", "--d", "0:9.99999:0.00001", "--format", "csv"});
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err, "kalvestro-table: out of memory\n");
 }
 
 }  // namespace

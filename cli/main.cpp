@@ -1,6 +1,5 @@
 // kalvestro-table: the window's arithmetic over many points, its charts and its accuracy.
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
 #include <new>
@@ -21,9 +20,9 @@ using kalvestro::Command;
 constexpr int kRefused = 2;
 constexpr int kFailed = 1;
 
-// Why the program stops, on one line of standard error.
+// Why the program stops, on one line of standard error; any text of the user's in it is escaped.
 void Complain(const std::string& reason) {
-  std::string line = "kalvestro-table: " + kalvestro::Escaped(reason) + "\n";
+  const std::string line = "kalvestro-table: " + reason + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -33,13 +32,8 @@ int fixedArgc = 1;
 char programName[] = "kalvestro-table";
 char* fixedArgv[] = {programName, nullptr};
 
-// Charts are drawn with Qt's painting, which wants a GUI application; without a platform of its
-// own it runs offscreen, so no display is needed.
+// The chart drawing makes its own application object, offscreen, from no argument of the user's.
 int DrawChart(const kalvestro::Request& request) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication app(fixedArgc, fixedArgv);
   const QString failure = kalvestro::WriteRocChart(request);
   if (!failure.isEmpty()) {
     Complain(failure.toStdString());
