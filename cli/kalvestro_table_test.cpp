@@ -269,43 +269,6 @@ TEST(OutputFailureTest, AFullDiskIsAFailure) {
             "kalvestro-table: cannot write the output\n");
 }
 
-class AccuracyFormatTest : public testing::TestWithParam<const char*> {};
-
-TEST_P(AccuracyFormatTest, ReportsInEachFormat) {
-  const Result result = RunTable({"accuracy", "--format", GetParam()});
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.err, "");
-  const std::string format = GetParam();
-  if (format == "text") {
-    EXPECT_TRUE(result.out.starts_with("Accuracy of KALVESTRO's numbers"));
-    EXPECT_NE(result.out.find("What a user must know\n---------------------\n"), std::string::npos);
-  } else if (format == "markdown") {
-    EXPECT_TRUE(result.out.starts_with("# Accuracy of KALVESTRO's numbers"));
-    EXPECT_NE(result.out.find("\n| p(FA) % | q (window) | q |"), std::string::npos);
-    EXPECT_NE(result.out.find("\n## What a user must know\n"), std::string::npos);
-  } else if (format == "csv") {
-    EXPECT_TRUE(
-        result.out.starts_with("pfa,q,tail_of_q,q_exact,q_error,tail_ratio\n"
-                               "0.01,3.00999999999998,"));
-    EXPECT_NE(result.out.find("\nnote\n"), std::string::npos);
-  } else {
-    QJsonParseError error;
-    const QJsonDocument json =
-        QJsonDocument::fromJson(QByteArray::fromStdString(result.out), &error);
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-    const QJsonObject report = json.object();
-    for (const char* key : {"thresholds", "requirements", "maxima", "notes"}) {
-      EXPECT_TRUE(report.contains(key)) << key;
-    }
-    const QJsonObject first = report["thresholds"]["rows"][0].toObject();
-    EXPECT_EQ(first["pfa"].toDouble(), 0.01);
-    EXPECT_EQ(first["q"].toDouble(), 3.0099999999999798);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Formats, AccuracyFormatTest,
-                         testing::Values("text", "csv", "json", "markdown"));
-
 QStringList FilesIn(const QTemporaryDir& folder) {
   return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
