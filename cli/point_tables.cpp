@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/number_text.h"
 #include "cli/point_rows.h"
 #include "cli/row_cells.h"
 #include "cli/table_stream.h"
@@ -31,8 +32,10 @@ const FieldColumn kSnr{Field::Snr, {"Si/Ni dB", "snr_db"}};
 const FieldColumn kSnrExact{Field::SnrExact, {"Si/Ni dB exact", "snr_db_exact"}};
 const FieldColumn kD{Field::D, {"d", "d"}};
 const FieldColumn kDExact{Field::DExact, {"d exact", "d_exact"}};
-const FieldColumn kPRiv{Field::PRiv, {"p(Riv.) %", "p_riv"}};
-const FieldColumn kPExact{Field::PExact, {"p(D) exact %", "p_exact"}};
+// p(Riv.) stays below 1000 %, so its display, "   ##.##", is at most 9 characters ("   100.01"),
+// no wider than either heading.
+const FieldColumn kPRiv{Field::PRiv, {"p(Riv.) %", "p_riv", false, true}};
+const FieldColumn kPExact{Field::PExact, {"p(D) exact %", "p_exact", false, true}};
 const FieldColumn kNote{Field::Note, {"note", "note", true}};
 
 struct Columns {
@@ -103,26 +106,23 @@ void SweepCell(RowCells& cells, Field field, const SweepRow& row, bool people, b
 void WriteSweepRows(const Request& request, Output& out, Layout layout) {
   const Columns columns = SweepColumns(request);
   const bool people = ForPeople(request.format);
-  const RowSource rows = [&](const std::function<void(const RowCells&)>& take) {
-    RowCells cells;
+  const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
     SweepRows(request, [&](std::span<const SweepRow> block) {
       for (const SweepRow& row : block) {
         cells.Clear();
         for (Field field : columns.fields) {
           SweepCell(cells, field, row, people, ByIndex(request));
         }
-        take(cells);
+        take();
       }
     });
   };
   WriteTable(out, request.format, columns.columns, rows, layout);
 }
 
-// The number in full, or nothing when it is not finite.
-std::string FullOrBlank(double value) {
-  RowCells cells;
-  cells.Full(value);
-  return std::string(cells.Text(0));
+// A caption's number in full; never blank, its inputs all are finite.
+std::string CaptionNumber(double value) {
+  return FullText(value).value_or(kBlankCell);
 }
 
 // A single point for people: a caption, then one line per quantity with the window's display, its
@@ -139,13 +139,12 @@ void WriteQuantities(Output& out, const std::string& caption, Format format,
                      const std::vector<Quantity>& quantities) {
   out.Append(caption);
   out.Append("\n\n");
-  const RowSource rows = [&](const std::function<void(const RowCells&)>& take) {
-    RowCells cells;
+  const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
     for (const Quantity& quantity : quantities) {
       cells.Clear();
       cells.Words(quantity.name);
       quantity.cells(cells);
-      take(cells);
+      take();
     }
   };
   WriteTable(out, format, kQuantityColumns, rows);
@@ -164,9 +163,9 @@ void WriteDetection(const Request& request, Output& out) {
   }
   SweepRow point{};
   SweepRows(request, [&point](std::span<const SweepRow> block) { point = block.front(); });
-  const std::string caption = "p(FA) " + FullOrBlank(point.pfa) + " %, BW " +
-                              FullOrBlank(point.bw) + " Hz, RC " + FullOrBlank(point.rc) +
-                              " s, Si/Ni " + FullOrBlank(point.snrDb) + " dB";
+  const std::string caption = "p(FA) " + CaptionNumber(point.pfa) + " %, BW " +
+                              CaptionNumber(point.bw) + " Hz, RC " + CaptionNumber(point.rc) +
+                              " s, Si/Ni " + CaptionNumber(point.snrDb) + " dB";
   WriteQuantities(out, caption, request.format,
                   {{"q",
                     [&](RowCells& c) {
@@ -252,15 +251,14 @@ void RequiredCell(RowCells& cells, Field field, const RequiredRow& row, bool peo
 
 void WriteRequiredRows(const Request& request, Output& out, const Columns& columns, Layout layout) {
   const bool people = ForPeople(request.format);
-  const RowSource rows = [&](const std::function<void(const RowCells&)>& take) {
-    RowCells cells;
+  const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
     RequiredRows(request, [&](std::span<const RequiredRow> block) {
       for (const RequiredRow& row : block) {
         cells.Clear();
         for (Field field : columns.fields) {
           RequiredCell(cells, field, row, people);
         }
-        take(cells);
+        take();
       }
     });
   };
@@ -291,9 +289,9 @@ void WriteRequired(const Request& request, Output& out) {
   RequiredRow row{};
   RequiredRows(request, [&row](std::span<const RequiredRow> block) { row = block.front(); });
   const Requirement& found = row.found;
-  const std::string caption = "p(FA) " + FullOrBlank(found.pfa) + " %, p(Riv.) wanted " +
-                              FullOrBlank(found.pd) + " %, BW " + FullOrBlank(found.bw) +
-                              " Hz, RC " + FullOrBlank(found.rc) + " s";
+  const std::string caption = "p(FA) " + CaptionNumber(found.pfa) + " %, p(Riv.) wanted " +
+                              CaptionNumber(found.pd) + " %, BW " + CaptionNumber(found.bw) +
+                              " Hz, RC " + CaptionNumber(found.rc) + " s";
   WriteQuantities(out, caption, request.format,
                   {{"q",
                     [&](RowCells& c) {

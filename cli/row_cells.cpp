@@ -20,7 +20,7 @@ void RowCells::Add(std::string_view text, Kind kind) {
 }
 
 void RowCells::Full(double value) {
-  if (!std::isfinite(value)) {
+  if (!std::isfinite(value) || Skips()) {
     Blank();
     return;
   }
@@ -39,7 +39,7 @@ void RowCells::Full(Calculation calculation) {
 }
 
 void RowCells::Shown(double value, std::string_view pattern) {
-  if (!std::isfinite(value)) {
+  if (!std::isfinite(value) || Skips()) {
     Blank();
     return;
   }

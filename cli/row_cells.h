@@ -12,6 +12,10 @@ namespace kalvestro {
 // One row's cells as text, made in one reused buffer: a long table makes no string per cell.
 class RowCells {
  public:
+  RowCells() = default;
+  // Cells whose columns need not be seen (skipped[i] for the i-th) are left blank, not formatted.
+  explicit RowCells(std::vector<bool> skipped) : skipped_(std::move(skipped)) {}
+
   void Clear();
 
   // The shortest text that reads back to the same double; blank for an infinity or NaN.
@@ -37,9 +41,11 @@ class RowCells {
     Kind kind;
   };
   void Add(std::string_view text, Kind kind);
+  bool Skips() const { return cells_.size() < skipped_.size() && skipped_[cells_.size()]; }
 
   std::string text_;
   std::vector<Cell> cells_;
+  std::vector<bool> skipped_;
 };
 
 }  // namespace kalvestro

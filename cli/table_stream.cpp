@@ -62,7 +62,9 @@ TableStream::TableStream(Output& out, Format format, std::span<const Column> col
 
 void TableStream::Measure(const RowCells& row) {
   for (std::size_t c = 0; c < widths_.size(); ++c) {
-    widths_[c] = std::max(widths_[c], DisplayWidth(PeopleText(row, c)));
+    if (!columns_[c].narrowerThanHeading) {
+      widths_[c] = std::max(widths_[c], DisplayWidth(PeopleText(row, c)));
+    }
   }
 }
 
@@ -200,9 +202,15 @@ void WriteTable(Output& out, Format format, std::span<const Column> columns, con
                 Layout layout) {
   TableStream table(out, format, columns, layout);
   if (table.NeedsMeasure()) {
-    rows([&table](const RowCells& row) { table.Measure(row); });
+    std::vector<bool> skipped;
+    for (const Column& column : columns) {
+      skipped.push_back(column.narrowerThanHeading);
+    }
+    RowCells measured(std::move(skipped));
+    rows(measured, [&] { table.Measure(measured); });
   }
-  rows([&table](const RowCells& row) { table.Write(row); });
+  RowCells cells;
+  rows(cells, [&] { table.Write(cells); });
   table.End();
 }
 

@@ -50,8 +50,9 @@ class TableStream {
   std::string line_;
 };
 
-// A table's rows, given to the callback one at a time; may be asked for them twice.
-using RowSource = std::function<void(const std::function<void(const RowCells&)>&)>;
+// A table's rows: the source fills cells with each row in turn and calls take after each. It may
+// be asked for them twice, the first time with cells that skip what need not be measured.
+using RowSource = std::function<void(RowCells& cells, const std::function<void()>& take)>;
 
 // The whole table, its rows taken from rows (twice for text).
 void WriteTable(Output& out, Format format, std::span<const Column> columns, const RowSource& rows,

@@ -17,8 +17,7 @@ std::string Written(const Table& table, Format format, Layout layout) {
                                         [c](const auto& row) { return row[c].isWords; });
   }
   const std::size_t rows = layout == Layout::OneObject ? 1 : table.rows.size();
-  const RowSource source = [&](const std::function<void(const RowCells&)>& take) {
-    RowCells cells;
+  const RowSource source = [&](RowCells& cells, const std::function<void()>& take) {
     for (std::size_t r = 0; r < rows; ++r) {
       cells.Clear();
       for (const Cell& cell : table.rows.at(r)) {
@@ -30,7 +29,7 @@ std::string Written(const Table& table, Format format, Layout layout) {
           cells.Number(*cell.text);
         }
       }
-      take(cells);
+      take();
     }
   };
   std::string text;
