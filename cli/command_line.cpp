@@ -8,6 +8,7 @@
 #include <array>
 #include <string_view>
 
+#include "arith/detection_index.h"
 #include "arith/detection_terms.h"
 #include "arith/threshold.h"
 #include "cli/byte_text.h"
@@ -344,6 +345,22 @@ void CheckRowCount(const Request& request) {
   }
 }
 
+// d grows with Si/Ni, BW and RC, all of them positive: a Si/Ni whose d passes the largest double
+// at the smallest BW and RC given leaves every row it is in blank.
+void CheckIndicesFinite(const Request& request) {
+  if (request.snrDb.empty() || request.bws.empty() || request.rcs.empty()) {
+    return;
+  }
+  const double snr = *std::max_element(request.snrDb.begin(), request.snrDb.end());
+  const Calculation d =
+      DetectionIndex(*std::min_element(request.bws.begin(), request.bws.end()),
+                     *std::min_element(request.rcs.begin(), request.rcs.end()), snr);
+  // The core skips a d that is not finite.
+  if (d.outcome != CalcOutcome::Computed) {
+    Refuse("--snr: " + Number(snr) + " gives a d past the largest number at every BW and RC given");
+  }
+}
+
 Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
   CheckOptionsOf(entry, parser);
   Request request;
@@ -374,6 +391,7 @@ Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
     request.ds = list("d", IndexBounds);
   }
   CheckRowCount(request);
+  CheckIndicesFinite(request);
   if (auto refusal = ReadChartOptions(parser, entry.name, request)) {
     Refuse(refusal->toStdString());
   }

@@ -383,6 +383,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"RowsOneOver",
                 {"sweep", "--pfa", "10,1", "--d", "0:5:0.00001", "--format", "csv"},
                 "--pfa, --d: 2 x 500001 values give more than 1000000 rows"},
+        BadCase{"SnrPastLargestD",
+                {"sweep", "--pfa", "10", "--bw", "1000,1e-300", "--rc", "10", "--snr", "-20,7000"},
+                "--snr: 7000 gives a d past the largest number"},
         BadCase{"RangeTooManyDigits", Roc({"--snr", "1e300:2e300:1"}), "--snr: '1e300:2e300:1'"},
         // The offending text is shown escaped, so that the refusal stays one line.
         BadCase{"NewlineEscaped", Roc({"--bw", "10\n20"}), "--bw: '10\\n20' is not a number"},
