@@ -78,7 +78,7 @@ def tail_percent(q):
     Returns
     -------
     float or ndarray of float64
-        The tail, in percent. NaN for NaN.
+        The tail, in percent: 50 for q <= 0, where the estimate's sum has no term. NaN for NaN.
 
     See Also
     --------
@@ -89,7 +89,7 @@ def tail_percent(q):
     >>> import kalvestro
     >>> q = kalvestro.threshold(10)
     >>> kalvestro.tail_percent(q)
-    9.849869119587237
+    9.850147672261944
     >>> kalvestro.threshold(kalvestro.tail_percent(q))
     1.300000000000001
     """
@@ -154,7 +154,7 @@ def detection_percent(q, d):
     >>> kalvestro.detection_percent(q, kalvestro.detection_index(1000, 10, -20))
     54.946507444068125
     >>> kalvestro.detection_percent(q, [0, 1, 4, 9, 16, 41])
-    array([ 9.84986912, 38.82525098, 75.95150418, 95.74838713, 99.73059453,
+    array([ 9.85013071, 38.58857935, 76.11780871, 95.63951264, 99.66641244,
                    nan])
     """
     return _core.detection_percent(q, d)
@@ -194,6 +194,6 @@ def required_snr_db(pfa, pd, bw, rc):
     >>> kalvestro.required_snr_db(1, 90, 1000, 10)
     -15.92
     >>> kalvestro.required_snr_db([10, 1, 0.1], 90, 1000, 10)
-    array([-17.51, -15.92, -14.87])
+    array([-17.4 , -15.92, -15.17])
     """
     return _core.required_snr_db(pfa, pd, bw, rc)

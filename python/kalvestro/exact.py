@@ -34,7 +34,7 @@ def tail_percent(q):
     --------
     >>> from kalvestro import exact
     >>> exact.tail_percent([0, 1.2815515655446006, 3])
-    array([50.        , 10.        ,  0.13498981])
+    array([50.       , 10.       ,  0.1349898])
     """
     return _core.exact_tail_percent(q)
 
