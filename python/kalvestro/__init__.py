@@ -14,7 +14,17 @@ without the GIL, so threads compute at once.
 
 from __future__ import annotations
 
-from . import _core, exact
+import sys
+
+try:
+    from . import _core
+except ImportError as error:
+    raise ImportError(
+        f"kalvestro is built for Debian's python3 (/usr/bin/python3) and does not load in "
+        f"{sys.executable}, Python {sys.version_info.major}.{sys.version_info.minor}"
+    ) from error
+
+from . import exact
 
 __all__ = [
     "__version__",
