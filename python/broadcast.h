@@ -28,6 +28,14 @@ struct Operand {
 
 Operand Spread(const py::array_t<double>& argument, const std::vector<py::ssize_t>& shape);
 
+template <typename F, std::size_t... I>
+void ApplyAtEachPoint(F f, const std::vector<Operand>& operands, double* out, std::size_t count,
+                      std::index_sequence<I...>) {
+  for (std::size_t k = 0; k < count; ++k) {
+    out[k] = f(operands[I].data[k * operands[I].step]...);
+  }
+}
+
 // f applied to every point of the broadcast arguments, with the GIL released while it computes: a
 // float when every argument is a scalar (a 0-d array included), otherwise a float64 array of the
 // broadcast shape.
@@ -50,11 +58,7 @@ py::object Apply(F f, const char* function, const std::array<const char*, N>& na
   const auto count = static_cast<std::size_t>(result.size());
   {
     py::gil_scoped_release release;
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-      for (std::size_t k = 0; k < count; ++k) {
-        out[k] = f(operands[I].data[k * operands[I].step]...);
-      }
-    }(std::make_index_sequence<N>());
+    ApplyAtEachPoint(f, operands, out, count, std::make_index_sequence<N>());
   }
   if (scalar) {
     return py::float_(out[0]);

@@ -42,6 +42,8 @@ PYBIND11_MODULE(_core, module) {
 
   Define<ExactTailPercent>(module, "exact_tail_percent", "exact.tail_percent", "q");
   Define<ExactThreshold>(module, "exact_threshold", "exact.threshold", "pfa");
-  Define<ExactDetectionPercent>(module, "exact_detection_percent", "exact.detection_percent", "q", "d");
-  Define<ExactRequiredSnrDbAt>(module, "exact_required_snr_db", "exact.required_snr_db", "pfa", "pd", "bw", "rc");
+  Define<ExactDetectionPercent>(module, "exact_detection_percent", "exact.detection_percent", "q",
+                                "d");
+  Define<ExactRequiredSnrDbAt>(module, "exact_required_snr_db", "exact.required_snr_db", "pfa",
+                               "pd", "bw", "rc");
 }
