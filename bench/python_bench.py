@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The module kalvestro against scipy's exact functions on 1,000,000 points, side by side.
 
-Each round times every pair once, the two sides in turn; the figures are the medians over the
+Each pair is timed over several rounds, the two sides in turn; the figures are the medians over the
 rounds, and a ratio's spread is the lowest and highest of its rounds. Run it on a Release build:
 
     PYTHONPATH=build-release/python /usr/bin/python3 bench/python_bench.py
@@ -79,7 +79,10 @@ def main() -> None:
         ratios = [a / b for a, b in times]
         spread = f"{min(ratios):.2f}-{max(ratios):.2f}"
         wanted = f"<= {goal:g}" if goal else ""
-        print(f"{what:<60} {mine * 1e3:>8.1f}ms {theirs * 1e3:>8.1f}ms {mine / theirs:>6.2f}  {spread:<11} {wanted}")
+        print(
+            f"{what:<60} {mine * 1e3:>8.1f}ms {theirs * 1e3:>8.1f}ms"
+            f" {mine / theirs:>6.2f}  {spread:<11} {wanted}"
+        )
 
 
 if __name__ == "__main__":

@@ -5,4 +5,3 @@ import hypothesis
 # No example database: the tests run from a build folder, and their examples are drawn afresh.
 hypothesis.settings.register_profile("kalvestro", database=None, deadline=None, max_examples=60)
 hypothesis.settings.load_profile("kalvestro")
-

@@ -1,4 +1,4 @@
-"""numpy's broadcasting, argument kinds and layouts: every element as the one-point functions give it."""
+"""Broadcasting, argument kinds and layouts: every element as the one-point functions give it."""
 
 from __future__ import annotations
 
@@ -44,7 +44,11 @@ SNR_DB = near([-20.0], st.floats(-60, 40))
 # Each function with its arguments' values and its element-by-element oracle.
 FUNCTIONS = {
     "threshold": (kalvestro.threshold, [PFA], window_threshold),
-    "tail_percent": (kalvestro.tail_percent, [Q], lambda q: NAN if math.isnan(q) else oracle.searched_tail(q)),
+    "tail_percent": (
+        kalvestro.tail_percent,
+        [Q],
+        lambda q: NAN if math.isnan(q) else oracle.searched_tail(q),
+    ),
     "detection_index": (
         kalvestro.detection_index,
         [SIDE, SIDE, SNR_DB],
@@ -159,7 +163,19 @@ def test_the_arguments_are_left_as_they_were():
     assert np.array_equal(d, np.linspace(0, 40, 7)) and q == [1.29, 2.33]
 
 
-NOT_NUMBERS = ["10", b"10", None, object(), 1j, [1, "2"], [1, None], {}, np.array(["1"]), np.array([1j]), np.datetime64("2026-12-22")]
+NOT_NUMBERS = [
+    "10",
+    b"10",
+    None,
+    object(),
+    1j,
+    [1, "2"],
+    [1, None],
+    {},
+    np.array(["1"]),
+    np.array([1j]),
+    np.datetime64("2026-12-22"),
+]
 
 
 @pytest.mark.parametrize("bad", NOT_NUMBERS, ids=repr)

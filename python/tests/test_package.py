@@ -1,4 +1,4 @@
-"""The package as users get it: its layout, version, documentation, installation and README example."""
+"""The package as users get it: layout, version, documentation, installation, README example."""
 
 from __future__ import annotations
 
@@ -30,9 +30,16 @@ FUNCTIONS = [
 ]
 
 
-def python_alone(code: str, path: Path, cwd: Path | None = None) -> subprocess.CompletedProcess[str]:
+def python_alone(
+    code: str, path: Path, cwd: Path | None = None
+) -> subprocess.CompletedProcess[str]:
     """Debian's python3 with path as its only PYTHONPATH, as a user runs it."""
-    environment = {"PATH": os.environ["PATH"], "PYTHONPATH": str(path), "MPLBACKEND": "Agg", "HOME": str(cwd or path)}
+    environment = {
+        "PATH": os.environ["PATH"],
+        "PYTHONPATH": str(path),
+        "MPLBACKEND": "Agg",
+        "HOME": str(cwd or path),
+    }
     return subprocess.run(
         ["/usr/bin/python3", "-W", "error", "-c", code],
         capture_output=True,
@@ -54,7 +61,9 @@ def test_the_build_folder_holds_the_package_and_nothing_for_the_tests():
     folder = BUILD / "python" / "kalvestro"
     core = f"_core{sysconfig_suffix()}"
     assert package_files(folder) == PACKAGE_FILES | {core}
-    result = python_alone("import kalvestro; print(kalvestro.__file__, kalvestro.threshold(10))", BUILD / "python")
+    result = python_alone(
+        "import kalvestro; print(kalvestro.__file__, kalvestro.threshold(10))", BUILD / "python"
+    )
     assert result.returncode == 0, result.stderr
     assert result.stdout == f"{folder / '__init__.py'} 1.290000000000001\n"
 
@@ -67,11 +76,22 @@ def sysconfig_suffix() -> str:
 
 @pytest.mark.parametrize(
     ("prefix", "site"),
-    [("/usr", "lib/python3/dist-packages"), ("/usr/local", f"lib/python3.{sys.version_info.minor}/dist-packages")],
+    [
+        ("/usr", "lib/python3/dist-packages"),
+        ("/usr/local", f"lib/python3.{sys.version_info.minor}/dist-packages"),
+    ],
 )
 def test_cmake_install_puts_it_where_debians_python3_looks(tmp_path, prefix, site):
     installed = subprocess.run(
-        [os.environ["KALVESTRO_CMAKE"], "--install", str(BUILD), "--component", "python", "--prefix", prefix],
+        [
+            os.environ["KALVESTRO_CMAKE"],
+            "--install",
+            str(BUILD),
+            "--component",
+            "python",
+            "--prefix",
+            prefix,
+        ],
         capture_output=True,
         text=True,
         env=dict(os.environ, DESTDIR=str(tmp_path)),
@@ -79,14 +99,31 @@ def test_cmake_install_puts_it_where_debians_python3_looks(tmp_path, prefix, sit
     assert installed.returncode == 0, installed.stdout + installed.stderr
     site_dir = tmp_path / prefix.lstrip("/") / site
     assert package_files(site_dir / "kalvestro") == PACKAGE_FILES | {f"_core{sysconfig_suffix()}"}
-    assert [str(path.relative_to(tmp_path)) for path in tmp_path.rglob("*") if path.is_file() and "kalvestro" not in path.parts] == []
-    result = python_alone("import kalvestro; print(kalvestro.required_snr_db(1, 90, 1000, 10))", site_dir)
+    # Besides the package, at most its copyright and changelog (when the build makes packages).
+    docs = tmp_path / prefix.lstrip("/") / "share/doc/python3-kalvestro"
+    others = {
+        path for path in tmp_path.rglob("*") if path.is_file() and site_dir not in path.parents
+    }
+    assert {path.relative_to(docs).as_posix() for path in others if docs in path.parents} <= {
+        "copyright",
+        "changelog.gz",
+    }
+    assert {path for path in others if docs not in path.parents} == set()
+    result = python_alone(
+        "import kalvestro; print(kalvestro.required_snr_db(1, 90, 1000, 10))", site_dir
+    )
     assert result.returncode == 0, result.stderr
     assert result.stdout == "-15.92\n"
     # Where the installed python3 looks under that prefix.
-    assert f"{prefix}/{site}" in subprocess.run(
-        ["/usr/bin/python3", "-c", "import sys; print(sys.path)"], capture_output=True, text=True, env={}
-    ).stdout
+    assert (
+        f"{prefix}/{site}"
+        in subprocess.run(
+            ["/usr/bin/python3", "-c", "import sys; print(sys.path)"],
+            capture_output=True,
+            text=True,
+            env={},
+        ).stdout
+    )
 
 
 @pytest.mark.parametrize("function", FUNCTIONS, ids=lambda f: f"{f.__module__}.{f.__name__}")

@@ -113,7 +113,9 @@ DETECTION_D = [
 def test_detection_percent_is_the_windows():
     pairs = list(itertools.product(DETECTION_Q, DETECTION_D))
     q, d = np.array(pairs).T
-    assert equal(kalvestro.detection_percent(q, d), [shown(oracle.detection_percent(*p)) for p in pairs])
+    assert equal(
+        kalvestro.detection_percent(q, d), [shown(oracle.detection_percent(*p)) for p in pairs]
+    )
 
 
 def test_detection_percent_at_drawn_points():
@@ -137,7 +139,16 @@ def test_detection_index_is_the_windows():
 
 REQUIRED_PFA = [10, 1, 0.1, 0.01, 49.5, 5e-324, 0, -1, 50, NAN]
 REQUIRED_PD = [0, 9.85, 10, 50, 90, 99, 99.99, 100, 101, NAN]
-REQUIRED_SIDES = [(1000, 10), (1, 1), (1e-6, 1), (1e12, 1e3), (-1000, 10), (1000, -10), (0, 10), (NAN, 1)]
+REQUIRED_SIDES = [
+    (1000, 10),
+    (1, 1),
+    (1e-6, 1),
+    (1e12, 1e3),
+    (-1000, 10),
+    (1000, -10),
+    (0, 10),
+    (NAN, 1),
+]
 
 
 def test_required_snr_db_is_kalvestro_tables():
@@ -147,7 +158,8 @@ def test_required_snr_db_is_kalvestro_tables():
     ]
     pfa, pd, bw, rc = np.array(cases).T
     expected = [
-        shown(oracle.required_snr_db(window_threshold(pfa), bw, rc, pd)) for pfa, pd, bw, rc in cases
+        shown(oracle.required_snr_db(window_threshold(pfa), bw, rc, pd))
+        for pfa, pd, bw, rc in cases
     ]
     results = kalvestro.required_snr_db(pfa, pd, bw, rc)
     assert equal(results, expected)

@@ -1,4 +1,4 @@
-"""Every function lets other Python threads run while it computes, and gives the same numbers there."""
+"""Every function lets other threads run while it computes, and gives the same numbers there."""
 
 from __future__ import annotations
 
@@ -25,7 +25,13 @@ def arguments(points: int) -> dict[str, tuple[object, ...]]:
         "tail_percent": (kalvestro.tail_percent, q),
         "detection_index": (kalvestro.detection_index, 1000, 10, snr_db),
         "detection_percent": (kalvestro.detection_percent, q, d),
-        "required_snr_db": (kalvestro.required_snr_db, pfa[: points // 20], pd[: points // 20], 1000, 10),
+        "required_snr_db": (
+            kalvestro.required_snr_db,
+            pfa[: points // 20],
+            pd[: points // 20],
+            1000,
+            10,
+        ),
         "exact.tail_percent": (exact.tail_percent, q),
         "exact.threshold": (exact.threshold, pfa),
         "exact.detection_percent": (exact.detection_percent, q, d),

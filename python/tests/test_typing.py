@@ -17,7 +17,15 @@ def mypy(*arguments: str) -> subprocess.CompletedProcess[str]:
     # mypy finds the package through MYPYPATH; a cache under /dev/null is no cache.
     environment = dict(os.environ, MYPYPATH=str(PACKAGE_ROOT))
     return subprocess.run(
-        [sys.executable, "-m", "mypy", "--strict", "--cache-dir=/dev/null", "--no-error-summary", *arguments],
+        [
+            sys.executable,
+            "-m",
+            "mypy",
+            "--strict",
+            "--cache-dir=/dev/null",
+            "--no-error-summary",
+            *arguments,
+        ],
         capture_output=True,
         text=True,
         env=environment,
@@ -43,7 +51,14 @@ def test_the_stubs_name_what_the_module_has():
     # stubtest imports the package and its modules and compares each function's parameters with
     # its stub's.
     result = subprocess.run(
-        [sys.executable, "-m", "mypy.stubtest", "--allowlist", str(TYPING / "stubtest-allowlist.txt"), "kalvestro"],
+        [
+            sys.executable,
+            "-m",
+            "mypy.stubtest",
+            "--allowlist",
+            str(TYPING / "stubtest-allowlist.txt"),
+            "kalvestro",
+        ],
         capture_output=True,
         text=True,
         env=dict(os.environ, MYPYPATH=str(PACKAGE_ROOT)),
