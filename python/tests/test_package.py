@@ -40,6 +40,10 @@ def python_alone(
         "MPLBACKEND": "Agg",
         "HOME": str(cwd or path),
     }
+    # The sanitizers' runtimes, which a module built with them needs first.
+    for name in ("LD_PRELOAD", "ASAN_OPTIONS"):
+        if name in os.environ:
+            environment[name] = os.environ[name]
     return subprocess.run(
         ["/usr/bin/python3", "-W", "error", "-c", code],
         capture_output=True,
