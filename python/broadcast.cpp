@@ -33,7 +33,12 @@ py::array_t<double> RealArgument(py::handle value, const char* function, const c
                          "' must be real numbers (bool, int or float), not " +
                          Described(value, array));
   }
-  return py::array_t<double>::ensure(array);
+  auto values = py::array_t<double>::ensure(array);
+  if (!values) {
+    throw py::type_error(std::string(function) + "() argument '" + name +
+                         "' cannot be read as float64");
+  }
+  return values;
 }
 
 std::vector<py::ssize_t> BroadcastShape(const std::vector<py::array_t<double>>& arguments) {
