@@ -111,26 +111,36 @@ def test_broadcast_arrays_equal_the_one_point_functions(name, data):
 
 # Arguments as users pass them, each with what it means as float64.
 KINDS = [
-    (10, 10.0),
-    (True, 1.0),
-    (np.int8(10), 10.0),
-    (np.uint64(10), 10.0),
-    (np.float32(0.1), float(np.float32(0.1))),
-    (np.float64(1), 1.0),
-    (np.array(10), 10.0),
-    ([10, 1], [10.0, 1.0]),
-    ((10, 1), [10.0, 1.0]),
-    ([[10], [1]], [[10.0], [1.0]]),
-    (np.array([10, 1], dtype=np.int32), [10.0, 1.0]),
-    (np.array([True, False]), [1.0, 0.0]),
-    (np.array([0.5, 1], dtype=np.float16), [0.5, 1.0]),
-    (np.array([0.1, 1], dtype=np.longdouble), [0.1, 1.0]),
-    (pd.Series([10.0, 1.0]), [10.0, 1.0]),
-    (np.arange(12.0).reshape(3, 4)[:, ::2], [[0.0, 2.0], [4.0, 6.0], [8.0, 10.0]]),
-    (np.asfortranarray(np.arange(6.0).reshape(2, 3)), [[0.0, 1.0, 2.0], [3.0, 4.0, 5.0]]),
-    (np.arange(4.0)[::-1], [3.0, 2.0, 1.0, 0.0]),
-    (np.broadcast_to(np.arange(3.0), (2, 3)), [[0.0, 1.0, 2.0], [0.0, 1.0, 2.0]]),
-    (np.zeros((0, 3)), np.zeros((0, 3))),
+    pytest.param(10, 10.0, id="int"),
+    pytest.param(True, 1.0, id="bool"),
+    pytest.param(np.int8(10), 10.0, id="int8"),
+    pytest.param(np.uint64(10), 10.0, id="uint64"),
+    pytest.param(np.float32(0.1), float(np.float32(0.1)), id="float32"),
+    pytest.param(np.float64(1), 1.0, id="float64-scalar"),
+    pytest.param(np.array(10), 10.0, id="0-d"),
+    pytest.param([10, 1], [10.0, 1.0], id="list"),
+    pytest.param((10, 1), [10.0, 1.0], id="tuple"),
+    pytest.param([[10], [1]], [[10.0], [1.0]], id="nested-list"),
+    pytest.param(np.array([10, 1], dtype=np.int32), [10.0, 1.0], id="int32-array"),
+    pytest.param(np.array([True, False]), [1.0, 0.0], id="bool-array"),
+    pytest.param(np.array([0.5, 1], dtype=np.float16), [0.5, 1.0], id="float16-array"),
+    pytest.param(np.array([0.1, 1], dtype=np.longdouble), [0.1, 1.0], id="longdouble-array"),
+    pytest.param(pd.Series([10.0, 1.0]), [10.0, 1.0], id="pandas-series"),
+    pytest.param(
+        np.arange(12.0).reshape(3, 4)[:, ::2], [[0.0, 2.0], [4.0, 6.0], [8.0, 10.0]], id="strided"
+    ),
+    pytest.param(
+        np.asfortranarray(np.arange(6.0).reshape(2, 3)),
+        [[0.0, 1.0, 2.0], [3.0, 4.0, 5.0]],
+        id="fortran-order",
+    ),
+    pytest.param(np.arange(4.0)[::-1], [3.0, 2.0, 1.0, 0.0], id="reversed"),
+    pytest.param(
+        np.broadcast_to(np.arange(3.0), (2, 3)),
+        [[0.0, 1.0, 2.0], [0.0, 1.0, 2.0]],
+        id="broadcast-view",
+    ),
+    pytest.param(np.zeros((0, 3)), np.zeros((0, 3)), id="empty"),
 ]
 
 
