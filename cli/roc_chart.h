@@ -6,8 +6,9 @@
 
 namespace kalvestro {
 
-// Draws p(Riv.) against Si/Ni, one curve per p(FA) and its exact theory dashed, and writes the
-// chart to request.out whole or not at all. Returns why it could not, or an empty text.
+// Draws the request's ROC chart (its series, see roc_series.h) with the chart drawing plugin and
+// writes it to request.out whole or not at all. Returns why it could not, in one line, or an empty
+// text. Needs no application object: the drawing makes its own, offscreen.
 QString WriteRocChart(const Request& request);
 
 }  // namespace kalvestro

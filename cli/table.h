@@ -9,6 +9,9 @@ namespace kalvestro {
 struct Column {
   std::string heading;  // for people: the text and markdown formats
   std::string key;      // for programs: the csv header and the json keys
+  bool words = false;   // words rather than numbers: aligned left
+  // When no text of the column can be wider than its heading, the text table need not measure it.
+  bool narrowerThanHeading = false;
 };
 
 // One value, already rendered. An absent text is what the window would leave blank: null in json,

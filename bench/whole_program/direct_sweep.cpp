@@ -13,8 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/exact_theory.h"
 #include "analysis/operating_points.h"
-#include "analysis/value_range.h"
+#include "cli/value_range.h"
 
 namespace {
 
@@ -33,13 +34,13 @@ double Number(std::string_view text) {
   return value;
 }
 
-std::vector<double> Split(std::string_view text, char separator) {
-  std::vector<double> values;
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
   for (std::size_t start = 0;;) {
     const std::size_t end = text.find(separator, start);
-    values.push_back(Number(text.substr(start, end - start)));
+    parts.push_back(text.substr(start, end - start));
     if (end == std::string_view::npos) {
-      return values;
+      return parts;
     }
     start = end + 1;
   }
@@ -80,21 +81,32 @@ int main(int argc, char** argv) {
     std::fputs("usage: direct_sweep PFA[,PFA...] BW RC FROM:TO:STEP\n", stderr);
     return 2;
   }
-  const std::vector<double> pfas = Split(argv[1], ',');
-  const std::vector<double> range = Split(argv[4], ':');
+  std::vector<double> pfas;
+  for (std::string_view pfa : Split(argv[1], ',')) {
+    pfas.push_back(Number(pfa));
+  }
+  const std::vector<std::string_view> range = Split(argv[4], ':');
   if (range.size() != 3) {
     std::fputs("direct_sweep: the Si/Ni is FROM:TO:STEP\n", stderr);
     return 2;
   }
-  const kalvestro::RangeCount count =
-      kalvestro::CountRange(range[0], range[1], range[2], kMostPoints);
-  if (count.fault != kalvestro::RangeFault::None) {
+  for (std::string_view part : range) {
+    Number(part);
+  }
+  const kalvestro::ValueRange snr =
+      kalvestro::ExpandRange(range[0], range[1], range[2], kMostPoints);
+  if (snr.fault != kalvestro::RangeFault::None) {
     std::fputs("direct_sweep: that range gives no points or too many\n", stderr);
     return 2;
   }
-  const std::vector<double> snr = kalvestro::ExpandRange(range[0], range[2], count.count);
+  const double bw = Number(argv[2]);
+  const double rc = Number(argv[3]);
   const std::vector<kalvestro::OperatingPoint> points =
-      kalvestro::OperatingPoints(pfas, Number(argv[2]), Number(argv[3]), snr);
+      kalvestro::OperatingPoints(pfas, bw, rc, snr.points);
+  std::vector<double> exactQ;
+  for (double pfa : pfas) {
+    exactQ.push_back(kalvestro::ExactThreshold(pfa));
+  }
   std::string out = "[\n";
   out.reserve(points.size() * kRowBytes);
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -111,6 +123,12 @@ int main(int argc, char** argv) {
     Append(out, point.pRiv);
     out += ", \"p_exact\": ";
     Append(out, point.pExact);
+    out += ", \"bw\": ";
+    Append(out, bw);
+    out += ", \"rc\": ";
+    Append(out, rc);
+    out += ", \"q_exact\": ";
+    Append(out, exactQ[i / snr.points.size()]);
     out += i + 1 < points.size() ? "},\n" : "}\n";
   }
   out += "]\n";

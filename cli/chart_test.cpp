@@ -1,0 +1,404 @@
+// Runs kalvestro-table's roc as a user would, on real files, folders, FIFOs and a full disk, and
+// checks what it writes, leaves and says. The program is run with its arguments as raw bytes.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace kalvestro {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;  // the exit status, or 128 + the signal
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// No display, no platform, no runtime folder, unless a case sets one.
+std::vector<std::string> Environment(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string variable = *entry;
+    const std::string name = variable.substr(0, variable.find('='));
+    if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
+        name != "XDG_RUNTIME_DIR" && name != "LANG" && name != "LANGUAGE" && name != "LC_ALL") {
+      env.push_back(variable);
+    }
+  }
+  env.push_back("LC_ALL=C.UTF-8");
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) {
+    pointers.push_back(text.data());
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+class Scratch {
+ public:
+  Scratch() {
+    std::string name = (fs::temp_directory_path() / "kalvestro-chart-test-XXXXXX").string();
+    path_ = mkdtemp(name.data());
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+Result RunTable(std::vector<std::string> arguments, const fs::path& folder,
+                const std::vector<std::string>& extraEnv = {},
+                const std::string& program = KALVESTRO_TABLE_PATH) {
+  Scratch streams;
+  const fs::path out = streams.path() / "out";
+  const fs::path err = streams.path() / "err";
+  arguments.insert(arguments.begin(), program);
+  std::vector<std::string> env = Environment(extraEnv);
+  std::vector<char*> argv = Pointers(arguments);
+  std::vector<char*> envp = Pointers(env);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 ||
+        chdir(folder.c_str()) != 0) {
+      _exit(126);
+    }
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), Slurp(out), Slurp(err)};
+}
+
+std::vector<std::string> Roc(const std::string& out) {
+  return {"roc", "--pfa", "0.1,1,10",     "--bw",  "1000", "--rc",
+          "10",  "--snr", "-30:-10:0.05", "--out", out};
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool IsOneLine(const std::string& text) {
+  return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
+// What each kind of file starts with.
+std::string SignatureOf(const std::string& kind) {
+  return kind == "svg" ? "<?xml" : kind == "png" ? "\x89PNG\r\n\x1a\n" : "%PDF-";
+}
+
+class ChartFileTest : public testing::TestWithParam<std::string> {};
+
+// QT_QPA_PLATFORM naming a platform that cannot start (xcb with no display) and no
+// XDG_RUNTIME_DIR: charts are drawn offscreen regardless, and Qt says nothing.
+TEST_P(ChartFileTest, IsWrittenWholeOffscreenWithNothingOnStderr) {
+  Scratch folder;
+  const std::string name = "roc." + GetParam();
+  const Result result = RunTable(Roc(name), folder.path(), {"QT_QPA_PLATFORM=xcb"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{name});
+  const std::string bytes = Slurp(folder.path() / name);
+  EXPECT_TRUE(bytes.starts_with(SignatureOf(GetParam()))) << bytes.substr(0, 16);
+  EXPECT_GT(bytes.size(), 10'000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ChartFileTest, testing::Values("svg", "png", "pdf"));
+
+// A tmpfs of a few KiB mounted for the test, nearly full: the chart cannot fit.
+class FullDisk {
+ public:
+  FullDisk() {
+    if (mount("tmpfs", folder_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") != 0) {
+      reason_ = std::string("cannot mount a tmpfs (the test needs root): ") + std::strerror(errno);
+      return;
+    }
+    mounted_ = true;
+  }
+  ~FullDisk() {
+    if (mounted_) {
+      umount(folder_.path().c_str());
+    }
+  }
+  bool mounted() const { return mounted_; }
+  const std::string& reason() const { return reason_; }
+  const fs::path& path() const { return folder_.path(); }
+
+ private:
+  Scratch folder_;
+  bool mounted_ = false;
+  std::string reason_;
+};
+
+TEST_P(ChartFileTest, OnAFullDiskFailsInOneLineAndLeavesTheOldFileAsItWas) {
+  FullDisk disk;
+  ASSERT_TRUE(disk.mounted()) << disk.reason();
+  const std::string name = "roc." + GetParam();
+  const std::string old = "the chart of yesterday\n";
+  std::ofstream(disk.path() / name, std::ios::binary) << old;
+  // Fill what is left but a little, so that a few bytes still go in before the disk is full.
+  std::ofstream filler(disk.path() / "filler", std::ios::binary);
+  filler << std::string(10'000, 'x');
+  filler.close();
+  const Result result = RunTable(Roc(name), disk.path());
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_TRUE(IsOneLine(result.err)) << result.err;
+  EXPECT_NE(result.err.find("--out: cannot write"), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(Slurp(disk.path() / name), old);
+  EXPECT_EQ(FilesIn(disk.path()), (std::vector<std::string>{"filler", name}));
+}
+
+TEST(ChartTargetTest, AFifoAFolderOrADeviceIsRefusedAndLeftAsItIs) {
+  Scratch folder;
+  ASSERT_EQ(mkfifo((folder.path() / "fifo.svg").c_str(), 0600), 0);
+  fs::create_directory(folder.path() / "folder.png");
+  fs::create_symlink("/dev/null", folder.path() / "null.pdf");
+  for (const char* name : {"fifo.svg", "folder.png", "null.pdf"}) {
+    const Result result = RunTable(Roc(name), folder.path());
+    EXPECT_EQ(result.status, 2) << name;
+    EXPECT_TRUE(IsOneLine(result.err)) << result.err;
+    EXPECT_TRUE(result.err.starts_with("kalvestro-table: --out: '")) << result.err;
+  }
+  EXPECT_TRUE(fs::is_fifo(folder.path() / "fifo.svg"));
+  EXPECT_TRUE(fs::is_directory(folder.path() / "folder.png"));
+  EXPECT_TRUE(fs::is_empty(folder.path() / "folder.png"));
+  EXPECT_EQ(FilesIn(folder.path()),
+            (std::vector<std::string>{"fifo.svg", "folder.png", "null.pdf"}));
+}
+
+TEST(ChartTargetTest, AnExistingFileKeepsItsModeAndALinkKeepsLeadingToIt) {
+  Scratch folder;
+  const fs::path readOnly = folder.path() / "read-only.svg";
+  const fs::path shared = folder.path() / "shared.png";
+  std::ofstream(readOnly) << "old";
+  std::ofstream(shared) << "old";
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 0664), 0);
+  fs::create_symlink("shared.png", folder.path() / "link.png");
+  const bool root = geteuid() == 0;
+  const Result written = RunTable(Roc("read-only.svg"), folder.path());
+  // Only root may write over a read-only file; anyone else is told so.
+  EXPECT_EQ(written.status, root ? 0 : 1) << written.err;
+  EXPECT_EQ(RunTable(Roc("link.png"), folder.path()).status, 0);
+  struct stat info {};
+  ASSERT_EQ(stat(readOnly.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  ASSERT_EQ(stat(shared.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0664u);
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "link.png"));
+  EXPECT_TRUE(Slurp(shared).starts_with(SignatureOf("png")));
+  if (root) {
+    EXPECT_TRUE(Slurp(readOnly).starts_with(SignatureOf("svg")));
+  }
+  EXPECT_EQ(FilesIn(folder.path()),
+            (std::vector<std::string>{"link.png", "read-only.svg", "shared.png"}));
+}
+
+// Names are the bytes given, whatever the locale makes of them, and no name reaches Qt's own
+// options (-style=... was once read as a style).
+TEST(ChartTargetTest, NamesAreTheBytesGivenAndNeverOptionsOfQt) {
+  Scratch folder;
+  const std::string odd = "\xff\xfe folder";
+  fs::create_directory(folder.path() / odd);
+  const std::string name = odd + "/\xe9t\xe9 \x01.svg";
+  for (const char* locale : {"LC_ALL=C", "LC_ALL=C.UTF-8"}) {
+    const Result result = RunTable(Roc(name), folder.path(), {locale});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(FilesIn(folder.path() / odd), std::vector<std::string>{"\xe9t\xe9 \x01.svg"});
+  }
+  const Result style = RunTable(Roc("-style=z.svg"), folder.path());
+  EXPECT_EQ(style.status, 0) << style.err;
+  EXPECT_EQ(style.err, "");
+  EXPECT_TRUE(fs::exists(folder.path() / "-style=z.svg"));
+}
+
+TEST(ChartTargetTest, AFailureNamesTheFileEscapedOnOneLine) {
+  Scratch folder;
+  const std::string odd = "new\nline\x1b[31m\xff";
+  fs::create_directory(folder.path() / odd);
+  // A name longer than any folder takes: the chart is drawn, and cannot be put there.
+  const std::string tooLong = odd + "/" + std::string(300, 'a') + ".svg";
+  const Result result = RunTable(Roc(tooLong), folder.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(IsOneLine(result.err)) << result.err;
+  EXPECT_NE(result.err.find("'new\\nline\\x1b[31m\\xff/aaa"), std::string::npos) << result.err;
+  EXPECT_TRUE(fs::is_empty(folder.path() / odd));
+  // A refused name too.
+  const Result refused = RunTable(Roc(odd + "/c.jpg"), folder.path());
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_TRUE(IsOneLine(refused.err)) << refused.err;
+  EXPECT_NE(refused.err.find("new\\nline\\x1b[31m\\xff/c.jpg"), std::string::npos) << refused.err;
+}
+
+// Which shared objects the dynamic loader opened, from its own log.
+std::string LoadedLibraries(const std::vector<std::string>& arguments, const fs::path& folder) {
+  return RunTable(arguments, folder, {"LD_DEBUG=files"}).err;
+}
+
+TEST(ChartPluginTest, OnlyRocLoadsQtGui) {
+  Scratch folder;
+  const std::vector<std::string> point = {"--pfa", "10", "--bw",  "1000",
+                                          "--rc",  "10", "--snr", "-20"};
+  std::vector<std::string> detection = {"detection"};
+  detection.insert(detection.end(), point.begin(), point.end());
+  for (const auto& arguments :
+       {detection, std::vector<std::string>{"--version"}, std::vector<std::string>{"accuracy"}}) {
+    const std::string log = LoadedLibraries(arguments, folder.path());
+    EXPECT_NE(log.find("libQt6Core.so"), std::string::npos) << arguments[0];
+    EXPECT_EQ(log.find("libQt6Gui.so"), std::string::npos) << arguments[0];
+  }
+  const std::string roc = LoadedLibraries(Roc("roc.svg"), folder.path());
+  EXPECT_NE(roc.find("libQt6Gui.so"), std::string::npos);
+  EXPECT_NE(roc.find("kalvestro-chart.so"), std::string::npos);
+}
+
+TEST(ChartPluginTest, WithoutTheDrawingRocFailsInOneLineAndTablesStillWork) {
+  Scratch folder;
+  const fs::path alone = folder.path() / "kalvestro-table";
+  fs::copy_file(KALVESTRO_TABLE_PATH, alone);
+  const Result roc = RunTable(Roc("roc.svg"), folder.path(), {}, alone.string());
+  EXPECT_EQ(roc.status, 1);
+  EXPECT_TRUE(IsOneLine(roc.err)) << roc.err;
+  EXPECT_TRUE(roc.err.starts_with("kalvestro-table: cannot draw the chart: ")) << roc.err;
+  EXPECT_FALSE(fs::exists(folder.path() / "roc.svg"));
+  const Result detection =
+      RunTable({"detection", "--pfa", "10", "--bw", "1000", "--rc", "10", "--snr", "-20"},
+               folder.path(), {}, alone.string());
+  EXPECT_EQ(detection.status, 0) << detection.err;
+}
+
+TEST(ChartLegendTest, TwelveCurvesAreLabelledWholeAndAThirteenthIsRefused) {
+  Scratch folder;
+  const std::string pfas = "0.01,0.05,0.1,0.5,1,2,5,10,15,20,30,49.5";
+  const Result twelve = RunTable({"roc", "--pfa", pfas, "--bw", "1000", "--rc", "10", "--snr",
+                                  "-30:-10:0.5", "--out", "twelve.svg"},
+                                 folder.path());
+  ASSERT_EQ(twelve.status, 0) << twelve.err;
+  const std::string svg = Slurp(folder.path() / "twelve.svg");
+  std::stringstream list(pfas);
+  for (std::string pfa; std::getline(list, pfa, ',');) {
+    EXPECT_NE(svg.find(">p(FA) " + pfa + " %<"), std::string::npos) << pfa;
+  }
+  const Result thirteen = RunTable({"roc", "--pfa", pfas + ",3", "--bw", "1000", "--rc", "10",
+                                    "--snr", "-30:-10:0.5", "--out", "thirteen.svg"},
+                                   folder.path());
+  EXPECT_EQ(thirteen.status, 2);
+  EXPECT_EQ(thirteen.err, "kalvestro-table: --pfa: 13 curves; a chart shows at most 12\n");
+}
+
+struct BadChart {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* named;  // what the message must name
+};
+
+void PrintTo(const BadChart& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BadChartTest : public testing::TestWithParam<BadChart> {};
+
+TEST_P(BadChartTest, IsRefusedInOneLineNamingTheOptionAndWritesNothing) {
+  Scratch folder;
+  const Result result = RunTable(GetParam().arguments, folder.path());
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(IsOneLine(result.err)) << result.err;
+  EXPECT_TRUE(result.err.starts_with("kalvestro-table: ")) << result.err;
+  EXPECT_NE(result.err.find(GetParam().named), std::string::npos) << result.err;
+  EXPECT_TRUE(FilesIn(folder.path()).empty());
+}
+
+// A roc command that is fine but for what each case adds or changes.
+std::vector<std::string> RocWith(std::vector<std::string> changed) {
+  std::vector<std::string> arguments = Roc("chart.svg");
+  for (std::size_t i = 0; i + 1 < changed.size(); i += 2) {
+    const auto at = std::find(arguments.begin(), arguments.end(), changed[i]);
+    if (at == arguments.end()) {
+      arguments.push_back(changed[i]);
+      arguments.push_back(changed[i + 1]);
+    } else {
+      *(at + 1) = changed[i + 1];
+    }
+  }
+  return arguments;
+}
+
+std::vector<std::string> Then(std::vector<std::string> first,
+                              const std::vector<std::string>& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, BadChartTest,
+    testing::Values(
+        BadChart{"UnknownAxis", RocWith({"--x", "d"}), "--x: 'd'"},
+        BadChart{"UnknownScale", RocWith({"--y-scale", "log"}), "--y-scale: 'log'"},
+        BadChart{"SizeTooSmall", RocWith({"--size", "10x10"}), "--size: '10x10'"},
+        BadChart{"SizeTooLarge", RocWith({"--size", "100000x800"}), "--size"},
+        BadChart{"SizeOneNumber", RocWith({"--size", "1200"}), "--size"},
+        BadChart{"SizeNegative", RocWith({"--size", "-1200x800"}), "--size"},
+        BadChart{"OutExtension", RocWith({"--out", "chart.jpg"}), "--out: 'chart.jpg'"},
+        BadChart{"TitleTwice", Then(RocWith({"--title", "a"}), {"--title", "b"}),
+                 "--title: given more than once"},
+        BadChart{
+            "AxisOfATable",
+            {"sweep", "--pfa", "10", "--bw", "1000", "--rc", "10", "--snr", "-20", "--x", "pfa"},
+            "--x: sweep does not take"},
+        BadChart{"NoOut",
+                 {"roc", "--pfa", "10", "--bw", "1000", "--rc", "10", "--snr", "-30:-10:1"},
+                 "--out: missing"},
+        BadChart{"NarrowRange", RocWith({"--snr", "0:5e-324:5e-324"}), "--snr: '0:5e-324:5e-324'"},
+        BadChart{"WideRange", RocWith({"--snr", "1e307:1.7e308:1e307"}), "--snr"},
+        BadChart{"OneSnr", RocWith({"--snr", "-20"}), "--snr: '-20' is one Si/Ni"},
+        BadChart{"AlongPfaWithoutCurves", {"roc", "--x", "pfa", "--out", "chart.svg"}, "--bw"},
+        BadChart{"AlongPfaOnePfa",
+                 {"roc", "--x", "pfa", "--pfa", "10", "--bw", "1000", "--rc", "10", "--snr", "-20",
+                  "--out", "chart.svg"},
+                 "--pfa: '10' is one p(FA)"}));
+
+}  // namespace
+}  // namespace kalvestro

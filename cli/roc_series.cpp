@@ -1,0 +1,189 @@
+#include "cli/roc_series.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "analysis/exact_theory.h"
+#include "analysis/partial_sums.h"
+#include "analysis/sweep.h"
+#include "arith/detection_index.h"
+#include "cli/number_text.h"
+
+namespace kalvestro {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr const char* kYTitle = "p(Riv.) %";
+
+// One input of the chart: how it is named in a label or the title, and its values.
+struct Input {
+  const char* name;
+  const char* unit;
+  const std::vector<double>* values;
+};
+
+std::string Named(const Input& input, double value) {
+  return std::string(input.name) + " " + FullText(value).value_or("") + input.unit;
+}
+
+// The inputs that tell the curves apart go in their labels, the others in the title. With one
+// curve the first input labels it.
+struct Naming {
+  std::vector<bool> inLabel;
+  std::string title;
+};
+
+Naming NamingOf(const std::vector<Input>& inputs, const std::string& base) {
+  Naming naming{std::vector<bool>(inputs.size()), base};
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    naming.inLabel[i] = inputs[i].values->size() > 1;
+  }
+  if (std::none_of(naming.inLabel.begin(), naming.inLabel.end(), [](bool b) { return b; })) {
+    naming.inLabel[0] = true;
+  }
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (!naming.inLabel[i]) {
+      naming.title += ", " + Named(inputs[i], inputs[i].values->front());
+    }
+  }
+  return naming;
+}
+
+// Every combination of the inputs' values, the last input varying fastest, as indices.
+std::vector<std::vector<std::size_t>> Combinations(const std::vector<Input>& inputs) {
+  std::vector<std::vector<std::size_t>> combinations = {{}};
+  for (const Input& input : inputs) {
+    std::vector<std::vector<std::size_t>> longer;
+    for (const auto& combination : combinations) {
+      for (std::size_t k = 0; k < input.values->size(); ++k) {
+        longer.push_back(combination);
+        longer.back().push_back(k);
+      }
+    }
+    combinations = std::move(longer);
+  }
+  return combinations;
+}
+
+std::string LabelOf(const std::vector<Input>& inputs, const Naming& naming,
+                    const std::vector<std::size_t>& combination) {
+  std::string label;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (naming.inLabel[i]) {
+      label += (label.empty() ? "" : ", ") + Named(inputs[i], (*inputs[i].values)[combination[i]]);
+    }
+  }
+  return label;
+}
+
+double IndexOrNaN(Calculation d) {
+  return d.outcome == CalcOutcome::Computed ? d.value : kNaN;
+}
+
+double PercentOrNaN(Calculation p) {
+  return p.outcome == CalcOutcome::Computed ? p.value : kNaN;
+}
+
+void AddPair(RocSeries& series, const std::string& label, const std::vector<double>& x,
+             std::vector<double> window, std::vector<double> exact) {
+  const std::size_t colour = series.curves.size() / 2;
+  series.curves.push_back({label, colour, false, x, std::move(window)});
+  series.curves.push_back({label, colour, true, x, std::move(exact)});
+}
+
+// Along Si/Ni: a curve per p(FA), BW and RC.
+RocSeries AlongSnr(const Request& request) {
+  const std::vector<Input> inputs = {
+      {"p(FA)", " %", &request.pfas}, {"BW", " Hz", &request.bws}, {"RC", " s", &request.rcs}};
+  const Naming naming = NamingOf(inputs, "p(Riv.) against Si/Ni");
+  RocSeries series{naming.title, "Si/Ni dB", kYTitle, {}};
+  for (const auto& combination : Combinations(inputs)) {
+    const double pfa = request.pfas[combination[0]];
+    const double bw = request.bws[combination[1]];
+    const double rc = request.rcs[combination[2]];
+    std::vector<double> d;
+    for (double snr : request.snrDb) {
+      d.push_back(IndexOrNaN(DetectionIndex(bw, rc, snr)));
+    }
+    const std::vector<Calculation> pRiv = SweepDetectionPercent(ThresholdFor(pfa), d);
+    const double exactQ = ExactThreshold(pfa);
+    std::vector<double> window;
+    std::vector<double> exact;
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      window.push_back(PercentOrNaN(pRiv[i]));
+      exact.push_back(ExactDetectionPercent(exactQ, d[i]));
+    }
+    AddPair(series, LabelOf(inputs, naming, combination), request.snrDb, std::move(window),
+            std::move(exact));
+  }
+  return series;
+}
+
+// Along p(FA): a curve per d given, or per BW, RC and Si/Ni.
+RocSeries AlongPfa(const Request& request) {
+  const std::vector<Input> inputs = ByIndex(request)
+                                        ? std::vector<Input>{{"d", "", &request.ds}}
+                                        : std::vector<Input>{{"BW", " Hz", &request.bws},
+                                                             {"RC", " s", &request.rcs},
+                                                             {"Si/Ni", " dB", &request.snrDb}};
+  const auto combinations = Combinations(inputs);
+  // With one input given by index, the label names the d or the Si/Ni, the input that makes it.
+  std::vector<Input> labelOrder = inputs;
+  if (!ByIndex(request)) {
+    std::rotate(labelOrder.begin(), labelOrder.end() - 1, labelOrder.end());
+  }
+  const Naming naming = NamingOf(labelOrder, "p(Riv.) against p(FA)");
+  RocSeries series{naming.title, "p(FA) %", kYTitle, {}};
+
+  std::vector<double> d;
+  for (const auto& combination : combinations) {
+    d.push_back(ByIndex(request) ? request.ds[combination[0]]
+                                 : IndexOrNaN(DetectionIndex(request.bws[combination[0]],
+                                                             request.rcs[combination[1]],
+                                                             request.snrDb[combination[2]])));
+  }
+  // The window's q for each p(FA) asked: its steps, and its pin below 0.1322 %, show.
+  const std::vector<double> thresholds = SearchThresholds(request.pfas);
+  std::vector<double> exactThresholds;
+  for (double pfa : request.pfas) {
+    exactThresholds.push_back(ExactThreshold(pfa));
+  }
+  for (std::size_t k = 0; k < combinations.size(); ++k) {
+    std::vector<double> window;
+    std::vector<double> exact;
+    for (std::size_t i = 0; i < thresholds.size(); ++i) {
+      window.push_back(PercentOrNaN(DetectionPercentAt(thresholds[i], d[k])));
+      exact.push_back(ExactDetectionPercent(exactThresholds[i], d[k]));
+    }
+    std::vector<std::size_t> labelCombination = combinations[k];
+    if (!ByIndex(request)) {
+      std::rotate(labelCombination.begin(), labelCombination.end() - 1, labelCombination.end());
+    }
+    AddPair(series, LabelOf(labelOrder, naming, labelCombination), request.pfas, std::move(window),
+            std::move(exact));
+  }
+  return series;
+}
+
+}  // namespace
+
+std::size_t RocCurveCount(const Request& request) {
+  if (request.x == RocAxis::Snr) {
+    return request.pfas.size() * request.bws.size() * request.rcs.size();
+  }
+  if (ByIndex(request)) {
+    return request.ds.size();
+  }
+  return request.bws.size() * request.rcs.size() * request.snrDb.size();
+}
+
+RocSeries RocSeriesOf(const Request& request) {
+  RocSeries series = request.x == RocAxis::Snr ? AlongSnr(request) : AlongPfa(request);
+  if (!request.title.empty()) {
+    series.title = request.title;
+  }
+  return series;
+}
+
+}  // namespace kalvestro

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kalvestro {
+
+// What a file name given to write names now.
+enum class OutTarget { NewFile, RegularFile, Folder, NotRegularFile, NoFolder };
+
+// path as the bytes given; a link counts as what it leads to.
+OutTarget TargetOf(const std::string& path);
+
+// Writes bytes to path whole or not at all: into a new file beside it, every byte checked and
+// flushed to the disk, then renamed over it. An existing file keeps its mode (and its owner where
+// the process may give it), and a link keeps leading to it. Returns why it could not, with the old
+// file as it was and nothing left behind, or an empty text.
+std::string WriteWholeFile(const std::string& path, std::string_view bytes);
+
+}  // namespace kalvestro
