@@ -468,7 +468,7 @@ TEST(RangeTest, EveryPointIsTheDecimalTyped) {
   ASSERT_EQ(sweep.exitCode, 0) << sweep.err;
   const std::vector<std::string> rows = Lines(sweep.out);
   ASSERT_EQ(rows.size(), 402U);
-  for (std::size_t k = 0; k <= 400; k += 9) {
+  for (std::size_t k = 0; k <= 400; ++k) {
     const int tenths = 400 - static_cast<int>(k);
     const std::string typed =
         (tenths > 0 ? "-" : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);

@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""The module kalvestro against scipy's exact functions on 1,000,000 points, side by side.
+
+Each pair is timed over several rounds, the two sides in turn; the figures are the medians over the
+rounds, and a ratio's spread is the lowest and highest of its rounds. Run it on a Release build:
+
+    PYTHONPATH=build-release/python /usr/bin/python3 bench/python_bench.py
+"""
+
+from __future__ import annotations
+
+import statistics
+import time
+
+import numpy as np
+import scipy.special
+
+import kalvestro
+from kalvestro import exact
+
+POINTS = 1_000_000
+ROUNDS = 11
+Q_FOR_TEN_PERCENT = kalvestro.threshold(10)
+
+rng = np.random.default_rng(20261222)
+d = rng.uniform(0, 40, POINTS)
+q = rng.uniform(0, 3, POINTS)
+pfa = np.exp(rng.uniform(np.log(0.01), np.log(49.5), POINTS))
+pd = rng.uniform(50, 99.9, POINTS)
+
+# What, the module's call, the yardstick, the goal for the ratio, rounds.
+PAIRS = [
+    (
+        "detection_percent at one q / 100 * ndtr(sqrt(d) - q)",
+        lambda: kalvestro.detection_percent(Q_FOR_TEN_PERCENT, d),
+        lambda: 100 * scipy.special.ndtr(np.sqrt(d) - Q_FOR_TEN_PERCENT),
+        1.0,
+        ROUNDS,
+    ),
+    (
+        "detection_percent at 1,000,000 q / 100 * ndtr(sqrt(d) - q)",
+        lambda: kalvestro.detection_percent(q, d),
+        lambda: 100 * scipy.special.ndtr(np.sqrt(d) - q),
+        None,
+        ROUNDS,
+    ),
+    (
+        "threshold / -ndtri(pfa / 100)",
+        lambda: kalvestro.threshold(pfa),
+        lambda: -scipy.special.ndtri(pfa / 100),
+        1.0,
+        ROUNDS,
+    ),
+    (
+        "required_snr_db / exact.required_snr_db",
+        lambda: kalvestro.required_snr_db(pfa, pd, 1000, 10),
+        lambda: exact.required_snr_db(pfa, pd, 1000, 10),
+        10.0,
+        5,
+    ),
+]
+
+
+def seconds(call) -> float:
+    start = time.perf_counter()
+    call()
+    return time.perf_counter() - start
+
+
+def main() -> None:
+    print(f"{POINTS:,} points; medians of the rounds, the ratio's spread over them")
+    print(f"{'what':<60} {'kalvestro':>10} {'yardstick':>10} {'ratio':>6}  {'spread':<11} goal")
+    for what, ours, yardstick, goal, rounds in PAIRS:
+        ours()
+        yardstick()
+        times = [(seconds(ours), seconds(yardstick)) for _ in range(rounds)]
+        mine = statistics.median(t for t, _ in times)
+        theirs = statistics.median(t for _, t in times)
+        ratios = [a / b for a, b in times]
+        spread = f"{min(ratios):.2f}-{max(ratios):.2f}"
+        wanted = f"<= {goal:g}" if goal else ""
+        print(
+            f"{what:<60} {mine * 1e3:>8.1f}ms {theirs * 1e3:>8.1f}ms"
+            f" {mine / theirs:>6.2f}  {spread:<11} {wanted}"
+        )
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace kalvestro::python {
+
+// The module's functions at one point: the core's numbers, NaN where the window shows nothing.
+
+// The q the window finds for pfa; NaN outside 0 < pfa <= the largest p(FA).
+double Threshold(double pfa);
+
+// The tail the search compares at q; NaN for NaN, which a running sum would read as no bound.
+double TailPercentAt(double q);
+
+double DetectionIndexAt(double bw, double rc, double snrDb);
+
+double DetectionPercentOf(double q, double d);
+
+// The Si/Ni kalvestro-table's required prints: RequiredSnrDb at the window's q for pfa.
+double RequiredSnrDbAt(double pfa, double pd, double bw, double rc);
+
+double ExactRequiredSnrDbAt(double pfa, double pd, double bw, double rc);
+
+}  // namespace kalvestro::python

@@ -1,0 +1,162 @@
+"""The package as users get it: layout, version, documentation, installation, README example."""
+
+from __future__ import annotations
+
+import doctest
+import os
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+import pytest
+
+import kalvestro
+from kalvestro import exact
+
+SOURCE = Path(os.environ["KALVESTRO_SOURCE_DIR"])
+BUILD = Path(os.environ["KALVESTRO_BUILD_DIR"])
+PACKAGE_FILES = {"__init__.py", "__init__.pyi", "exact.py", "exact.pyi", "_typing.pyi", "py.typed"}
+FUNCTIONS = [
+    kalvestro.threshold,
+    kalvestro.tail_percent,
+    kalvestro.detection_index,
+    kalvestro.detection_percent,
+    kalvestro.required_snr_db,
+    exact.tail_percent,
+    exact.threshold,
+    exact.detection_percent,
+    exact.required_snr_db,
+]
+
+
+def python_alone(
+    code: str, path: Path, cwd: Path | None = None
+) -> subprocess.CompletedProcess[str]:
+    """Debian's python3 with path as its only PYTHONPATH, as a user runs it."""
+    environment = {
+        "PATH": os.environ["PATH"],
+        "PYTHONPATH": str(path),
+        "MPLBACKEND": "Agg",
+        "HOME": str(cwd or path),
+    }
+    # The sanitizers' runtimes, which a module built with them needs first.
+    for name in ("LD_PRELOAD", "ASAN_OPTIONS"):
+        if name in os.environ:
+            environment[name] = os.environ[name]
+    return subprocess.run(
+        ["/usr/bin/python3", "-W", "error", "-c", code],
+        capture_output=True,
+        text=True,
+        env=environment,
+        cwd=cwd,
+    )
+
+
+def package_files(folder: Path) -> set[str]:
+    return {path.name for path in folder.iterdir() if path.name != "__pycache__"}
+
+
+def test_the_version_is_the_projects():
+    assert kalvestro.__version__ == os.environ["KALVESTRO_VERSION"]
+
+
+def test_the_build_folder_holds_the_package_and_nothing_for_the_tests():
+    folder = BUILD / "python" / "kalvestro"
+    core = f"_core{sysconfig_suffix()}"
+    assert package_files(folder) == PACKAGE_FILES | {core}
+    result = python_alone(
+        "import kalvestro; print(kalvestro.__file__, kalvestro.threshold(10))", BUILD / "python"
+    )
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == f"{folder / '__init__.py'} 1.290000000000001\n"
+
+
+def sysconfig_suffix() -> str:
+    import sysconfig
+
+    return sysconfig.get_config_var("EXT_SUFFIX")
+
+
+@pytest.mark.parametrize(
+    ("prefix", "site"),
+    [
+        ("/usr", "lib/python3/dist-packages"),
+        ("/usr/local", f"lib/python3.{sys.version_info.minor}/dist-packages"),
+    ],
+)
+def test_cmake_install_puts_it_where_debians_python3_looks(tmp_path, prefix, site):
+    installed = subprocess.run(
+        [
+            os.environ["KALVESTRO_CMAKE"],
+            "--install",
+            str(BUILD),
+            "--component",
+            "python",
+            "--prefix",
+            prefix,
+        ],
+        capture_output=True,
+        text=True,
+        env=dict(os.environ, DESTDIR=str(tmp_path)),
+    )
+    assert installed.returncode == 0, installed.stdout + installed.stderr
+    site_dir = tmp_path / prefix.lstrip("/") / site
+    assert package_files(site_dir / "kalvestro") == PACKAGE_FILES | {f"_core{sysconfig_suffix()}"}
+    # Besides the package, at most its copyright and changelog (when the build makes packages).
+    docs = tmp_path / prefix.lstrip("/") / "share/doc/python3-kalvestro"
+    others = {
+        path for path in tmp_path.rglob("*") if path.is_file() and site_dir not in path.parents
+    }
+    assert {path.relative_to(docs).as_posix() for path in others if docs in path.parents} <= {
+        "copyright",
+        "changelog.gz",
+    }
+    assert {path for path in others if docs not in path.parents} == set()
+    result = python_alone(
+        "import kalvestro; print(kalvestro.required_snr_db(1, 90, 1000, 10))", site_dir
+    )
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == "-15.92\n"
+    # Where the installed python3 looks under that prefix.
+    assert (
+        f"{prefix}/{site}"
+        in subprocess.run(
+            ["/usr/bin/python3", "-c", "import sys; print(sys.path)"],
+            capture_output=True,
+            text=True,
+            env={},
+        ).stdout
+    )
+
+
+@pytest.mark.parametrize("function", FUNCTIONS, ids=lambda f: f"{f.__module__}.{f.__name__}")
+def test_every_function_has_a_numpydoc_docstring(function):
+    sections = re.findall(r"^    (\w[\w ]*)\n    -+$", function.__doc__, re.MULTILINE)
+    assert sections[:2] == ["Parameters", "Returns"] and sections[-1] == "Examples"
+    assert "NaN" in function.__doc__
+
+
+@pytest.mark.parametrize("module", [kalvestro, exact], ids=lambda m: m.__name__)
+def test_the_docstrings_examples_give_what_they_show(module):
+    failed, attempted = doctest.testmod(module, optionflags=doctest.NORMALIZE_WHITESPACE)
+    assert attempted > 0
+    assert failed == 0
+
+
+def readme_python() -> tuple[str, str]:
+    """The README's Python example and the output it shows after it."""
+    text = (SOURCE / "README.md").read_text()
+    found = re.search(r"```python\n(.*?)```\n\n```console\n(.*?)```", text, re.DOTALL)
+    assert found, "the README shows no Python example with its output"
+    return found.group(1), found.group(2)
+
+
+def test_the_readme_example_runs_as_written(tmp_path):
+    code, shown = readme_python()
+    result = python_alone(code, BUILD / "python", cwd=tmp_path)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == shown
+    chart = tmp_path / "roc.png"
+    assert chart.read_bytes().startswith(b"\x89PNG\r\n\x1a\n")
+    assert chart.stat().st_size > 20_000
