@@ -93,6 +93,14 @@ std::string Shown(double q) {
   return PeopleText(q, Style::ShownQ);
 }
 
+// The columns that several tables share.
+const ReportColumn kPfaColumn{"p(FA) %", "pfa", Style::Value};
+const ReportColumn kShownQColumn{"q (window)", "", Style::ShownQ};
+const ReportColumn kProgramsQColumn{"", "q", Style::Full};  // for a table that names its q above
+const ReportColumn kIndexColumn{"d", "d", Style::Value};
+const ReportColumn kShownPRivColumn{"p(Riv.) % (window)", "", Style::ShownPercent};
+const ReportColumn kPRivColumn{"p(Riv.) %", "p_riv", Style::Full};
+
 // "q = 1.29 (p(FA) 10 %)": the q a detection section is measured at, and where it comes from.
 std::string WhichQ(const DetectionAtQ& detection) {
   return "q = " + Shown(detection.q) + " (p(FA) " + Full(detection.pfa) + " %)";
@@ -121,8 +129,8 @@ ReportSection ThresholdSection(const Measured& m) {
       {"The exact tail of q is the false-alarm rate that the window's q really gives; the exact q "
        "is the one whose tail is the p(FA) asked. The last column is the false-alarm rate given "
        "per rate asked."},
-      {{"p(FA) %", "pfa", Style::Value},
-       {"q (window)", "", Style::ShownQ},
+      {kPfaColumn,
+       kShownQColumn,
        {"q", "q", Style::Full},
        {"exact tail of q %", "tail_of_q", Style::Value},
        {"exact q", "q_exact", Style::Value},
@@ -146,13 +154,13 @@ ReportSection AskedSection(const Measured& m) {
        "user's p(Riv.) is off by: the q's 0.01 grid, the q of " +
        Shown(m.thresholds.highestQ.value) +
        " that every p(FA) below the grid's reach gets, and the erf estimate."},
-      {{"p(FA) %", "pfa", Style::Value},
-       {"q (window)", "", Style::ShownQ},
-       {"", "q", Style::Full},
+      {kPfaColumn,
+       kShownQColumn,
+       kProgramsQColumn,
        {"exact q", "q_exact", Style::Value},
-       {"d", "d", Style::Value},
-       {"p(Riv.) % (window)", "", Style::ShownPercent},
-       {"p(Riv.) %", "p_riv", Style::Full},
+       kIndexColumn,
+       kShownPRivColumn,
+       kPRivColumn,
        {"exact p(D) %", "p_exact", Style::Value},
        {"p(Riv.) - exact", "p_error", Style::Difference}},
       {},
@@ -170,10 +178,10 @@ ReportSection DetectionSection(const DetectionAtQ& detection) {
                         {"Both sides use the window's q = " + Full(detection.q) +
                          ", so the difference is the erf estimate's own."},
                         {{"", "pfa", Style::Value},
-                         {"", "q", Style::Full},
-                         {"d", "d", Style::Value},
-                         {"p(Riv.) % (window)", "", Style::ShownPercent},
-                         {"p(Riv.) %", "p_riv", Style::Full},
+                         kProgramsQColumn,
+                         kIndexColumn,
+                         kShownPRivColumn,
+                         kPRivColumn,
                          {"exact p(D) at q %", "p_exact_at_q", Style::Value},
                          {"p(Riv.) - exact", "p_error_at_q", Style::Difference}},
                         {},
@@ -192,8 +200,8 @@ ReportSection RequirementSection(const Measured& m) {
           Full(kRequirementRc) + " s",
       {"The window's answer is the smallest Si/Ni on the 0.01 dB grid whose p(Riv.) at the "
        "window's q reaches the wanted value; the exact answer is continuous, at the exact q."},
-      {{"p(FA) %", "pfa", Style::Value},
-       {"", "q", Style::Full},
+      {kPfaColumn,
+       kProgramsQColumn,
        {"", "bw", Style::Full},
        {"", "rc", Style::Full},
        {"p(Riv.) wanted %", "pd", Style::Value},
@@ -229,9 +237,9 @@ ReportSection MaximaSection(const Measured& m) {
                         {{"measure", "measure", Style::Words},
                          {"over", "grid", Style::Words},
                          {"value", "value", Style::Value},
-                         {"p(FA) %", "pfa", Style::Value},
+                         kPfaColumn,
                          {"q", "q", Style::Full},
-                         {"d", "d", Style::Value}},
+                         kIndexColumn},
                         {},
                         {}};
   std::vector<std::vector<ReportCell>>& rows = section.rows;
