@@ -6,6 +6,7 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/operating_points.h"
+#include "analysis/partial_sums.h"
 #include "analysis/sweep.h"
 #include "arith/detection_terms.h"
 #include "arith/threshold.h"
@@ -50,7 +51,7 @@ bool KeepLargest(Extreme& kept, double value, double at) {
 }
 
 ThresholdAccuracy MeasureThreshold(double pfa) {
-  const double q = WindowThreshold(pfa);
+  const double q = ThresholdFor(pfa);
   const double tail = ExactTailPercent(q);
   const double exactQ = ExactThreshold(pfa);
   return {pfa, q, tail, exactQ, q - exactQ, tail / pfa};
@@ -89,7 +90,7 @@ ProbabilityAccuracy MeasureProbability(double q, double d, Calculation pRiv) {
 }
 
 DetectionAccuracy MeasureDetection(double pfa, std::span<const double> fineIndices) {
-  DetectionAccuracy measured{pfa, WindowThreshold(pfa), {}, {kNaN, kNaN}, {kNaN, kNaN}, kNaN};
+  DetectionAccuracy measured{pfa, ThresholdFor(pfa), {}, {kNaN, kNaN}, {kNaN, kNaN}, kNaN};
   const std::vector<Calculation> tableP = SweepDetectionPercent(measured.q, kTableIndices);
   for (std::size_t i = 0; i < tableP.size(); ++i) {
     measured.rows.push_back(MeasureProbability(measured.q, kTableIndices[i], tableP[i]));

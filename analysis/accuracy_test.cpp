@@ -6,6 +6,7 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/operating_points.h"
+#include "analysis/partial_sums.h"
 #include "arith/calc_state.h"
 #include "arith/detection_percent.h"
 
@@ -30,7 +31,7 @@ double PercentAt(double q, double d) {
 TEST_F(AccuracyTest, ThresholdRowsAreTheWindowsQBesideTheExactTheory) {
   for (const ThresholdAccuracy& row : Report().thresholds) {
     SCOPED_TRACE(row.pfa);
-    EXPECT_EQ(row.q, WindowThreshold(row.pfa));
+    EXPECT_EQ(row.q, ThresholdFor(row.pfa));
     EXPECT_EQ(row.tailOfQ, ExactTailPercent(row.q));
     EXPECT_EQ(row.exactQ, ExactThreshold(row.pfa));
     EXPECT_EQ(row.qError, row.q - row.exactQ);
@@ -43,7 +44,7 @@ TEST_F(AccuracyTest, TheSmallestPFaShareTheQPastTheGrid) {
   EXPECT_EQ(summary.points, 4950u);
   EXPECT_EQ(summary.lowestPfaQ, 3.0099999999999798);
   EXPECT_EQ(summary.largestPfaAtLowestPfaQ, 0.13);
-  EXPECT_NE(WindowThreshold(0.14), summary.lowestPfaQ);
+  EXPECT_NE(ThresholdFor(0.14), summary.lowestPfaQ);
   EXPECT_EQ(summary.lowestPfaTail, ExactTailPercent(summary.lowestPfaQ));
   EXPECT_EQ(summary.smallestQ, 0.02);
   // The largest excess is at the smallest p(FA), which gets the q of a larger one.
@@ -54,7 +55,7 @@ TEST_F(AccuracyTest, TheSmallestPFaShareTheQPastTheGrid) {
 
 TEST_F(AccuracyTest, DetectionRowsAreTheWindowsPBesideTheExactAtTheSameQ) {
   for (const DetectionAccuracy& detection : Report().detection) {
-    EXPECT_EQ(detection.q, WindowThreshold(detection.pfa));
+    EXPECT_EQ(detection.q, ThresholdFor(detection.pfa));
     for (const ProbabilityAccuracy& row : detection.rows) {
       SCOPED_TRACE(testing::Message() << "q " << detection.q << " d " << row.d);
       ASSERT_EQ(row.pRiv.outcome, CalcOutcome::Computed);

@@ -23,6 +23,21 @@ double UpperTailPercent(double x) {
   return 50 * boost::math::erfc(x / std::sqrt(2.0), Quiet());
 }
 
+// The q whose exact tail is pPercent, for 0 < pPercent < 100. Above 50 % the tail's complement,
+// exact there, gives it without the loss of 2 - pPercent / 50 near 2.
+double PointOfTail(double pPercent) {
+  return pPercent > 50 ? -ExactThreshold(100 - pPercent) : ExactThreshold(pPercent);
+}
+
+// q_FA - q_D, or NaN when no signal is needed or pdPercent is out of reach.
+double RequiredAmplitude(double pfaPercent, double pdPercent) {
+  if (!(pdPercent > pfaPercent) || !(pdPercent < 100)) {
+    return kNaN;
+  }
+  const double amplitude = ExactThreshold(pfaPercent) - PointOfTail(pdPercent);
+  return amplitude > 0 ? amplitude : kNaN;
+}
+
 }  // namespace
 
 double ExactTailPercent(double q) {
@@ -46,15 +61,20 @@ double ExactDetectionPercent(double q, double d) {
   return UpperTailPercent(q - std::sqrt(d));
 }
 
+// The exact p(D) is the tail above q - sqrt(d), so sqrt(d) is the distance between the thresholds
+// of p(FA) and of p(D).
+double ExactRequiredIndex(double pfaPercent, double pdPercent) {
+  const double amplitude = RequiredAmplitude(pfaPercent, pdPercent);
+  return amplitude * amplitude;
+}
+
 double ExactRequiredSnrDb(double pfaPercent, double bw, double rc, double pdPercent) {
   const double product = 2 * bw * rc;
-  if (!(pdPercent > pfaPercent) || !(product > 0) || !std::isfinite(product)) {
+  if (!(product > 0) || !std::isfinite(product)) {
     return kNaN;
   }
-  // The exact p(D) is the tail above q - sqrt(d), so sqrt(d) is the distance between the
-  // thresholds of p(FA) and of p(D).
-  const double amplitude = ExactThreshold(pfaPercent) - ExactThreshold(pdPercent);
-  if (!(amplitude > 0)) {
+  const double amplitude = RequiredAmplitude(pfaPercent, pdPercent);
+  if (std::isnan(amplitude)) {
     return kNaN;
   }
   // d = product * (S/N)^2 with S/N = 10^(snrDb / 10).

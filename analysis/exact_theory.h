@@ -14,6 +14,12 @@ double ExactThreshold(double pfaPercent);
 // 50 * erfc((q - sqrt(d)) / sqrt(2)): the exact detection probability, in percent; NaN for d < 0.
 double ExactDetectionPercent(double q, double d);
 
+// The detection index at which the exact detection probability at the exact threshold of
+// pfaPercent is pdPercent: (q_FA - q_D)^2, q_D being the point whose exact tail is pdPercent, taken
+// from the complementary tail above 50 % so that it keeps its precision up to 100 %. NaN unless
+// 0 < pfaPercent < pdPercent < 100.
+double ExactRequiredIndex(double pfaPercent, double pdPercent);
+
 // The continuous Si/Ni, in dB, at which the exact detection probability at the exact threshold of
 // pfaPercent is pdPercent. NaN when there is no such Si/Ni: when pdPercent is not above pfaPercent
 // (no signal needed, as the program's own requirement has none there), when 2 * bw * rc is not a

@@ -13,10 +13,6 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
-double WindowThreshold(double pfa) {
-  return ThresholdFor(pfa);
-}
-
 std::vector<OperatingPoint> OperatingPoints(std::span<const double> pfas, double bw, double rc,
                                             std::span<const double> snrDb) {
   std::vector<Calculation> indices;
@@ -30,7 +26,7 @@ std::vector<OperatingPoint> OperatingPoints(std::span<const double> pfas, double
   std::vector<OperatingPoint> points;
   points.reserve(pfas.size() * snrDb.size());
   for (double pfa : pfas) {
-    const double q = WindowThreshold(pfa);
+    const double q = ThresholdFor(pfa);
     const double exactQ = ExactThreshold(pfa);
     const std::vector<Calculation> pRiv = SweepDetectionPercent(q, sweepIndices);
     for (std::size_t i = 0; i < snrDb.size(); ++i) {

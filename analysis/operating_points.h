@@ -17,9 +17,6 @@ struct OperatingPoint {
   double pExact;     // ExactDetectionPercent(ExactThreshold(pfa), d); NaN when d is Skipped
 };
 
-// The threshold SearchThreshold finds for pfa, or NaN when it refuses pfa.
-double WindowThreshold(double pfa);
-
 // One point per pfa and Si/Ni, the Si/Ni varying fastest. Each pfa is searched once and each pfa's
 // p(Riv.) values come from one sweep.
 std::vector<OperatingPoint> OperatingPoints(std::span<const double> pfas, double bw, double rc,

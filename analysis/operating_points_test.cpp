@@ -7,6 +7,7 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/requirement.h"
+#include "analysis/partial_sums.h"
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"
@@ -73,15 +74,15 @@ TEST(OperatingPointsTest, EachPointIsWhatTheWindowComputes) {
   }
 }
 
-TEST(OperatingPointsTest, WindowThresholdIsNaNWhereTheSearchRefuses) {
-  EXPECT_EQ(WindowThreshold(10), 1.290000000000001);
-  EXPECT_TRUE(std::isnan(WindowThreshold(0)));
-  EXPECT_TRUE(std::isnan(WindowThreshold(49.6)));
+TEST(OperatingPointsTest, ThresholdForIsNaNWhereTheSearchRefuses) {
+  EXPECT_EQ(ThresholdFor(10), 1.290000000000001);
+  EXPECT_TRUE(std::isnan(ThresholdFor(0)));
+  EXPECT_TRUE(std::isnan(ThresholdFor(49.6)));
 }
 
 TEST(RequirementTest, ThePointFoundIsTheWindowsAtTheRequiredSnr) {
   const Requirement found = FindRequirement(1, 90, 1000, 10);
-  const SnrRequirement want = RequiredSnrDb(WindowThreshold(1), 1000, 10, 90);
+  const SnrRequirement want = RequiredSnrDb(ThresholdFor(1), 1000, 10, 90);
   ASSERT_EQ(found.snr.outcome, CalcOutcome::Computed);
   EXPECT_EQ(found.snr.snrDb, want.snrDb);
   const WindowPoint there = ComputedOneByOne(1, 1000, 10, want.snrDb);

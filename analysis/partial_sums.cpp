@@ -60,8 +60,9 @@ const PartialSums& PartialSums::Get() {
 
 std::size_t PartialSums::LastNotAbove(double upper) const {
   // The accumulated abscissae drift from k times the step by their rounding, far less than a step:
-  // the guess is off by one at most.
-  std::size_t k = std::min(static_cast<std::size_t>(upper / kRectangleStep), entries_.size() - 1);
+  // the guess is off by one at most, and a product guesses as well as a quotient.
+  constexpr double kPerUnit = 1 / kRectangleStep;
+  std::size_t k = std::min(static_cast<std::size_t>(upper * kPerUnit), entries_.size() - 1);
   while (k + 1 < entries_.size() && entries_[k + 1].abscissa <= upper) {
     ++k;
   }
@@ -83,10 +84,6 @@ double PartialSums::SumTo(double upper) const {
   return entries_[LastNotAbove(upper)].sum;
 }
 
-double PartialSums::Erf(double upper, double piValue) const {
-  return (2 / std::sqrt(piValue)) * SumTo(upper);
-}
-
 std::size_t PartialSums::size() const {
   return entries_.size();
 }
@@ -100,10 +97,17 @@ double ThresholdFor(double pfa) {
     return kNaN;
   }
   // The tails fall along the grid, so the first point whose tail is below pfa splits it in two.
+  // Halving without a branch: which half holds it depends on pfa, and guessing costs more.
   const ThresholdGrid& grid = Grid();
-  const auto first = std::partition_point(grid.tails.begin(), grid.tails.end(),
-                                          [pfa](double tail) { return !(tail < pfa); });
-  return grid.points[static_cast<std::size_t>(first - grid.tails.begin())];
+  const double* tail = grid.tails.data();
+  std::size_t count = grid.tails.size();
+  while (count > 1) {
+    const std::size_t half = count / 2;
+    tail += half * static_cast<std::size_t>(!(tail[half - 1] < pfa));
+    count -= half;
+  }
+  const std::size_t first = static_cast<std::size_t>(tail - grid.tails.data()) + !(*tail < pfa);
+  return grid.points[first];
 }
 
 std::vector<double> SearchThresholds(std::span<const double> pfa) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -17,12 +18,16 @@ class PartialSums {
   // The process's one table; built on the first call, safely from any thread.
   static const PartialSums& Get();
 
+  // A table of one's own, for measuring the build; every caller that computes shares Get()'s.
+  PartialSums();
+
   // The sum after the last accumulated abscissa not above upper: 0 for a negative or NaN upper,
   // the settled sum for infinity.
   double SumTo(double upper) const;
 
-  // The erf estimate at upper for the given pi, as ErfEstimate(upper, piValue) gives it.
-  double Erf(double upper, double piValue) const;
+  // The erf estimate at upper for the given pi, as ErfEstimate(upper, piValue) gives it. Inline, so
+  // that a constant pi's factor is worked out once.
+  double Erf(double upper, double piValue) const { return (2 / std::sqrt(piValue)) * SumTo(upper); }
 
   std::size_t size() const;
 
@@ -33,7 +38,6 @@ class PartialSums {
     double sum;
   };
 
-  PartialSums();
   // The index of the last entry whose abscissa is not above upper, for 0 <= upper < the last one.
   std::size_t LastNotAbove(double upper) const;
 

@@ -9,6 +9,10 @@ struct SnrRequirement {
   double snrDb;  // meaningful on Computed only
 };
 
+// The ends of the grid RequiredSnrDb searches, in dB.
+inline constexpr double kLowestRequiredSnrDb = -300;
+inline constexpr double kHighestRequiredSnrDb = 300;
+
 // The smallest Si/Ni on the 0.01 dB grid, snrDb = k / 100.0 for an integer k in [-30000, 30000],
 // at which DetectionIndex(bw, rc, snrDb) is Computed and DetectionPercent with that d and threshold
 // q is Computed and >= pdPercent. Skipped when no grid point reaches it, and when pdPercent is not

@@ -1,28 +1,49 @@
 #include "analysis/requirement.h"
 
 #include "analysis/exact_theory.h"
-#include "analysis/operating_points.h"
+#include "analysis/partial_sums.h"
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"
+#include "arith/detection_terms.h"
 
 namespace kalvestro {
 
 namespace {
+
 constexpr Calculation kNone{CalcOutcome::Skipped, 0};
+
+Calculation PercentAt(double q, double d) {
+  CalcState state{q, d, 0};
+  return DetectionPercent(state);
+}
+
 }  // namespace
 
 Requirement FindRequirement(double pfa, double pd, double bw, double rc) {
-  Requirement found{
-      pfa, WindowThreshold(pfa), pd, {}, kNone, kNone, ExactRequiredSnrDb(pfa, bw, rc, pd)};
-  found.snr = RequiredSnrDb(found.q, bw, rc, pd);
+  return FindRequirementAt(pfa, ThresholdFor(pfa), pd, bw, rc);
+}
+
+Requirement FindRequirementAt(double pfa, double q, double pd, double bw, double rc) {
+  Requirement found{pfa,
+                    q,
+                    pd,
+                    RequiredSnrDb(q, bw, rc, pd),
+                    kNone,
+                    kNone,
+                    ExactRequiredSnrDb(pfa, bw, rc, pd),
+                    bw,
+                    rc,
+                    ExactThreshold(pfa),
+                    ExactRequiredIndex(pfa, pd),
+                    PercentAt(q, kLowestD),
+                    PercentAt(q, kHighestD)};
   if (found.snr.outcome != CalcOutcome::Computed) {
     return found;
   }
   found.d = DetectionIndex(bw, rc, found.snr.snrDb);
   if (found.d.outcome == CalcOutcome::Computed) {
-    CalcState state{found.q, found.d.value, 0};
-    found.pRiv = DetectionPercent(state);
+    found.pRiv = PercentAt(q, found.d.value);
   }
   return found;
 }

@@ -14,8 +14,16 @@ struct Requirement {
   Calculation d;       // at snr; Skipped when there is no requirement
   Calculation pRiv;    // at q and d; Skipped when d is
   double snrDbExact;   // ExactRequiredSnrDb; NaN when the theory has no answer
+  double bw, rc;
+  double qExact;             // ExactThreshold(pfa)
+  double dExact;             // ExactRequiredIndex; NaN when the theory has no answer
+  Calculation pRivNoSignal;  // p(Riv.) at q and d = 0
+  Calculation pRivLargestD;  // p(Riv.) at q and the largest d the window takes
 };
 
 Requirement FindRequirement(double pfa, double pd, double bw, double rc);
+
+// The same with the window's threshold q of pfa already known.
+Requirement FindRequirementAt(double pfa, double q, double pd, double bw, double rc);
 
 }  // namespace kalvestro

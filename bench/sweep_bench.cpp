@@ -1,12 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <random>
 #include <vector>
 
-#include "analysis/radix_sort.h"
+#include "analysis/partial_sums.h"
+#include "analysis/required_snr.h"
 #include "analysis/sweep.h"
 #include "arith/calc_state.h"
 #include "arith/detection_percent.h"
@@ -32,16 +31,25 @@ const std::vector<double>& ShuffledIndices() {
   return d;
 }
 
+// What the first caller in a process pays, once.
+void BM_PartialSumsBuild(benchmark::State& state) {
+  for (auto _ : state) {
+    kalvestro::PartialSums table;
+    benchmark::DoNotOptimize(table.size());
+  }
+}
+BENCHMARK(BM_PartialSumsBuild)->Unit(benchmark::kMicrosecond);
+
 void BM_SweepDetectionPercent(benchmark::State& state) {
   const std::vector<double>& d = ShuffledIndices();
+  kalvestro::PartialSums::Get();
   for (auto _ : state) {
     benchmark::DoNotOptimize(kalvestro::SweepDetectionPercent(kQForTenPercent, d));
   }
 }
 BENCHMARK(BM_SweepDetectionPercent)->Unit(benchmark::kMicrosecond);
 
-// The yardsticks: one estimate at the largest bound of the sweep (d = 40) and one sort of as many
-// bounds.
+// The yardstick: one estimate at the largest bound of the sweep (d = 40).
 void BM_ErfEstimateAtLargestBound(benchmark::State& state) {
   double upper =
       kalvestro::DetectionBound(kalvestro::DetectionOffset(kQForTenPercent, kalvestro::kHighestD));
@@ -52,44 +60,8 @@ void BM_ErfEstimateAtLargestBound(benchmark::State& state) {
 }
 BENCHMARK(BM_ErfEstimateAtLargestBound)->Unit(benchmark::kMicrosecond);
 
-std::vector<double> Bounds() {
-  std::vector<double> bounds;
-  for (const double d : ShuffledIndices()) {
-    bounds.push_back(kalvestro::DetectionBound(kalvestro::DetectionOffset(kQForTenPercent, d)));
-  }
-  return bounds;
-}
-
-void BM_SortBounds(benchmark::State& state) {
-  const std::vector<double> bounds = Bounds();
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<double> unsorted = bounds;
-    state.ResumeTiming();
-    std::sort(unsorted.begin(), unsorted.end());
-    benchmark::DoNotOptimize(unsorted.data());
-  }
-}
-BENCHMARK(BM_SortBounds)->Unit(benchmark::kMicrosecond);
-
-// The sort the sweep uses, on the same bounds with their indices.
-void BM_RadixSortBounds(benchmark::State& state) {
-  std::vector<kalvestro::KeyedIndex> bounds;
-  for (const double bound : Bounds()) {
-    bounds.push_back({std::bit_cast<std::uint64_t>(bound), bounds.size()});
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<kalvestro::KeyedIndex> unsorted = bounds;
-    state.ResumeTiming();
-    kalvestro::RadixSort(unsorted);
-    benchmark::DoNotOptimize(unsorted.data());
-  }
-}
-BENCHMARK(BM_RadixSortBounds)->Unit(benchmark::kMicrosecond);
-
-// The per-point way on the first 100 points of the same order; times 1000.01 it is the cost of
-// all 100,001.
+// The window's way, one estimate per point, on the first 100 points of the same order; times
+// 1000.01 it is the cost of all 100,001.
 void BM_DetectionPercentPerPoint(benchmark::State& state) {
   const std::vector<double>& d = ShuffledIndices();
   for (auto _ : state) {
@@ -100,6 +72,18 @@ void BM_DetectionPercentPerPoint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DetectionPercentPerPoint)->Unit(benchmark::kMicrosecond);
+
+// The Si/Ni that p(Riv.) 90 % needs at p(FA) 10 %, BW 1000 Hz, RC 10 s: two bisections of the
+// 60,001-point grid.
+void BM_RequiredSnrDb(benchmark::State& state) {
+  kalvestro::PartialSums::Get();
+  double pd = 90;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pd);
+    benchmark::DoNotOptimize(kalvestro::RequiredSnrDb(kQForTenPercent, 1000, 10, pd));
+  }
+}
+BENCHMARK(BM_RequiredSnrDb)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
+#include "analysis/partial_sums.h"
 #include "arith/erf_estimate.h"
 #include "arith/plain_threshold.h"
 #include "arith/threshold.h"
@@ -10,6 +13,7 @@ namespace {
 
 // 0.1 % passes every one of the 301 candidates: the slowest search there is.
 constexpr double kSlowestPfa = 0.1;
+constexpr int kManyPfa = 1000000;
 
 void BM_SearchThreshold(benchmark::State& state) {
   for (auto _ : state) {
@@ -36,6 +40,32 @@ void BM_ErfEstimateAtThree(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ErfEstimateAtThree)->Unit(benchmark::kMicrosecond);
+
+// The same threshold from the grid tails, once they are computed.
+void BM_ThresholdFor(benchmark::State& state) {
+  kalvestro::ThresholdFor(kSlowestPfa);
+  double pfa = kSlowestPfa;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pfa);
+    benchmark::DoNotOptimize(kalvestro::ThresholdFor(pfa));
+  }
+}
+BENCHMARK(BM_ThresholdFor)->Unit(benchmark::kNanosecond);
+
+// 1,000,000 p(FA) spread evenly in log from 0.01 % to 49.5 %, in random order.
+void BM_SearchThresholds(benchmark::State& state) {
+  std::mt19937_64 random(20261222);
+  std::uniform_real_distribution<double> exponent(-2.0, std::log10(49.5));
+  std::vector<double> pfa;
+  for (int k = 0; k < kManyPfa; ++k) {
+    pfa.push_back(std::pow(10.0, exponent(random)));
+  }
+  kalvestro::ThresholdFor(kSlowestPfa);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(kalvestro::SearchThresholds(pfa));
+  }
+}
+BENCHMARK(BM_SearchThresholds)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

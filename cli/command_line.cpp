@@ -1,17 +1,16 @@
 #include "cli/command_line.h"
 
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
-#include <iterator>
+#include <string_view>
 
-#include "analysis/value_range.h"
+#include "arith/detection_terms.h"
 #include "arith/threshold.h"
 #include "cli/chart_options.h"
+#include "cli/number_text.h"
 #include "cli/strict_number.h"
+#include "cli/value_range.h"
 #include "kalvestro_version.h"
 
 namespace kalvestro {
@@ -19,147 +18,244 @@ namespace kalvestro {
 namespace {
 
 constexpr double kLargestPd = 100;
-constexpr std::size_t kMaxPoints = 1'000'000;
+
+// The command line reaches Qt's parser one byte to one character, so that every text comes back as
+// the bytes given, whatever they are.
+QString Characters(std::string_view bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string Bytes(const QString& characters) {
+  return characters.toLatin1().toStdString();
+}
+
+std::string Number(double value) {
+  return FullText(value).value_or("");
+}
+
+std::string LimitsHelp() {
+  return "0 < P <= " + Number(kLargestPfa);
+}
 
 struct OptionEntry {
   const char* name;
   const char* valueName;
-  const char* description;
+  std::string description;
 };
 
-constexpr std::array kOptions = {
-    OptionEntry{"pfa", "P[,P...]",
-                "False-alarm probability p(FA) in percent, 0 < P <= 49.5; sweep and roc take a "
-                "comma-separated list."},
-    OptionEntry{"bw", "B", "Bandwidth BW in hertz."},
-    OptionEntry{"rc", "R", "RC time constant in seconds."},
-    OptionEntry{"snr", "S", "Input Si/Ni in dB; sweep and roc also take FROM:TO:STEP."},
-    OptionEntry{"pd", "PD", "Wanted detection probability p(Riv.) in percent, 0 < PD <= 100."},
-    OptionEntry{"format", "FORMAT", "Output: text (default), csv, json or markdown."},
-};
+const std::vector<OptionEntry>& Options() {
+  static const std::vector<OptionEntry> options = {
+      {"pfa", "LIST", "False-alarm probability p(FA) in percent, " + LimitsHelp() + "."},
+      {"pd", "LIST",
+       "Wanted detection probability p(Riv.) in percent, 0 < PD <= " + Number(kLargestPd) + "."},
+      {"bw", "LIST", "Bandwidth BW in hertz, above 0."},
+      {"rc", "LIST", "RC time constant in seconds, above 0."},
+      {"snr", "LIST", "Input Si/Ni in dB."},
+      {"d", "LIST",
+       "Detection index d, " + Number(kLowestD) + " <= d <= " + Number(kHighestD) +
+           ", instead of --bw, --rc and --snr."},
+      {"format", "FORMAT", "Output: text (default), csv, json or markdown."},
+      {"out", "FILE", "The chart to write: FILE.svg, FILE.png or FILE.pdf."},
+  };
+  return options;
+}
+
+enum class Inputs { Point, Lists };
 
 struct CommandEntry {
   const char* name;
   Command command;
-  std::vector<QString> needed;  // every option it needs; --format is always optional
+  std::vector<std::string> needed;  // every option it needs; --format is always optional
   bool takesFormat;
-  bool takesLists;  // several p(FA) and a Si/Ni range
+  Inputs inputs;
+  bool takesIndex;  // --d instead of --bw, --rc and --snr
 };
 
 const std::array<CommandEntry, 5>& Commands() {
   static const std::array<CommandEntry, 5> commands = {
-      CommandEntry{"detection", Command::Detection, {"pfa", "bw", "rc", "snr"}, true, false},
-      CommandEntry{"sweep", Command::Sweep, {"pfa", "bw", "rc", "snr"}, true, true},
-      CommandEntry{"required", Command::Required, {"pfa", "pd", "bw", "rc"}, true, false},
-      // roc's needs depend on its x axis: ReadChartOptions checks them.
-      CommandEntry{"roc", Command::Roc, {}, false, true},
-      CommandEntry{"accuracy", Command::Accuracy, {}, true, false},
+      CommandEntry{
+          "detection", Command::Detection, {"pfa", "bw", "rc", "snr"}, true, Inputs::Point, false},
+      CommandEntry{"sweep", Command::Sweep, {"pfa", "bw", "rc", "snr"}, true, Inputs::Lists, true},
+      CommandEntry{
+          "required", Command::Required, {"pfa", "pd", "bw", "rc"}, true, Inputs::Lists, false},
+      // What roc needs depends on its x axis: ReadChartOptions says.
+      CommandEntry{"roc", Command::Roc, {}, false, Inputs::Lists, true},
+      CommandEntry{"accuracy", Command::Accuracy, {}, true, Inputs::Point, false},
   };
   return commands;
 }
 
-constexpr const char* kDescription =
-    "Tables, ROC charts and the exact-theory comparison for KALVESTRO's detection arithmetic.\n"
-    "\n"
-    "Commands:\n"
-    "  detection --pfa P --bw B --rc R --snr S        q, d and p(Riv.) of one point\n"
-    "  sweep --pfa P[,P...] --bw B --rc R --snr FROM:TO:STEP\n"
-    "                                                 one row per p(FA) and Si/Ni\n"
-    "  required --pfa P --pd PD --bw B --rc R         the Si/Ni that p(Riv.) PD needs\n"
-    "  roc --pfa P[,P...] --bw B --rc R --snr FROM:TO:STEP --out FILE.svg|.png|.pdf\n"
-    "                                                 chart of p(Riv.) against Si/Ni\n"
-    "  roc --x pfa --d D[,D...] [--pfa P[,P...]] --out FILE\n"
-    "                                                 the ROC: p(Riv.) against p(FA)\n"
-    "  accuracy                                       the report against the exact theory\n"
-    "\n"
-    "FROM:TO:STEP gives FROM + k * STEP up to TO; every p(FA) with every Si/Ni makes at most\n"
-    "1000000 points. Numbers take '.' as the decimal point and may have an exponent. Text and\n"
-    "markdown show q, d and p(Riv.) as the window shows them; csv and json carry every number in\n"
-    "full.";
+std::string Description() {
+  const std::string rows = std::to_string(kMaxRows);
+  return "Tables, ROC charts and the exact-theory comparison for KALVESTRO's detection "
+         "arithmetic.\n"
+         "\n"
+         "Commands:\n"
+         "  detection --pfa P --bw B --rc R --snr S        q, d and p(Riv.) of one point\n"
+         "  sweep --pfa LIST (--bw LIST --rc LIST --snr LIST | --d LIST)\n"
+         "                                                 one row per p(FA) and point\n"
+         "  required --pfa LIST --pd LIST --bw LIST --rc LIST\n"
+         "                                                 the Si/Ni and d that p(Riv.) PD needs\n"
+         "  roc --pfa LIST --bw LIST --rc LIST --snr LIST --out FILE\n"
+         "                                                 chart of p(Riv.) against Si/Ni\n"
+         "  roc --x pfa [--pfa LIST] (--d LIST | --bw LIST --rc LIST --snr LIST) --out FILE\n"
+         "                                                 the ROC: p(Riv.) against p(FA)\n"
+         "  accuracy                                       the report against the exact theory\n"
+         "\n"
+         "A LIST is values separated by commas, each a number or a range FROM:TO:STEP. A range's\n"
+         "points are the decimal numbers FROM + k * STEP, worked out exactly from the digits "
+         "typed,\n"
+         "up to TO and including it when a step lands on it; each is then the double nearest to "
+         "it.\n"
+         "sweep, required and roc give one row per combination of the values, in the order given,\n"
+         "the last option of the command's line above varying fastest; at most " +
+         rows +
+         " rows.\n"
+         "Numbers take '.' as the decimal point and may have an exponent. Text and markdown show "
+         "q,\n"
+         "d and p(Riv.) as the window shows them; csv and json carry every number in full.\n"
+         "\n"
+         "Exit status: 0 done, 1 the output could not be written (or memory ran out), 2 a bad\n"
+         "command line.";
+}
 
 // Why the command line is refused, thrown within this file only.
 struct Refusal {
-  QString reason;
+  std::string reason;
 };
 
-[[noreturn]] void Refuse(const QString& reason) {
-  throw Refusal{reason};
+[[noreturn]] void Refuse(std::string reason) {
+  throw Refusal{std::move(reason)};
 }
 
-QString Dashed(const QString& name) {
-  return "--" + name;
+std::string Dashed(std::string_view name) {
+  return "--" + std::string(name);
 }
 
-double NumberOf(const QString& option, const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  const StrictNumber read = ReadStrictNumber(std::string_view(bytes.data(), bytes.size()));
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+// What a refusal adds when the option's text holds a comma that may be a decimal one.
+std::string CommaHint(std::string_view whole) {
+  return whole.find(',') == std::string_view::npos
+             ? ""
+             : " (in " + Quoted(whole) + ", ',' separates values; the decimal point is '.')";
+}
+
+double NumberOf(std::string_view option, std::string_view text, std::string_view whole) {
+  const StrictNumber read = ReadStrictNumber(text);
   switch (read.fault) {
     case NumberFault::None:
-      return read.value;
+      // -0 is 0: it prints so.
+      return read.value == 0 ? 0.0 : read.value;
     case NumberFault::OutOfRange:
-      Refuse(QString("%1: '%2' is out of the range of numbers").arg(Dashed(option), text));
+      Refuse(Dashed(option) + ": " + Quoted(text) + " is out of the range of numbers" +
+             CommaHint(whole));
     case NumberFault::NotFinite:
-      Refuse(QString("%1: '%2' is not a finite number").arg(Dashed(option), text));
+      Refuse(Dashed(option) + ": " + Quoted(text) + " is not a finite number" + CommaHint(whole));
     case NumberFault::NotANumber:
       break;
   }
-  Refuse(QString("%1: '%2' is not a number").arg(Dashed(option), text));
+  Refuse(Dashed(option) + ": " + Quoted(text) + " is not a number" + CommaHint(whole));
 }
 
-double PfaOf(const QString& text) {
-  const double pfa = NumberOf("pfa", text);
-  if (!(pfa > 0 && pfa <= kLargestPfa)) {
-    Refuse(QString("--pfa: %1 is outside 0 < p(FA) <= 49.5").arg(text));
+std::vector<double> RangeOf(std::string_view option, std::string_view text,
+                            std::string_view whole) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t colon = text.find(':', start);
+    parts.push_back(text.substr(start, colon - start));
+    if (colon == std::string_view::npos) {
+      break;
+    }
+    start = colon + 1;
   }
-  return pfa;
-}
-
-std::vector<double> PfasOf(const QString& text, bool list) {
-  const QStringList parts = text.split(',');
-  if (!list && parts.size() > 1) {
-    Refuse(QString("--pfa: '%1': this command takes one p(FA)").arg(text));
+  if (parts.size() != 3) {
+    Refuse(Dashed(option) + ": " + Quoted(text) + " is neither a number nor FROM:TO:STEP");
   }
-  std::vector<double> pfas;
-  std::transform(parts.begin(), parts.end(), std::back_inserter(pfas), PfaOf);
-  return pfas;
-}
-
-std::vector<double> SnrOf(const QString& text, bool range) {
-  const QStringList parts = text.split(':');
-  if (parts.size() == 1) {
-    return {NumberOf("snr", text)};
+  for (std::string_view part : parts) {
+    NumberOf(option, part, whole);
   }
-  if (!range || parts.size() != 3) {
-    Refuse(range ? QString("--snr: '%1' is neither a number nor FROM:TO:STEP").arg(text)
-                 : QString("--snr: '%1': this command takes one Si/Ni").arg(text));
-  }
-  const double from = NumberOf("snr", parts[0]);
-  const double to = NumberOf("snr", parts[1]);
-  const double step = NumberOf("snr", parts[2]);
-  const RangeCount count = CountRange(from, to, step, kMaxPoints);
-  switch (count.fault) {
+  ValueRange range = ExpandRange(parts[0], parts[1], parts[2], kMaxRows);
+  switch (range.fault) {
     case RangeFault::None:
-      return ExpandRange(from, step, count.count);
+      return std::move(range.points);
     case RangeFault::StepNotPositive:
-      Refuse(QString("--snr: STEP %1 is not above 0").arg(parts[2]));
+      Refuse(Dashed(option) + ": STEP " + std::string(parts[2]) + " is not above 0");
     case RangeFault::ToBelowFrom:
-      Refuse(QString("--snr: TO %1 is below FROM %2").arg(parts[1], parts[0]));
+      Refuse(Dashed(option) + ": TO " + std::string(parts[1]) + " is below FROM " +
+             std::string(parts[0]));
+    case RangeFault::TooManyDigits:
+      Refuse(Dashed(option) + ": " + Quoted(text) + " needs more than " +
+             std::to_string(kRangeDigits) + " digits to count its points exactly");
     case RangeFault::TooManyPoints:
       break;
   }
-  Refuse(QString("--snr: '%1' gives more than %2 points").arg(text).arg(kMaxPoints));
+  Refuse(Dashed(option) + ": " + Quoted(text) + " gives more than " + std::to_string(kMaxRows) +
+         " points");
 }
 
-double PdOf(const QString& text) {
-  const double pd = NumberOf("pd", text);
-  if (!(pd > 0 && pd <= kLargestPd)) {
-    Refuse(QString("--pd: %1 is outside 0 < p(Riv.) <= 100").arg(text));
+// The values of a LIST, ranges expanded, each checked by accepted.
+template <typename Accepted>
+std::vector<double> ListOf(std::string_view option, std::string_view whole, Inputs inputs,
+                           Accepted accepted) {
+  if (inputs == Inputs::Point && whole.find_first_of(",:") != std::string_view::npos) {
+    Refuse(Dashed(option) + ": " + Quoted(whole) +
+           ": this command takes one value (',' separates values; the decimal point is '.')");
   }
-  return pd;
+  std::vector<double> values;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = whole.find(',', start);
+    const std::string_view item = whole.substr(start, comma - start);
+    if (item.find(':') == std::string_view::npos) {
+      values.push_back(NumberOf(option, item, whole));
+    } else {
+      const std::vector<double> range = RangeOf(option, item, whole);
+      if (range.size() > kMaxRows - std::min(kMaxRows, values.size())) {
+        Refuse(Dashed(option) + ": " + Quoted(whole) + " gives more than " +
+               std::to_string(kMaxRows) + " values");
+      }
+      values.insert(values.end(), range.begin(), range.end());
+    }
+    if (comma == std::string_view::npos) {
+      break;
+    }
+    start = comma + 1;
+  }
+  for (double value : values) {
+    if (const std::string bounds = accepted(value); !bounds.empty()) {
+      Refuse(Dashed(option) + ": " + Number(value) + " is outside " + bounds + CommaHint(whole));
+    }
+  }
+  return values;
 }
 
-Format FormatOf(const QString& text) {
-  static const std::array<std::pair<const char*, Format>, 4> kFormats = {{
+std::string PfaBounds(double pfa) {
+  return pfa > 0 && pfa <= kLargestPfa ? "" : "0 < p(FA) <= " + Number(kLargestPfa);
+}
+
+std::string PdBounds(double pd) {
+  return pd > 0 && pd <= kLargestPd ? "" : "0 < p(Riv.) <= " + Number(kLargestPd);
+}
+
+// At or below 0 the window gives no d, and so nothing at all.
+std::string PositiveBounds(double value) {
+  return value > 0 ? "" : "above 0, where the window gives a d";
+}
+
+std::string IndexBounds(double d) {
+  return IndexInRange(d) ? ""
+                         : Number(kLowestD) + " <= d <= " + Number(kHighestD) +
+                               ", where the window gives a p(Riv.)";
+}
+
+std::string AnyBounds(double) {
+  return "";
+}
+
+Format FormatOf(std::string_view text) {
+  static const std::array<std::pair<std::string_view, Format>, 4> kFormats = {{
       {"text", Format::Text},
       {"csv", Format::Csv},
       {"json", Format::Json},
@@ -170,45 +266,82 @@ Format FormatOf(const QString& text) {
       return format;
     }
   }
-  Refuse(QString("--format: '%1' is not one of text, csv, json, markdown").arg(text));
+  Refuse("--format: " + Quoted(text) + " is not one of text, csv, json, markdown");
 }
 
 const CommandEntry& CommandOf(const QStringList& positional) {
+  const std::string names = "detection, sweep, required, roc or accuracy";
   if (positional.isEmpty()) {
-    Refuse("no command given (detection, sweep, required, roc or accuracy; see --help)");
+    Refuse("no command given (" + names + "; see --help)");
   }
   if (positional.size() > 1) {
-    Refuse(QString("unexpected argument '%1'").arg(positional[1]));
+    Refuse("unexpected argument " + Quoted(Bytes(positional[1])));
   }
   for (const CommandEntry& entry : Commands()) {
     if (positional[0] == entry.name) {
       return entry;
     }
   }
-  Refuse(QString("unknown command '%1' (detection, sweep, required, roc or accuracy)")
-             .arg(positional[0]));
+  Refuse("unknown command " + Quoted(Bytes(positional[0])) + " (" + names + ")");
 }
 
-// Every option given belongs to the command, once; every option it needs is there.
+bool Needs(const CommandEntry& entry, const std::string& name) {
+  return std::find(entry.needed.begin(), entry.needed.end(), name) != entry.needed.end();
+}
+
+// Every option given belongs to the command, once; every option it needs is there. --d stands for
+// --bw, --rc and --snr where the command takes it.
 void CheckOptionsOf(const CommandEntry& entry, const QCommandLineParser& parser) {
-  for (const OptionEntry& option : kOptions) {
-    const QString name = option.name;
-    const bool belongs =
-        std::find(entry.needed.begin(), entry.needed.end(), name) != entry.needed.end() ||
-        (name == "format" && entry.takesFormat) ||
-        (entry.command == Command::Roc && RocTakes(name));
-    const qsizetype given = parser.values(name).size();
+  const bool byIndex = entry.takesIndex && parser.isSet("d");
+  for (const OptionEntry& option : Options()) {
+    const std::string name = option.name;
+    const bool belongs = Needs(entry, name) || (name == "format" && entry.takesFormat) ||
+                         (name == "d" && entry.takesIndex) ||
+                         (entry.command == Command::Roc && RocTakes(name));
+    const qsizetype given = parser.values(option.name).size();
     if (given > 0 && !belongs) {
-      Refuse(QString("%1: %2 does not take this option").arg(Dashed(name), entry.name));
+      Refuse(Dashed(name) + ": " + entry.name + " does not take this option");
     }
     if (given > 1) {
-      Refuse(QString("%1: given more than once").arg(Dashed(name)));
+      Refuse(Dashed(name) + ": given more than once");
+    }
+    if (given > 0 && byIndex && (name == "bw" || name == "rc" || name == "snr")) {
+      Refuse(Dashed(name) + ": give either --d or --bw, --rc and --snr");
     }
   }
-  for (const QString& name : entry.needed) {
-    if (!parser.isSet(name)) {
-      Refuse(QString("%1: missing; %2 needs it").arg(Dashed(name), entry.name));
+  for (const std::string& name : entry.needed) {
+    const bool replaced = byIndex && (name == "bw" || name == "rc" || name == "snr");
+    if (!replaced && !parser.isSet(Characters(name))) {
+      Refuse(Dashed(name) + ": missing; " + entry.name + " needs it");
     }
+  }
+}
+
+// Each p(FA) repeats every other list: the limit is on the rows, not on one list alone.
+void CheckRowCount(const Request& request) {
+  const std::array<std::pair<const char*, std::size_t>, 6> lists = {{
+      {"pfa", request.pfas.size()},
+      {"pd", request.pds.size()},
+      {"bw", request.bws.size()},
+      {"rc", request.rcs.size()},
+      {"snr", request.snrDb.size()},
+      {"d", request.ds.size()},
+  }};
+  std::size_t rows = 1;
+  std::string names;
+  std::string sizes;
+  bool over = false;
+  for (const auto& [name, size] : lists) {
+    if (size == 0) {
+      continue;
+    }
+    over = over || rows > kMaxRows / size;
+    rows = over ? rows : rows * size;
+    names += (names.empty() ? "" : ", ") + Dashed(name);
+    sizes += (sizes.empty() ? "" : " x ") + std::to_string(size);
+  }
+  if (over || rows > kMaxRows) {
+    Refuse(names + ": " + sizes + " values give more than " + std::to_string(kMaxRows) + " rows");
   }
 }
 
@@ -217,70 +350,144 @@ Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
   Request request;
   request.command = entry.command;
   const auto given = [&parser](const char* name) { return parser.isSet(name); };
+  const auto list = [&](const char* name, auto accepted) {
+    return ListOf(name, Bytes(parser.value(name)), entry.inputs, accepted);
+  };
   if (given("format")) {
-    request.format = FormatOf(parser.value("format"));
+    request.format = FormatOf(Bytes(parser.value("format")));
   }
   if (given("pfa")) {
-    request.pfas = PfasOf(parser.value("pfa"), entry.takesLists);
-  }
-  if (given("bw")) {
-    request.bws = {NumberOf("bw", parser.value("bw"))};
-  }
-  if (given("rc")) {
-    request.rcs = {NumberOf("rc", parser.value("rc"))};
-  }
-  if (given("snr")) {
-    request.snrDb = SnrOf(parser.value("snr"), entry.takesLists);
-    // Each p(FA) repeats the whole range: the limit is on the rows, not on the range alone.
-    if (request.pfas.size() > kMaxPoints / request.snrDb.size()) {
-      Refuse(QString("--snr: '%1' with %2 p(FA) gives more than %3 points")
-                 .arg(parser.value("snr"))
-                 .arg(request.pfas.size())
-                 .arg(kMaxPoints));
-    }
+    request.pfas = list("pfa", PfaBounds);
   }
   if (given("pd")) {
-    request.pds = {PdOf(parser.value("pd"))};
+    request.pds = list("pd", PdBounds);
   }
-  if (auto refusal = ReadChartOptions(parser, entry.name, request)) {
+  if (given("bw")) {
+    request.bws = list("bw", PositiveBounds);
+  }
+  if (given("rc")) {
+    request.rcs = list("rc", PositiveBounds);
+  }
+  if (given("snr")) {
+    request.snrDb = list("snr", AnyBounds);
+  }
+  if (given("d")) {
+    request.ds = list("d", IndexBounds);
+  }
+  CheckRowCount(request);
+  const auto values = [&parser](const char* name) {
+    std::vector<std::string> bytes;
+    for (const QString& value : parser.values(name)) {
+      bytes.push_back(Bytes(value));
+    }
+    return bytes;
+  };
+  if (auto refusal = ReadChartOptions(values, entry.name, request)) {
     Refuse(*refusal);
   }
   return request;
 }
 
+// Qt's "Unknown option 'x'." in the style of the program's other messages.
+std::string ParserError(const QCommandLineParser& parser) {
+  std::string reason = Bytes(parser.errorText());
+  if (!reason.empty()) {
+    reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  }
+  if (reason.ends_with('.')) {
+    reason.pop_back();
+  }
+  return reason;
+}
+
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
+std::string Escaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    // The length of the UTF-8 sequence byte starts, or 0 when it starts none.
+    const std::size_t length = byte < 0x80           ? 1
+                               : (byte >> 5) == 0x6  ? 2
+                               : (byte >> 4) == 0xE  ? 3
+                               : (byte >> 3) == 0x1E ? 4
+                                                     : 0;
+    bool valid = length > 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    }
+    if (valid && length > 1) {
+      // Overlong forms, surrogates, code points past U+10FFFF and the C1 controls are not text.
+      std::uint32_t point = byte & (0x7F >> length);
+      for (std::size_t k = 1; k < length; ++k) {
+        point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      }
+      static constexpr std::array<std::uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+      valid = point >= kSmallest[length] && point <= 0x10FFFF &&
+              (point < 0xD800 || point > 0xDFFF) && (point < 0x80 || point > 0x9F);
+    }
+    if (valid && (length > 1 || (byte >= 0x20 && byte != 0x7F && byte != '\\'))) {
+      out.append(text.substr(i, length));
+      i += length;
+      continue;
+    }
+    switch (byte) {
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+    }
+    ++i;
+  }
+  return out;
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   QCommandLineParser parser;
-  parser.setApplicationDescription(kDescription);
+  parser.setApplicationDescription(QString::fromStdString(Description()));
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption help({"h", "help"}, "Displays help on commandline options.");
+  parser.addOption(help);
   const QCommandLineOption version = parser.addVersionOption();
-  for (const OptionEntry& option : kOptions) {
-    parser.addOption(QCommandLineOption(option.name, option.description, option.valueName));
+  for (const OptionEntry& option : Options()) {
+    parser.addOption(QCommandLineOption(option.name, QString::fromStdString(option.description),
+                                        option.valueName));
   }
   for (const ChartOption& option : ChartOptions()) {
-    parser.addOption(QCommandLineOption(option.name, option.description, option.valueName));
+    parser.addOption(QCommandLineOption(option.name, QString::fromStdString(option.description),
+                                        option.valueName));
   }
   parser.addPositionalArgument("command", "detection, sweep, required, roc or accuracy.");
 
-  using Action = ParsedCommandLine::Action;
-  if (!parser.parse(arguments)) {
-    // Qt's "Unknown option 'x'." in the style of the program's other messages.
-    QString reason = parser.errorText();
-    reason[0] = reason[0].toLower();
-    if (reason.endsWith('.')) {
-      reason.chop(1);
-    }
-    return {Action::Refuse, reason, {}};
+  QStringList characters;
+  for (const std::string& argument : arguments) {
+    characters << Characters(argument);
   }
-  // --help-all is Qt's, added with --help; there are no Qt options to add to the same text.
-  if (parser.isSet(help) || parser.isSet("help-all")) {
+  using Action = ParsedCommandLine::Action;
+  if (!parser.parse(characters)) {
+    return {Action::Refuse, ParserError(parser), {}};
+  }
+  if (parser.isSet(help)) {
     // Parsing comes before any application object, so Qt cannot name the program itself.
-    return {Action::Help, parser.helpText().replace("<executable_name>", "kalvestro-table"), {}};
+    return {Action::Help,
+            parser.helpText().replace("<executable_name>", "kalvestro-table").toStdString(),
+            {}};
   }
   if (parser.isSet(version)) {
-    return {Action::Version, QString("kalvestro-table %1\n").arg(kVersion), {}};
+    return {Action::Version, std::string("kalvestro-table ") + kVersion + "\n", {}};
   }
   try {
     return {Action::Run, {}, RequestOf(CommandOf(parser.positionalArguments()), parser)};

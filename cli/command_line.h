@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 #include "cli/request.h"
 
@@ -9,12 +9,19 @@ namespace kalvestro {
 
 struct ParsedCommandLine {
   enum class Action { Run, Help, Version, Refuse } action;
-  QString text;  // the help, the version, or the one-line reason for refusing
+  std::string text;  // the help, the version, or the one-line reason for refusing, as bytes
   Request request;
 };
 
-// Reads and checks the whole command line (arguments[0] is the program). Nothing is computed and
-// no file is touched.
-ParsedCommandLine ParseCommandLine(const QStringList& arguments);
+// The most rows a table, or points a chart, takes.
+inline constexpr std::size_t kMaxRows = 1'000'000;
+
+// Reads and checks the whole command line, the arguments as the bytes given (arguments[0] is the
+// program). Nothing is computed and no file is touched.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// text with every control character and every byte that is not part of valid UTF-8 written as an
+// escape (\n, \t, \x1b, \xff), so that it prints on one line as it is.
+std::string Escaped(std::string_view text);
 
 }  // namespace kalvestro

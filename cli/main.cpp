@@ -1,13 +1,14 @@
 // kalvestro-table: the window's arithmetic over many points, its charts and its accuracy.
 
 #include <QCoreApplication>
-#include <QStringList>
 #include <cstdio>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "cli/accuracy_report.h"
-#include "cli/byte_text.h"
 #include "cli/command_line.h"
+#include "cli/output.h"
 #include "cli/point_tables.h"
 #include "cli/roc_chart.h"
 #include "kalvestro_version.h"
@@ -19,80 +20,96 @@ using kalvestro::Command;
 constexpr int kRefused = 2;
 constexpr int kFailed = 1;
 
-QStringList ArgumentsOf(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) {
-    arguments << kalvestro::TextOfBytes(argv[i]);
-  }
-  return arguments;
-}
-
-void Print(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-}
-
-void PrintLine(std::FILE* stream, const QString& line) {
-  Print(stream, line.toStdString() + (line.endsWith('\n') ? "" : "\n"));
-}
-
 // Why the program stops, on one line of standard error.
-void Complain(const QString& reason) {
-  PrintLine(stderr, "kalvestro-table: " + reason);
+void Complain(const std::string& reason) {
+  std::string line = "kalvestro-table: " + kalvestro::Escaped(reason) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-std::string Output(const kalvestro::Request& request) {
-  switch (request.command) {
-    case Command::Detection:
-      return kalvestro::DetectionOutput(request);
-    case Command::Sweep:
-      return kalvestro::SweepOutput(request);
-    case Command::Required:
-      return kalvestro::RequiredOutput(request);
-    case Command::Accuracy:
-      return kalvestro::AccuracyOutput(request);
-    case Command::Roc:
-      break;
-  }
-  return {};
-}
+// The arguments reach Qt's application object only as the program's name: none of the user's is
+// taken for one of Qt's own options.
+int fixedArgc = 1;
+char programName[] = "kalvestro-table";
+char* fixedArgv[] = {programName, nullptr};
 
-// The chart drawing makes its own application object, offscreen, from no argument of the user's.
+// The chart drawing makes its own application object, offscreen and from the same fixed
+// arguments; this process makes none, so that only roc loads Qt Gui.
 int DrawChart(const kalvestro::Request& request) {
-  const QString failure = kalvestro::WriteRocChart(request);
-  if (!failure.isEmpty()) {
+  const std::string failure = kalvestro::WriteRocChart(request);
+  if (!failure.empty()) {
     Complain(failure);
     return kFailed;
   }
   return 0;
 }
 
-}  // namespace
+// A full disk or a closed pipe must not pass for a finished output.
+int Finished(kalvestro::Output& out) {
+  if (!out.Finish()) {
+    Complain("cannot write the output");
+    return kFailed;
+  }
+  return 0;
+}
 
-int main(int argc, char** argv) {
+int WriteTable(const kalvestro::Request& request) {
+  QCoreApplication app(fixedArgc, fixedArgv);
+  kalvestro::Output out(stdout);
+  switch (request.command) {
+    case Command::Detection:
+      kalvestro::WriteDetection(request, out);
+      break;
+    case Command::Sweep:
+      kalvestro::WriteSweep(request, out);
+      break;
+    case Command::Required:
+      kalvestro::WriteRequired(request, out);
+      break;
+    case Command::Accuracy:
+      out.Append(kalvestro::AccuracyOutput(request));
+      break;
+    case Command::Roc:
+      break;
+  }
+  return Finished(out);
+}
+
+int Run(int argc, char** argv) {
   QCoreApplication::setApplicationName("kalvestro-table");
   QCoreApplication::setApplicationVersion(kalvestro::kVersion);
+  const std::vector<std::string> arguments(argv, argv + argc);
   using Action = kalvestro::ParsedCommandLine::Action;
-  const kalvestro::ParsedCommandLine parsed = kalvestro::ParseCommandLine(ArgumentsOf(argc, argv));
+  const kalvestro::ParsedCommandLine parsed = kalvestro::ParseCommandLine(arguments);
   switch (parsed.action) {
     case Action::Refuse:
       Complain(parsed.text);
       return kRefused;
     case Action::Help:
-    case Action::Version:
-      PrintLine(stdout, parsed.text);
-      return 0;
+    case Action::Version: {
+      kalvestro::Output out(stdout);
+      out.Append(parsed.text);
+      if (!parsed.text.ends_with('\n')) {
+        out.Append('\n');
+      }
+      return Finished(out);
+    }
     case Action::Run:
       break;
   }
   if (parsed.request.command == Command::Roc) {
     return DrawChart(parsed.request);
   }
-  QCoreApplication app(argc, argv);
-  Print(stdout, Output(parsed.request));
-  // A full disk or a closed pipe must not pass for a finished table.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    Complain("cannot write the output");
+  return WriteTable(parsed.request);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Whatever was half written stays so; the status and the line say it is not whole.
+    Complain("out of memory");
     return kFailed;
   }
-  return 0;
 }

@@ -1,133 +1,327 @@
 #include "cli/point_tables.h"
 
-#include "analysis/exact_theory.h"
-#include "analysis/operating_points.h"
-#include "analysis/requirement.h"
-#include "cli/number_text.h"
-#include "cli/table.h"
-#include "cli/table_writers.h"
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cli/point_rows.h"
+#include "cli/row_cells.h"
+#include "cli/table_stream.h"
 #include "text/display_patterns.h"
 
 namespace kalvestro {
 
 namespace {
 
-std::string Rendered(const Table& table, Format format, bool onePoint) {
-  switch (format) {
-    case Format::Csv:
-      return CsvTable(table);
-    case Format::Json:
-      return onePoint ? JsonObject(table) : JsonArray(table);
-    case Format::Markdown:
-      return MarkdownTable(table);
-    case Format::Text:
-      break;
+// A column of the point tables: what it holds, its heading and its key.
+enum class Field { Pfa, Pd, Bw, Rc, Q, QExact, Snr, SnrExact, D, DExact, PRiv, PExact, Note };
+
+struct FieldColumn {
+  Field field;
+  Column column;
+};
+
+const FieldColumn kPfa{Field::Pfa, {"p(FA) %", "pfa"}};
+const FieldColumn kPd{Field::Pd, {"p(Riv.) wanted %", "pd"}};
+const FieldColumn kBw{Field::Bw, {"BW Hz", "bw"}};
+const FieldColumn kRc{Field::Rc, {"RC s", "rc"}};
+const FieldColumn kQ{Field::Q, {"q", "q"}};
+const FieldColumn kQExact{Field::QExact, {"q exact", "q_exact"}};
+const FieldColumn kSnr{Field::Snr, {"Si/Ni dB", "snr_db"}};
+const FieldColumn kSnrExact{Field::SnrExact, {"Si/Ni dB exact", "snr_db_exact"}};
+const FieldColumn kD{Field::D, {"d", "d"}};
+const FieldColumn kDExact{Field::DExact, {"d exact", "d_exact"}};
+const FieldColumn kPRiv{Field::PRiv, {"p(Riv.) %", "p_riv"}};
+const FieldColumn kPExact{Field::PExact, {"p(D) exact %", "p_exact"}};
+const FieldColumn kNote{Field::Note, {"note", "note", true}};
+
+struct Columns {
+  std::vector<Field> fields;
+  std::vector<Column> columns;
+};
+
+Columns ColumnsOf(std::initializer_list<FieldColumn> chosen) {
+  Columns columns;
+  for (const FieldColumn& c : chosen) {
+    columns.fields.push_back(c.field);
+    columns.columns.push_back(c.column);
   }
-  return TextTable(table);
+  return columns;
 }
 
-// A caption line above a table for people.
-std::string Captioned(const std::string& caption, const Table& table, Format format) {
-  return caption + "\n\n" + Rendered(table, format, true);
-}
-
-std::string Full(double value) {
-  return FullText(value).value_or("");
-}
-
-Table PointTable(const std::vector<OperatingPoint>& points, bool forPeople) {
-  Table table{{{"p(FA) %", "pfa"},
-               {"q", "q"},
-               {"Si/Ni dB", "snr_db"},
-               {"d", "d"},
-               {"p(Riv.) %", "p_riv"},
-               {"p(D) exact %", "p_exact"}},
-              {}};
-  table.rows.reserve(points.size());
-  for (const OperatingPoint& point : points) {
-    if (forPeople) {
-      table.rows.push_back(
-          {NumberCell(FullText(point.pfa)), NumberCell(ShownText(point.q, kThresholdPattern)),
-           NumberCell(FullText(point.snrDb)), NumberCell(ShownText(point.d, kIndexPattern)),
-           NumberCell(ShownText(point.pRiv, kPercentPattern)),
-           NumberCell(ShownText(point.pExact, kPercentPattern))});
-    } else {
-      table.rows.push_back({NumberCell(FullText(point.pfa)), NumberCell(FullText(point.q)),
-                            NumberCell(FullText(point.snrDb)), NumberCell(FullText(point.d)),
-                            NumberCell(FullText(point.pRiv)), NumberCell(FullText(point.pExact))});
+// Every input of a row and q_exact for programs; for people, the window's columns and the inputs
+// given as more than one value.
+Columns SweepColumns(const Request& request) {
+  const bool people = ForPeople(request.format);
+  if (ByIndex(request)) {
+    return people ? ColumnsOf({kPfa, kQ, kD, kPRiv, kPExact})
+                  : ColumnsOf({kPfa, kQ, kD, kPRiv, kPExact, kQExact});
+  }
+  if (!people) {
+    return ColumnsOf({kPfa, kQ, kSnr, kD, kPRiv, kPExact, kBw, kRc, kQExact});
+  }
+  Columns columns = ColumnsOf({kPfa, kQ});
+  for (const auto& [given, column] :
+       {std::pair{request.bws.size() > 1, kBw}, std::pair{request.rcs.size() > 1, kRc}}) {
+    if (given) {
+      columns.fields.push_back(column.field);
+      columns.columns.push_back(column.column);
     }
   }
-  return table;
+  const Columns rest = ColumnsOf({kSnr, kD, kPRiv, kPExact});
+  columns.fields.insert(columns.fields.end(), rest.fields.begin(), rest.fields.end());
+  columns.columns.insert(columns.columns.end(), rest.columns.begin(), rest.columns.end());
+  return columns;
 }
 
-// The columns of a single point's table for people.
-const std::vector<Column> kQuantityColumns = {
-    {"", "quantity"}, {"window", "window"}, {"full precision", "full"}, {"exact", "exact"}};
+void SweepCell(RowCells& cells, Field field, const SweepRow& row, bool people, bool byIndex) {
+  switch (field) {
+    case Field::Pfa:
+      return cells.Full(row.pfa);
+    case Field::Bw:
+      return cells.Full(row.bw);
+    case Field::Rc:
+      return cells.Full(row.rc);
+    case Field::Snr:
+      return cells.Full(row.snrDb);
+    case Field::Q:
+      return people ? cells.Shown(row.q, kThresholdPattern) : cells.Full(row.q);
+    case Field::QExact:
+      return cells.Full(row.qExact);
+    // A d given directly is an input, shown as it was given.
+    case Field::D:
+      return people && !byIndex ? cells.Shown(row.d, kIndexPattern) : cells.Full(row.d);
+    case Field::PRiv:
+      return people ? cells.Shown(row.pRiv, kPercentPattern) : cells.Full(row.pRiv);
+    case Field::PExact:
+      return people ? cells.Shown(row.pExact, kPercentPattern) : cells.Full(row.pExact);
+    default:
+      return cells.Blank();
+  }
+}
 
-std::vector<Cell> QuantityRow(const char* quantity, std::optional<std::string> shown,
-                              std::optional<std::string> full, std::optional<std::string> exact) {
-  return {WordsCell(quantity), NumberCell(std::move(shown)), NumberCell(std::move(full)),
-          NumberCell(std::move(exact))};
+void WriteSweepRows(const Request& request, Output& out, Layout layout) {
+  const Columns columns = SweepColumns(request);
+  const bool people = ForPeople(request.format);
+  const RowSource rows = [&](const std::function<void(const RowCells&)>& take) {
+    RowCells cells;
+    SweepRows(request, [&](std::span<const SweepRow> block) {
+      for (const SweepRow& row : block) {
+        cells.Clear();
+        for (Field field : columns.fields) {
+          SweepCell(cells, field, row, people, ByIndex(request));
+        }
+        take(cells);
+      }
+    });
+  };
+  WriteTable(out, request.format, columns.columns, rows, layout);
+}
+
+// The number in full, or nothing when it is not finite.
+std::string FullOrBlank(double value) {
+  RowCells cells;
+  cells.Full(value);
+  return std::string(cells.Text(0));
+}
+
+// A single point for people: a caption, then one line per quantity with the window's display, its
+// full precision and the exact value.
+const std::array kQuantityColumns = {Column{"", "quantity", true}, Column{"window", "window"},
+                                     Column{"full precision", "full"}, Column{"exact", "exact"}};
+
+struct Quantity {
+  const char* name;
+  std::function<void(RowCells&)> cells;  // the last three cells
+};
+
+void WriteQuantities(Output& out, const std::string& caption, Format format,
+                     const std::vector<Quantity>& quantities) {
+  out.Append(caption);
+  out.Append("\n\n");
+  const RowSource rows = [&](const std::function<void(const RowCells&)>& take) {
+    RowCells cells;
+    for (const Quantity& quantity : quantities) {
+      cells.Clear();
+      cells.Words(quantity.name);
+      quantity.cells(cells);
+      take(cells);
+    }
+  };
+  WriteTable(out, format, kQuantityColumns, rows);
 }
 
 }  // namespace
 
-std::string SweepOutput(const Request& request) {
-  const auto points =
-      OperatingPoints(request.pfas, request.bws.front(), request.rcs.front(), request.snrDb);
-  return Rendered(PointTable(points, ForPeople(request.format)), request.format, false);
+void WriteSweep(const Request& request, Output& out) {
+  WriteSweepRows(request, out, Layout::Rows);
 }
 
-std::string DetectionOutput(const Request& request) {
-  const auto points =
-      OperatingPoints(request.pfas, request.bws.front(), request.rcs.front(), request.snrDb);
-  const OperatingPoint& point = points.at(0);
+void WriteDetection(const Request& request, Output& out) {
   if (!ForPeople(request.format)) {
-    return Rendered(PointTable(points, false), request.format, true);
+    WriteSweepRows(request, out, Layout::OneObject);
+    return;
   }
-  const Table table{kQuantityColumns,
-                    {QuantityRow("q", ShownText(point.q, kThresholdPattern), FullText(point.q),
-                                 FullText(ExactThreshold(point.pfa))),
-                     QuantityRow("d", ShownText(point.d, kIndexPattern), FullText(point.d), ""),
-                     QuantityRow("p(Riv.) %", ShownText(point.pRiv, kPercentPattern),
-                                 FullText(point.pRiv), FullText(point.pExact))}};
-  const std::string caption = "p(FA) " + Full(point.pfa) + " %, BW " + Full(request.bws.front()) +
-                              " Hz, RC " + Full(request.rcs.front()) + " s, Si/Ni " +
-                              Full(point.snrDb) + " dB";
-  return Captioned(caption, table, request.format);
+  SweepRow point{};
+  SweepRows(request, [&point](std::span<const SweepRow> block) { point = block.front(); });
+  const std::string caption = "p(FA) " + FullOrBlank(point.pfa) + " %, BW " +
+                              FullOrBlank(point.bw) + " Hz, RC " + FullOrBlank(point.rc) +
+                              " s, Si/Ni " + FullOrBlank(point.snrDb) + " dB";
+  WriteQuantities(out, caption, request.format,
+                  {{"q",
+                    [&](RowCells& c) {
+                      c.Shown(point.q, kThresholdPattern);
+                      c.Full(point.q);
+                      c.Full(point.qExact);
+                    }},
+                   {"d",
+                    [&](RowCells& c) {
+                      c.Shown(point.d, kIndexPattern);
+                      c.Full(point.d);
+                      c.Words("");
+                    }},
+                   {"p(Riv.) %", [&](RowCells& c) {
+                      c.Shown(point.pRiv, kPercentPattern);
+                      c.Full(point.pRiv);
+                      c.Full(point.pExact);
+                    }}});
 }
 
-std::string RequiredOutput(const Request& request) {
-  const double pfa = request.pfas.at(0);
-  const Requirement found =
-      FindRequirement(pfa, request.pds.front(), request.bws.front(), request.rcs.front());
-  const std::optional<std::string> snr =
-      found.snr.outcome == CalcOutcome::Computed ? FullText(found.snr.snrDb) : std::nullopt;
-  if (!ForPeople(request.format)) {
-    const Table table{
-        {{"p(FA) %", "pfa"},
-         {"q", "q"},
-         {"p(Riv.) wanted %", "pd"},
-         {"Si/Ni dB", "snr_db"},
-         {"d", "d"},
-         {"p(Riv.) %", "p_riv"},
-         {"Si/Ni dB exact", "snr_db_exact"}},
-        {{NumberCell(FullText(pfa)), NumberCell(FullText(found.q)), NumberCell(FullText(found.pd)),
-          NumberCell(snr), NumberCell(FullText(found.d)), NumberCell(FullText(found.pRiv)),
-          NumberCell(FullText(found.snrDbExact))}}};
-    return Rendered(table, request.format, true);
+namespace {
+
+std::string_view Words(RequiredReason reason) {
+  switch (reason) {
+    case RequiredReason::NoSignalNeeded:
+      return "no signal needed";
+    case RequiredReason::NeedsLargerD:
+      return "needs d above 40";
+    case RequiredReason::AnyGridSnr:
+      return "any Si/Ni on the grid reaches it";
+    case RequiredReason::NotReachable:
+      return "not reachable";
+    case RequiredReason::OnlyPast100:
+      return "reached only because p(Riv.) passes 100 %";
+    case RequiredReason::None:
+      break;
   }
-  const Table table{
-      kQuantityColumns,
-      {QuantityRow("q", ShownText(found.q, kThresholdPattern), FullText(found.q),
-                   FullText(ExactThreshold(pfa))),
-       QuantityRow("Si/Ni dB", "", snr, FullText(found.snrDbExact)),
-       QuantityRow("d", ShownText(found.d, kIndexPattern), FullText(found.d), ""),
-       QuantityRow("p(Riv.) %", ShownText(found.pRiv, kPercentPattern), FullText(found.pRiv), "")}};
-  const std::string caption = "p(FA) " + Full(pfa) + " %, p(Riv.) wanted " +
-                              Full(request.pds.front()) + " %, BW " + Full(request.bws.front()) +
-                              " Hz, RC " + Full(request.rcs.front()) + " s";
-  return Captioned(caption, table, request.format);
+  return {};
+}
+
+// The window's reason first, then the exact theory's where it differs.
+std::string NoteOf(const RequiredRow& row) {
+  std::string note(Words(row.window));
+  if (row.exact != RequiredReason::None && row.exact != row.window) {
+    note += (note.empty() ? "" : "; ") + std::string(Words(row.exact));
+  }
+  return note;
+}
+
+void RequiredCell(RowCells& cells, Field field, const RequiredRow& row, bool people) {
+  const Requirement& found = row.found;
+  switch (field) {
+    case Field::Pfa:
+      return cells.Full(found.pfa);
+    case Field::Pd:
+      return cells.Full(found.pd);
+    case Field::Bw:
+      return cells.Full(found.bw);
+    case Field::Rc:
+      return cells.Full(found.rc);
+    case Field::Q:
+      return people ? cells.Shown(found.q, kThresholdPattern) : cells.Full(found.q);
+    case Field::QExact:
+      return cells.Full(found.qExact);
+    case Field::Snr:
+      return cells.Full({found.snr.outcome, found.snr.snrDb});
+    case Field::SnrExact:
+      return cells.Full(found.snrDbExact);
+    case Field::D:
+      return people ? cells.Shown(found.d, kIndexPattern) : cells.Full(found.d);
+    case Field::DExact:
+      return people ? cells.Shown(found.dExact, kIndexPattern) : cells.Full(found.dExact);
+    case Field::PRiv:
+      return people ? cells.Shown(found.pRiv, kPercentPattern) : cells.Full(found.pRiv);
+    case Field::Note: {
+      const std::string note = NoteOf(row);
+      return note.empty() && !people ? cells.Blank() : cells.Words(note);
+    }
+    default:
+      return cells.Blank();
+  }
+}
+
+void WriteRequiredRows(const Request& request, Output& out, const Columns& columns, Layout layout) {
+  const bool people = ForPeople(request.format);
+  const RowSource rows = [&](const std::function<void(const RowCells&)>& take) {
+    RowCells cells;
+    RequiredRows(request, [&](std::span<const RequiredRow> block) {
+      for (const RequiredRow& row : block) {
+        cells.Clear();
+        for (Field field : columns.fields) {
+          RequiredCell(cells, field, row, people);
+        }
+        take(cells);
+      }
+    });
+  };
+  WriteTable(out, request.format, columns.columns, rows, layout);
+}
+
+std::size_t RowCount(const Request& request) {
+  return request.pfas.size() * request.pds.size() * request.bws.size() * request.rcs.size();
+}
+
+}  // namespace
+
+void WriteRequired(const Request& request, Output& out) {
+  if (!ForPeople(request.format)) {
+    WriteRequiredRows(
+        request, out,
+        ColumnsOf({kPfa, kQ, kPd, kSnr, kD, kPRiv, kSnrExact, kBw, kRc, kQExact, kDExact, kNote}),
+        RowCount(request) == 1 ? Layout::OneObject : Layout::Rows);
+    return;
+  }
+  if (RowCount(request) > 1) {
+    WriteRequiredRows(
+        request, out,
+        ColumnsOf({kPfa, kPd, kBw, kRc, kQ, kSnr, kSnrExact, kD, kDExact, kPRiv, kNote}),
+        Layout::Rows);
+    return;
+  }
+  RequiredRow row{};
+  RequiredRows(request, [&row](std::span<const RequiredRow> block) { row = block.front(); });
+  const Requirement& found = row.found;
+  const std::string caption = "p(FA) " + FullOrBlank(found.pfa) + " %, p(Riv.) wanted " +
+                              FullOrBlank(found.pd) + " %, BW " + FullOrBlank(found.bw) +
+                              " Hz, RC " + FullOrBlank(found.rc) + " s";
+  WriteQuantities(out, caption, request.format,
+                  {{"q",
+                    [&](RowCells& c) {
+                      c.Shown(found.q, kThresholdPattern);
+                      c.Full(found.q);
+                      c.Full(found.qExact);
+                    }},
+                   {"Si/Ni dB",
+                    [&](RowCells& c) {
+                      c.Words("");
+                      c.Full({found.snr.outcome, found.snr.snrDb});
+                      c.Full(found.snrDbExact);
+                    }},
+                   {"d",
+                    [&](RowCells& c) {
+                      c.Shown(found.d, kIndexPattern);
+                      c.Full(found.d);
+                      c.Full(found.dExact);
+                    }},
+                   {"p(Riv.) %", [&](RowCells& c) {
+                      c.Shown(found.pRiv, kPercentPattern);
+                      c.Full(found.pRiv);
+                      c.Words("");
+                    }}});
+  const std::string note = NoteOf(row);
+  if (!note.empty()) {
+    out.Append("\nnote: " + note + "\n");
+  }
 }
 
 }  // namespace kalvestro

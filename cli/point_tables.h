@@ -1,14 +1,13 @@
 #pragma once
 
-#include <string>
-
+#include "cli/output.h"
 #include "cli/request.h"
 
 namespace kalvestro {
 
-// What the detection, sweep and required commands print, in the request's format.
-std::string DetectionOutput(const Request& request);
-std::string SweepOutput(const Request& request);
-std::string RequiredOutput(const Request& request);
+// What the detection, sweep and required commands print, in the request's format, row after row.
+void WriteDetection(const Request& request, Output& out);
+void WriteSweep(const Request& request, Output& out);
+void WriteRequired(const Request& request, Output& out);
 
 }  // namespace kalvestro

@@ -9,6 +9,7 @@ namespace kalvestro {
 struct Column {
   std::string heading;  // for people: the text and markdown formats
   std::string key;      // for programs: the csv header and the json keys
+  bool words = false;   // words rather than numbers: aligned left
 };
 
 // One value, already rendered. An absent text is what the window would leave blank: null in json,

@@ -12,6 +12,7 @@
 
 #include "text/display_patterns.h"
 #include "text/format_pattern.h"
+#include "text/reference_format_pattern.h"
 
 namespace {
 
@@ -71,6 +72,10 @@ std::string Expected(double value, std::string_view leading, int places,
 void CheckOne(double value, std::string_view pattern, std::string_view leading, int places,
               std::string_view separator) {
   const std::string text = kalvestro::FormatPattern(value, pattern, separator);
+  // The fast rendering and the exact expansion it replaces must agree everywhere.
+  if (text != kalvestro::ReferenceFormatPattern(value, pattern, separator)) {
+    std::abort();
+  }
   if (!std::isfinite(value)) {
     if (!text.empty()) {
       std::abort();

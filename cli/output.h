@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kalvestro {
+
+// Where a command's output goes, through a buffer of a fixed size that is written out whenever it
+// fills: a long table is never held whole. Writes to a stream are checked to the last byte.
+class Output {
+ public:
+  explicit Output(std::FILE* stream);
+  explicit Output(std::string& text);  // appends to text
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  void Append(std::string_view text);
+  void Append(char c);
+
+  // Writes what is buffered and flushes the stream; false when any byte could not be written.
+  bool Finish();
+
+ private:
+  void Drain();
+
+  std::FILE* stream_ = nullptr;
+  std::string* text_ = nullptr;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace kalvestro

@@ -1,0 +1,164 @@
+#include "cli/point_rows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "analysis/exact_theory.h"
+#include "analysis/partial_sums.h"
+#include "analysis/sweep.h"
+#include "arith/detection_index.h"
+
+namespace kalvestro {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Rows computed and handed on at a time: enough for one sweep to serve many, few enough to stay
+// small.
+constexpr std::size_t kBlockRows = 16384;
+
+// The thresholds of every p(FA), searched once each.
+struct Thresholds {
+  std::vector<double> window, exact;
+};
+
+Thresholds ThresholdsOf(std::span<const double> pfas) {
+  Thresholds thresholds;
+  for (double pfa : pfas) {
+    thresholds.window.push_back(ThresholdFor(pfa));
+    thresholds.exact.push_back(ExactThreshold(pfa));
+  }
+  return thresholds;
+}
+
+// Fills p(Riv.) and the exact p(D) of rows whose d are set, at one p(FA).
+void Detect(std::span<SweepRow> rows, std::vector<double>& indices) {
+  indices.clear();
+  // A Skipped index sweeps as NaN, which the sweep skips in turn.
+  for (const SweepRow& row : rows) {
+    indices.push_back(row.d.outcome == CalcOutcome::Computed ? row.d.value : kNaN);
+  }
+  const std::vector<Calculation> pRiv = SweepDetectionPercent(rows.front().q, indices);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i].pRiv = pRiv[i];
+    rows[i].pExact = ExactDetectionPercent(rows[i].qExact, indices[i]);
+  }
+}
+
+// Calls each(first, count) over [0, size) in blocks.
+template <typename Each>
+void InBlocks(std::size_t size, Each each) {
+  for (std::size_t first = 0; first < size; first += kBlockRows) {
+    each(first, std::min(kBlockRows, size - first));
+  }
+}
+
+}  // namespace
+
+void SweepRows(const Request& request,
+               const std::function<void(std::span<const SweepRow>)>& block) {
+  const Thresholds thresholds = ThresholdsOf(request.pfas);
+  std::vector<SweepRow> rows;
+  std::vector<double> indices;
+  for (std::size_t p = 0; p < request.pfas.size(); ++p) {
+    const SweepRow base{
+        request.pfas[p], thresholds.window[p], thresholds.exact[p], kNaN, kNaN, kNaN, {}, {}, kNaN};
+    const auto emit = [&] {
+      Detect(rows, indices);
+      block(rows);
+    };
+    if (ByIndex(request)) {
+      InBlocks(request.ds.size(), [&](std::size_t first, std::size_t count) {
+        rows.assign(count, base);
+        for (std::size_t i = 0; i < count; ++i) {
+          rows[i].d = {CalcOutcome::Computed, request.ds[first + i]};
+        }
+        emit();
+      });
+      continue;
+    }
+    for (double bw : request.bws) {
+      for (double rc : request.rcs) {
+        InBlocks(request.snrDb.size(), [&](std::size_t first, std::size_t count) {
+          rows.assign(count, base);
+          for (std::size_t i = 0; i < count; ++i) {
+            SweepRow& row = rows[i];
+            row.bw = bw;
+            row.rc = rc;
+            row.snrDb = request.snrDb[first + i];
+            row.d = DetectionIndex(bw, rc, row.snrDb);
+          }
+          emit();
+        });
+      }
+    }
+  }
+}
+
+namespace {
+
+RequiredReason WindowReason(const Requirement& found) {
+  if (found.snr.outcome == CalcOutcome::Computed) {
+    return found.snr.snrDb == kLowestRequiredSnrDb ? RequiredReason::AnyGridSnr
+                                                   : RequiredReason::None;
+  }
+  if (!(found.pd > found.pRivNoSignal.value)) {
+    return RequiredReason::NoSignalNeeded;
+  }
+  if (found.pd > found.pRivLargestD.value) {
+    return RequiredReason::NeedsLargerD;
+  }
+  return RequiredReason::NotReachable;
+}
+
+RequiredReason ExactReason(const Requirement& found) {
+  if (!std::isnan(found.snrDbExact)) {
+    return RequiredReason::None;
+  }
+  if (!(found.pd > found.pfa)) {
+    return RequiredReason::NoSignalNeeded;
+  }
+  // Only 100 % itself is out of the exact theory's reach; the window may pass it.
+  return found.snr.outcome == CalcOutcome::Computed ? RequiredReason::OnlyPast100
+                                                    : RequiredReason::NotReachable;
+}
+
+RequiredRow RowOf(Requirement found) {
+  RequiredRow row{found, WindowReason(found), ExactReason(found)};
+  if (row.window == RequiredReason::AnyGridSnr) {
+    // The grid's lowest Si/Ni is no answer: every Si/Ni there is would do.
+    row.found.snr.outcome = CalcOutcome::Skipped;
+    row.found.d = row.found.pRiv = {CalcOutcome::Skipped, 0};
+  }
+  return row;
+}
+
+}  // namespace
+
+void RequiredRows(const Request& request,
+                  const std::function<void(std::span<const RequiredRow>)>& block) {
+  const Thresholds thresholds = ThresholdsOf(request.pfas);
+  std::vector<RequiredRow> rows;
+  rows.reserve(kBlockRows);
+  for (std::size_t p = 0; p < request.pfas.size(); ++p) {
+    for (double pd : request.pds) {
+      for (double bw : request.bws) {
+        for (double rc : request.rcs) {
+          rows.push_back(
+              RowOf(FindRequirementAt(request.pfas[p], thresholds.window[p], pd, bw, rc)));
+          if (rows.size() == kBlockRows) {
+            block(rows);
+            rows.clear();
+          }
+        }
+      }
+    }
+  }
+  if (!rows.empty()) {
+    block(rows);
+  }
+}
+
+}  // namespace kalvestro
