@@ -28,7 +28,7 @@ constexpr double kReferenceHeight = 800;
 constexpr double kTextSize = 15;
 constexpr double kTitleSize = 20;
 constexpr double kLineWidth = 2.5;
-constexpr double kSmallestText = 8;
+constexpr double kSmallestText = 11;
 constexpr double kStroke = 30;  // a legend stroke's length, in text heights / 15
 
 struct Fonts {
