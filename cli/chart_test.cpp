@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,12 +192,27 @@ TEST_P(ChartFileTest, OnAFullDiskFailsInOneLineAndLeavesTheOldFileAsItWas) {
   EXPECT_EQ(FilesIn(disk.path()), (std::vector<std::string>{"filler", name}));
 }
 
+// A socket and a device of the test's own, so that a fault could never replace the system's.
+void MakeSocket(const fs::path& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.native().size(), sizeof address.sun_path);
+  std::copy(path.native().begin(), path.native().end(), address.sun_path);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+  close(fd);
+}
+
 TEST(ChartTargetTest, AFifoAFolderOrADeviceIsRefusedAndLeftAsItIs) {
   Scratch folder;
   ASSERT_EQ(mkfifo((folder.path() / "fifo.svg").c_str(), 0600), 0);
   fs::create_directory(folder.path() / "folder.png");
-  fs::create_symlink("/dev/null", folder.path() / "null.pdf");
-  for (const char* name : {"fifo.svg", "folder.png", "null.pdf"}) {
+  MakeSocket(folder.path() / "socket.svg");
+  // Only root may make a device; CI runs as root.
+  ASSERT_EQ(mknod((folder.path() / "null.pdf").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0)
+      << "cannot make a device (the test needs root): " << std::strerror(errno);
+  fs::create_symlink("null.pdf", folder.path() / "link.png");
+  for (const char* name : {"fifo.svg", "folder.png", "socket.svg", "null.pdf", "link.png"}) {
     const Result result = RunTable(Roc(name), folder.path());
     EXPECT_EQ(result.status, 2) << name;
     EXPECT_TRUE(IsOneLine(result.err)) << result.err;
@@ -203,8 +221,10 @@ TEST(ChartTargetTest, AFifoAFolderOrADeviceIsRefusedAndLeftAsItIs) {
   EXPECT_TRUE(fs::is_fifo(folder.path() / "fifo.svg"));
   EXPECT_TRUE(fs::is_directory(folder.path() / "folder.png"));
   EXPECT_TRUE(fs::is_empty(folder.path() / "folder.png"));
-  EXPECT_EQ(FilesIn(folder.path()),
-            (std::vector<std::string>{"fifo.svg", "folder.png", "null.pdf"}));
+  EXPECT_TRUE(fs::is_character_file(folder.path() / "null.pdf"));
+  EXPECT_TRUE(fs::is_socket(folder.path() / "socket.svg"));
+  EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"fifo.svg", "folder.png", "link.png",
+                                                              "null.pdf", "socket.svg"}));
 }
 
 TEST(ChartTargetTest, AnExistingFileKeepsItsModeAndALinkKeepsLeadingToIt) {

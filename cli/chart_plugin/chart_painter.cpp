@@ -41,7 +41,8 @@ Fonts FontsFor(const ChartPicture& picture) {
   const double scale = std::min(picture.width / kReferenceWidth, picture.height / kReferenceHeight);
   Fonts fonts{QGuiApplication::font(), QGuiApplication::font(), scale};
   fonts.text.setPixelSize(static_cast<int>(std::max(kSmallestText, kTextSize * scale)));
-  fonts.title.setPixelSize(static_cast<int>(std::max(kSmallestText, kTitleSize * scale)));
+  fonts.title.setPixelSize(
+      static_cast<int>(std::max(kSmallestText * kTitleSize / kTextSize, kTitleSize * scale)));
   fonts.title.setBold(true);
   return fonts;
 }
