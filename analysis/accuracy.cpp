@@ -1,172 +1,344 @@
 #include "analysis/accuracy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <span>
 
 #include "analysis/exact_theory.h"
-#include "analysis/operating_points.h"
 #include "analysis/partial_sums.h"
 #include "analysis/sweep.h"
-#include "arith/detection_terms.h"
-#include "arith/threshold.h"
 
 namespace kalvestro {
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr Extreme kNoExtreme{kNaN, kNaN, kNaN, kNaN};
+constexpr double kHundred = 100;
 
-constexpr double kTablePfas[] = {0.01, 0.02, 0.05, 0.1, 0.13, 0.14, 0.2, 0.5, 1,
-                                 2,    5,    10,   20,  30,   40,   49,  49.5};
-constexpr double kTableIndices[] = {0, 0.5, 1, 2, 3, 4, 5, 6, 8, 10, 15, 20, 25, 30, 35, 40};
-constexpr double kDetectionPfas[] = {10, 1, 0.1};
-constexpr double kRequirementBw = 1000;
-constexpr double kRequirementRc = 10;
-constexpr double kRequirementPds[] = {50, 90, 99};
-
-// The fine grids: hundredths, as k / 100.0 so that each is the double nearest its decimal, up to
-// the largest p(FA) the search takes and over the whole range of d that p(Riv.) is computed for.
-constexpr double kHundred = 100.0;
-constexpr int kPfaHundredthsFirst = 1;
-constexpr int kPfaHundredthsLast = static_cast<int>(kLargestPfa * kHundred);
-constexpr int kIndexHundredthsFirst = static_cast<int>(kLowestD * kHundred);
-constexpr int kIndexHundredthsLast = static_cast<int>(kHighestD * kHundred);
-
-std::vector<double> Hundredths(int first, int last) {
-  std::vector<double> values;
-  for (int k = first; k <= last; ++k) {
-    values.push_back(k / kHundred);
-  }
-  return values;
+bool Computed(Calculation c) {
+  return c.outcome == CalcOutcome::Computed;
 }
 
 // Keeps the value of largest magnitude, the first one on a tie; NaN is no value.
-bool KeepLargest(Extreme& kept, double value, double at) {
-  if (std::isnan(value) || !(std::isnan(kept.value) || std::fabs(value) > std::fabs(kept.value))) {
-    return false;
+void KeepLargestSize(Extreme& kept, const Extreme& offered) {
+  if (!std::isnan(offered.value) &&
+      (std::isnan(kept.value) || std::fabs(offered.value) > std::fabs(kept.value))) {
+    kept = offered;
   }
-  kept = {value, at};
-  return true;
 }
 
-ThresholdAccuracy MeasureThreshold(double pfa) {
-  const double q = ThresholdFor(pfa);
-  const double tail = ExactTailPercent(q);
-  const double exactQ = ExactThreshold(pfa);
-  return {pfa, q, tail, exactQ, q - exactQ, tail / pfa};
+// Keep the largest or the smallest value, the first one on a tie.
+void KeepLargest(Extreme& kept, const Extreme& offered) {
+  if (!std::isnan(offered.value) && (std::isnan(kept.value) || offered.value > kept.value)) {
+    kept = offered;
+  }
+}
+void KeepSmallest(Extreme& kept, const Extreme& offered) {
+  if (!std::isnan(offered.value) && (std::isnan(kept.value) || offered.value < kept.value)) {
+    kept = offered;
+  }
 }
 
-ThresholdSummary SummariseThresholds(std::span<const ThresholdAccuracy> grid) {
-  const ThresholdAccuracy& first = grid.front();
-  ThresholdSummary summary{};
-  summary.points = grid.size();
-  summary.largestQError = summary.largestQErrorFound = {kNaN, kNaN};
-  summary.largestTailRatio = summary.smallestTailRatio = {first.tailRatio, first.pfa};
-  summary.lowestPfaQ = first.q;
-  summary.lowestPfaTail = first.tailOfQ;
-  summary.smallestQ = grid.back().q;
-  for (const ThresholdAccuracy& row : grid) {
-    KeepLargest(summary.largestQError, row.qError, row.pfa);
-    if (row.tailRatio > summary.largestTailRatio.value) {
-      summary.largestTailRatio = {row.tailRatio, row.pfa};
+// The largest |p(Riv.) - exact p(D)| of many points. The exact theory takes Boost's erfc in long
+// double, several times the cost of std::erfc, which stands within a few ulps of it and of the true
+// value (1e-13 percentage points at most; kMargin is far above that). So every point offered is
+// screened with std::erfc, and only those within twice the margin of the largest screened
+// difference get the exact theory: no other can be the largest.
+class LargestError {
+ public:
+  static constexpr double kMargin = 1e-9;
+
+  // p(Riv.) - exact p(D) with std::erfc; NaN where p(Riv.) is Skipped.
+  static double Screened(Calculation pRiv, double exactQ, double d) {
+    if (!Computed(pRiv)) {
+      return kNaN;
     }
-    if (row.tailRatio < summary.smallestTailRatio.value) {
-      summary.smallestTailRatio = {row.tailRatio, row.pfa};
+    return pRiv.value - 50 * std::erfc((exactQ - std::sqrt(d)) / kSqrt2);
+  }
+
+  // Whether a point whose screened difference has this size may be the largest.
+  bool MayReach(double size) const { return size >= largest_ - 2 * kMargin; }
+
+  // order: the point's place among all those offered, which decides a tie.
+  void Offer(double screened, Calculation pRiv, double exactQ, const Extreme& where,
+             std::size_t order) {
+    const double size = std::fabs(screened);
+    if (std::isnan(size) || !MayReach(size)) {
+      return;
     }
-    if (row.q == summary.lowestPfaQ) {
-      summary.largestPfaAtLowestPfaQ = row.pfa;
-    } else {
-      KeepLargest(summary.largestQErrorFound, row.qError, row.pfa);
+    largest_ = std::max(largest_, size);
+    candidates_.push_back({size, order, pRiv.value, exactQ, where});
+  }
+
+  Extreme Largest() {
+    std::stable_sort(candidates_.begin(), candidates_.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
+    Extreme kept = kNoExtreme;
+    for (const Candidate& candidate : candidates_) {
+      if (MayReach(candidate.screenedSize)) {
+        Extreme offered = candidate.where;
+        offered.value = candidate.pRiv - ExactDetectionPercent(candidate.exactQ, offered.d);
+        KeepLargestSize(kept, offered);
+      }
+    }
+    return kept;
+  }
+
+ private:
+  static inline const double kSqrt2 = std::sqrt(2.0);
+
+  struct Candidate {
+    double screenedSize;
+    std::size_t order;
+    double pRiv;
+    double exactQ;
+    Extreme where;
+  };
+  double largest_ = 0;
+  std::vector<Candidate> candidates_;
+};
+
+// The sweep of p(Riv.) at q over the d, made again only when q changes: a grid of p(FA) gives
+// long runs of one q.
+class SweepAtQ {
+ public:
+  explicit SweepAtQ(std::span<const double> d) : d_(d) {}
+
+  const std::vector<Calculation>& At(double q) {
+    if (!(q == q_) || pRiv_.empty()) {
+      q_ = q;
+      pRiv_ = SweepDetectionPercent(q, d_);
+    }
+    return pRiv_;
+  }
+
+ private:
+  std::span<const double> d_;
+  double q_ = kNaN;
+  std::vector<Calculation> pRiv_;
+};
+
+// The p(FA) that share one q, and the lowest and highest of their exact q.
+struct SharedQ {
+  double q;
+  std::vector<std::size_t> members;
+  std::size_t lowestExactQ;
+  std::size_t highestExactQ;
+};
+
+// Ascending by q; the p(FA) whose q is NaN are left out.
+std::vector<SharedQ> GroupedByQ(std::span<const double> qs, std::span<const double> exactQs) {
+  std::vector<std::size_t> order;
+  for (std::size_t p = 0; p < qs.size(); ++p) {
+    if (!std::isnan(qs[p]) && !std::isnan(exactQs[p])) {
+      order.push_back(p);
+    }
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [qs](std::size_t a, std::size_t b) { return qs[a] < qs[b]; });
+  std::vector<SharedQ> groups;
+  for (std::size_t p : order) {
+    if (groups.empty() || !(qs[p] == groups.back().q)) {
+      groups.push_back({qs[p], {}, p, p});
+    }
+    SharedQ& group = groups.back();
+    group.members.push_back(p);
+    if (exactQs[p] < exactQs[group.lowestExactQ]) {
+      group.lowestExactQ = p;
+    }
+    if (exactQs[p] > exactQs[group.highestExactQ]) {
+      group.highestExactQ = p;
+    }
+  }
+  return groups;
+}
+
+struct AskedPoints {
+  std::span<const double> pfas;
+  std::span<const double> qs;
+  std::span<const double> exactQs;
+  std::span<const double> d;
+};
+
+// The p(FA) of one group share p(Riv.) at every d, and the exact p(D) falls as the exact q rises,
+// so at each d the difference of every member lies between those of the members with the lowest
+// and the highest exact q. Those two are measured first; the others only where they may reach the
+// largest.
+Extreme LargestAskedError(const AskedPoints& points, const std::vector<SharedQ>& groups) {
+  const std::span<const double> d = points.d;
+  LargestError error;
+  const auto offer = [&](std::size_t p, std::size_t i, Calculation pRiv, double screened) {
+    error.Offer(screened, pRiv, points.exactQs[p], {kNaN, points.pfas[p], points.qs[p], d[i]},
+                p * d.size() + i);
+  };
+  std::vector<std::vector<Calculation>> pRiv;
+  std::vector<std::vector<double>> bounds;
+  for (const SharedQ& group : groups) {
+    pRiv.push_back(SweepDetectionPercent(group.q, d));
+    std::vector<double>& bound = bounds.emplace_back(d.size());
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      bound[i] = kNaN;
+      for (std::size_t p : {group.lowestExactQ, group.highestExactQ}) {
+        const double screened = LargestError::Screened(pRiv.back()[i], points.exactQs[p], d[i]);
+        offer(p, i, pRiv.back()[i], screened);
+        bound[i] = std::fmax(bound[i], std::fabs(screened));
+      }
+    }
+  }
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      if (!error.MayReach(bounds[g][i] + 2 * LargestError::kMargin)) {
+        continue;
+      }
+      for (std::size_t p : groups[g].members) {
+        offer(p, i, pRiv[g][i], LargestError::Screened(pRiv[g][i], points.exactQs[p], d[i]));
+      }
+    }
+  }
+  return error.Largest();
+}
+
+}  // namespace
+
+std::vector<ThresholdAccuracy> MeasureThresholds(std::span<const double> pfas) {
+  const std::vector<double> qs = SearchThresholds(pfas);
+  std::vector<ThresholdAccuracy> measured;
+  measured.reserve(pfas.size());
+  for (std::size_t i = 0; i < pfas.size(); ++i) {
+    const double pfa = pfas[i];
+    const double q = qs[i];
+    const double tail = ExactTailPercent(q);
+    const double exactQ = ExactThreshold(pfa);
+    measured.push_back({pfa, q, tail, exactQ, q - exactQ, tail / pfa});
+  }
+  return measured;
+}
+
+ThresholdSummary SummariseThresholds(std::span<const ThresholdAccuracy> thresholds) {
+  ThresholdSummary summary{kNoExtreme, kNoExtreme, kNoExtreme, kNoExtreme,
+                           kNoExtreme, kNoExtreme, kNaN,       kNaN};
+  for (const ThresholdAccuracy& row : thresholds) {
+    if (std::isnan(row.q)) {
+      continue;
+    }
+    // The highest q at the smallest p(FA) that gets it, the lowest at the largest.
+    Extreme& highest = summary.highestQ;
+    if (std::isnan(highest.value) || row.q > highest.value ||
+        (row.q == highest.value && row.pfa < highest.pfa)) {
+      highest = {row.q, row.pfa, row.q, kNaN};
+    }
+    Extreme& lowest = summary.lowestQ;
+    if (std::isnan(lowest.value) || row.q < lowest.value ||
+        (row.q == lowest.value && row.pfa > lowest.pfa)) {
+      lowest = {row.q, row.pfa, row.q, kNaN};
+    }
+  }
+  summary.highestQTail = ExactTailPercent(summary.highestQ.value);
+  for (const ThresholdAccuracy& row : thresholds) {
+    if (std::isnan(row.q)) {
+      continue;
+    }
+    KeepLargestSize(summary.largestQError, {row.qError, row.pfa, row.q, kNaN});
+    KeepLargest(summary.largestTailRatio, {row.tailRatio, row.pfa, row.q, kNaN});
+    KeepSmallest(summary.smallestTailRatio, {row.tailRatio, row.pfa, row.q, kNaN});
+    if (row.q < summary.highestQ.value) {
+      KeepLargestSize(summary.largestQErrorBelowHighestQ, {row.qError, row.pfa, row.q, kNaN});
+    } else if (std::isnan(summary.largestPfaAtHighestQ) || row.pfa > summary.largestPfaAtHighestQ) {
+      summary.largestPfaAtHighestQ = row.pfa;
     }
   }
   return summary;
 }
 
-ProbabilityAccuracy MeasureProbability(double q, double d, Calculation pRiv) {
-  const double pExact = ExactDetectionPercent(q, d);
-  const double error = pRiv.outcome == CalcOutcome::Computed ? pRiv.value - pExact : kNaN;
-  return {d, pRiv, pExact, error};
-}
-
-DetectionAccuracy MeasureDetection(double pfa, std::span<const double> fineIndices) {
-  DetectionAccuracy measured{pfa, ThresholdFor(pfa), {}, {kNaN, kNaN}, {kNaN, kNaN}, kNaN};
-  const std::vector<Calculation> tableP = SweepDetectionPercent(measured.q, kTableIndices);
-  for (std::size_t i = 0; i < tableP.size(); ++i) {
-    measured.rows.push_back(MeasureProbability(measured.q, kTableIndices[i], tableP[i]));
-  }
-  const std::vector<Calculation> fineP = SweepDetectionPercent(measured.q, fineIndices);
-  for (std::size_t i = 0; i < fineP.size(); ++i) {
-    const ProbabilityAccuracy point = MeasureProbability(measured.q, fineIndices[i], fineP[i]);
-    KeepLargest(measured.largestError, point.error, point.d);
-    if (point.pRiv.outcome != CalcOutcome::Computed) {
-      continue;
-    }
-    if (std::isnan(measured.largestPRiv.value) || point.pRiv.value > measured.largestPRiv.value) {
-      measured.largestPRiv = {point.pRiv.value, point.d};
-    }
-    if (std::isnan(measured.firstDAbove100) && point.pRiv.value > kHundred) {
-      measured.firstDAbove100 = point.d;
-    }
-  }
-  return measured;
-}
-
-std::vector<double> DistinctQs(std::span<const ThresholdAccuracy> grid) {
+std::vector<double> DistinctThresholds(std::span<const ThresholdAccuracy> thresholds) {
   std::vector<double> qs;
-  for (const ThresholdAccuracy& row : grid) {
-    if (qs.empty() || row.q != qs.back()) {
+  for (const ThresholdAccuracy& row : thresholds) {
+    if (!std::isnan(row.q) && std::find(qs.begin(), qs.end(), row.q) == qs.end()) {
       qs.push_back(row.q);
     }
   }
   return qs;
 }
 
-RequirementAccuracy MeasureRequirement(double pfa, double pd) {
-  const Requirement found = FindRequirement(pfa, pd, kRequirementBw, kRequirementRc);
+std::vector<ProbabilityAccuracy> MeasureAtQ(double q, std::span<const double> d) {
+  const std::vector<Calculation> pRiv = SweepDetectionPercent(q, d);
+  std::vector<ProbabilityAccuracy> measured;
+  measured.reserve(d.size());
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    const double exact = ExactDetectionPercent(q, d[i]);
+    measured.push_back({d[i], pRiv[i], exact, Computed(pRiv[i]) ? pRiv[i].value - exact : kNaN});
+  }
+  return measured;
+}
+
+DetectionSummary SummariseAtQ(double q, std::span<const double> d) {
+  const std::vector<Calculation> pRiv = SweepDetectionPercent(q, d);
+  DetectionSummary summary{kNoExtreme, kNoExtreme, kNaN};
+  LargestError error;
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    error.Offer(LargestError::Screened(pRiv[i], q, d[i]), pRiv[i], q, {kNaN, kNaN, q, d[i]}, i);
+    if (!Computed(pRiv[i])) {
+      continue;
+    }
+    KeepLargest(summary.largestPRiv, {pRiv[i].value, kNaN, q, d[i]});
+    if (pRiv[i].value > kHundred && !(d[i] >= summary.smallestDAbove100)) {
+      summary.smallestDAbove100 = d[i];
+    }
+  }
+  summary.largestErrorAtQ = error.Largest();
+  return summary;
+}
+
+Extreme LargestErrorAtQs(std::span<const double> qs, std::span<const double> d) {
+  LargestError error;
+  SweepAtQ sweep(d);
+  for (std::size_t k = 0; k < qs.size(); ++k) {
+    const std::vector<Calculation>& pRiv = sweep.At(qs[k]);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      error.Offer(LargestError::Screened(pRiv[i], qs[k], d[i]), pRiv[i], qs[k],
+                  {kNaN, kNaN, qs[k], d[i]}, k * d.size() + i);
+    }
+  }
+  return error.Largest();
+}
+
+std::vector<AskedAccuracy> MeasureAsked(std::span<const double> pfas, std::span<const double> d) {
+  std::vector<AskedAccuracy> measured;
+  measured.reserve(pfas.size() * d.size());
+  SweepAtQ sweep(d);
+  for (double pfa : pfas) {
+    const double q = ThresholdFor(pfa);
+    const double exactQ = ExactThreshold(pfa);
+    const std::vector<Calculation>& pRiv = sweep.At(q);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      const double exact = ExactDetectionPercent(exactQ, d[i]);
+      const double error = Computed(pRiv[i]) ? pRiv[i].value - exact : kNaN;
+      measured.push_back({pfa, q, exactQ, d[i], pRiv[i], exact, error});
+    }
+  }
+  return measured;
+}
+
+AskedSummary SummariseAsked(std::span<const double> pfas, std::span<const double> d) {
+  const std::vector<double> qs = SearchThresholds(pfas);
+  std::vector<double> exactQs(pfas.size());
+  std::transform(pfas.begin(), pfas.end(), exactQs.begin(), ExactThreshold);
+  std::vector<SharedQ> groups = GroupedByQ(qs, exactQs);
+  const AskedPoints points{pfas, qs, exactQs, d};
+  const Extreme largest = LargestAskedError(points, groups);
+  // The groups ascend by q: the last is the highest.
+  if (!groups.empty()) {
+    groups.pop_back();
+  }
+  return {largest, LargestAskedError(points, groups)};
+}
+
+RequirementAccuracy MeasureRequirement(double pfa, double pd, double bw, double rc) {
+  const Requirement found = FindRequirement(pfa, pd, bw, rc);
   const double error =
       found.snr.outcome == CalcOutcome::Computed ? found.snr.snrDb - found.snrDbExact : kNaN;
   return {found, error};
-}
-
-}  // namespace
-
-AccuracyReport MeasureAccuracy() {
-  AccuracyReport report{};
-  for (double pfa : kTablePfas) {
-    report.thresholds.push_back(MeasureThreshold(pfa));
-  }
-  std::vector<ThresholdAccuracy> pfaGrid;
-  for (double pfa : Hundredths(kPfaHundredthsFirst, kPfaHundredthsLast)) {
-    pfaGrid.push_back(MeasureThreshold(pfa));
-  }
-  report.thresholdSummary = SummariseThresholds(pfaGrid);
-
-  const std::vector<double> fineIndices = Hundredths(kIndexHundredthsFirst, kIndexHundredthsLast);
-  for (double pfa : kDetectionPfas) {
-    report.detection.push_back(MeasureDetection(pfa, fineIndices));
-  }
-  const std::vector<double> qs = DistinctQs(pfaGrid);
-  report.distinctQs = qs.size();
-  report.overallError = {kNaN, kNaN};
-  for (double q : qs) {
-    const std::vector<Calculation> p = SweepDetectionPercent(q, fineIndices);
-    for (std::size_t i = 0; i < p.size(); ++i) {
-      if (KeepLargest(report.overallError, MeasureProbability(q, fineIndices[i], p[i]).error,
-                      fineIndices[i])) {
-        report.overallErrorQ = q;
-      }
-    }
-  }
-
-  report.requirementBw = kRequirementBw;
-  report.requirementRc = kRequirementRc;
-  for (double pfa : kDetectionPfas) {
-    for (double pd : kRequirementPds) {
-      report.requirements.push_back(MeasureRequirement(pfa, pd));
-    }
-  }
-  return report;
 }
 
 }  // namespace kalvestro

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "analysis/exact_theory.h"
-#include "analysis/requirement.h"
 #include "analysis/partial_sums.h"
+#include "analysis/requirement.h"
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"

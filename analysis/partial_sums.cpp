@@ -13,6 +13,11 @@ namespace kalvestro {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Room for every entry: past t = 6 a term, e^-36 * 0.0001, is far below half a unit in the last
+// place of the sum (above 0.88 there), so the sum settles before 60,001 abscissae.
+constexpr std::size_t kMostEntries = 65536;
+// A table grows by this many entries at least, so that rising bounds take the lock seldom.
+constexpr std::size_t kLeastGrowth = 4096;
 
 // The grid points the search tries, the first value past the grid after them, and the tail the
 // search compares at each point.
@@ -40,30 +45,53 @@ const ThresholdGrid& Grid() {
 
 }  // namespace
 
-// Steps the window's own running sum one abscissa at a time, so that every entry is what it holds.
-PartialSums::PartialSums() {
-  RectangleSum sum;
-  while (true) {
-    const double abscissa = sum.Abscissa();
-    sum.ExtendTo(abscissa);
-    if (sum.Settled()) {
-      break;
-    }
-    entries_.push_back({abscissa, sum.Sum()});
-  }
-}
+PartialSums::PartialSums() : entries_(new Entry[kMostEntries]) {}
 
 const PartialSums& PartialSums::Get() {
   static const PartialSums table;
   return table;
 }
 
-std::size_t PartialSums::LastNotAbove(double upper) const {
+std::size_t PartialSums::Reach(double upper) const {
+  // Settled first: once it is, the count read after it is the final one.
+  const bool settled = settled_.load(std::memory_order_acquire);
+  const std::size_t count = count_.load(std::memory_order_acquire);
+  if (settled || (count > 0 && entries_[count - 1].abscissa > upper)) {
+    return count;
+  }
+  return Grow(upper);
+}
+
+// Steps the window's own running sum one abscissa at a time, so that every entry is what it holds.
+std::size_t PartialSums::Grow(double upper) const {
+  const std::lock_guard<std::mutex> lock(growing_);
+  std::size_t count = count_.load(std::memory_order_relaxed);
+  const std::size_t enough = std::min(count + kLeastGrowth, kMostEntries);
+  bool settled = settled_.load(std::memory_order_relaxed);
+  while (!settled && count < kMostEntries &&
+         (count < enough || !(entries_[count - 1].abscissa > upper))) {
+    const double abscissa = running_.Abscissa();
+    running_.ExtendTo(abscissa);
+    settled = running_.Settled();
+    if (!settled) {
+      entries_[count++] = {abscissa, running_.Sum()};
+    }
+  }
+  count_.store(count, std::memory_order_release);
+  // A sum that has not settled by the last entry there is room for never will, its terms being
+  // far below a unit in its last place by then; so it counts as settled too.
+  if (settled || count == kMostEntries) {
+    settled_.store(true, std::memory_order_release);
+  }
+  return count;
+}
+
+std::size_t PartialSums::LastNotAbove(double upper, std::size_t count) const {
   // The accumulated abscissae drift from k times the step by their rounding, far less than a step:
   // the guess is off by one at most, and a product guesses as well as a quotient.
   constexpr double kPerUnit = 1 / kRectangleStep;
-  std::size_t k = std::min(static_cast<std::size_t>(upper * kPerUnit), entries_.size() - 1);
-  while (k + 1 < entries_.size() && entries_[k + 1].abscissa <= upper) {
+  std::size_t k = std::min(static_cast<std::size_t>(upper * kPerUnit), count - 1);
+  while (k + 1 < count && entries_[k + 1].abscissa <= upper) {
     ++k;
   }
   while (entries_[k].abscissa > upper) {
@@ -77,15 +105,16 @@ double PartialSums::SumTo(double upper) const {
   if (!(upper >= 0)) {
     return 0.0;
   }
+  const std::size_t count = Reach(upper);
   // From the last entry on, the next term no longer changes the sum.
-  if (upper >= entries_.back().abscissa) {
-    return entries_.back().sum;
+  if (upper >= entries_[count - 1].abscissa) {
+    return entries_[count - 1].sum;
   }
-  return entries_[LastNotAbove(upper)].sum;
+  return entries_[LastNotAbove(upper, count)].sum;
 }
 
 std::size_t PartialSums::size() const {
-  return entries_.size();
+  return Reach(std::numeric_limits<double>::infinity());
 }
 
 double SearchTailPercent(double q) {

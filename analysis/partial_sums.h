@@ -1,24 +1,30 @@
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
 #include "arith/outcomes.h"
+#include "arith/rectangle_sum.h"
 
 namespace kalvestro {
 
 // Every partial sum of the rectangle sum, from the first abscissa up to the one where the sum
-// settles (about 53,000 of them), built once per process on first use and shared by every thread.
-// The sum depends on nothing but its fixed step, so one table serves every bound: SumTo(b) is, bit
-// for bit, what a RectangleSum extended to b holds.
+// settles (about 53,000 of them), shared by every thread of the process. The sum depends on nothing
+// but its fixed step, so one table serves every bound: SumTo(b) is, bit for bit, what a
+// RectangleSum extended to b holds. The table grows on demand, as far as the largest bound asked
+// so far and a little beyond: a caller of small bounds pays for small bounds only. Growing takes a
+// lock; looking up what is already there takes none.
 class PartialSums {
  public:
-  // The process's one table; built on the first call, safely from any thread.
+  // The process's one table, safely from any thread.
   static const PartialSums& Get();
 
-  // A table of one's own, for measuring the build; every caller that computes shares Get()'s.
+  // A table of one's own, for measuring its growth; every caller that computes shares Get()'s.
   PartialSums();
 
   // The sum after the last accumulated abscissa not above upper: 0 for a negative or NaN upper,
@@ -29,6 +35,7 @@ class PartialSums {
   // that a constant pi's factor is worked out once.
   double Erf(double upper, double piValue) const { return (2 / std::sqrt(piValue)) * SumTo(upper); }
 
+  // The number of entries up to the one where the sum settles (grows the table to its end).
   std::size_t size() const;
 
  private:
@@ -38,10 +45,20 @@ class PartialSums {
     double sum;
   };
 
-  // The index of the last entry whose abscissa is not above upper, for 0 <= upper < the last one.
-  std::size_t LastNotAbove(double upper) const;
+  // Grows the entries until the last one lies above upper or the sum has settled; returns how many
+  // there are.
+  std::size_t Reach(double upper) const;
+  std::size_t Grow(double upper) const;
+  // The index of the last of the first count entries whose abscissa is not above upper, for
+  // 0 <= upper < the abscissa of the last of them.
+  std::size_t LastNotAbove(double upper, std::size_t count) const;
 
-  std::vector<Entry> entries_;
+  // Written in turn under growing_; readers see count_ entries, or all of them once settled_.
+  std::unique_ptr<Entry[]> entries_;
+  mutable std::atomic<std::size_t> count_{0};
+  mutable std::atomic<bool> settled_{false};
+  mutable std::mutex growing_;
+  mutable RectangleSum running_;
 };
 
 // The tail, in percent, that the threshold search compares at q: TailPercent of the estimate at

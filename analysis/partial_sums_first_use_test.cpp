@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <latch>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -10,29 +11,64 @@
 namespace kalvestro {
 namespace {
 
-// Its own program, so that nothing has built the table or the grid tails before the threads ask.
-TEST(PartialSumsFirstUse, TwoThreadsAskingAtOnceShareOneWholeTable) {
-  constexpr int kThreads = 2;
-  std::latch start(kThreads);
-  std::vector<const PartialSums*> tables(kThreads);
-  std::vector<double> erf(kThreads);
-  std::vector<double> q(kThreads);
+constexpr double kPi = 3.14159;
+
+// Each thread's bounds: rising, falling, and at random over the whole table and beyond it.
+std::vector<std::vector<double>> BoundsOfEachThread() {
+  std::vector<std::vector<double>> bounds(4);
+  for (int k = 0; k <= 300; ++k) {
+    bounds[0].push_back(k * 0.02);
+    bounds[1].push_back(6.0 - k * 0.02);
+  }
+  std::mt19937_64 random(20261222);
+  std::uniform_real_distribution<double> uniform(-0.1, 6.0);
+  for (std::size_t t = 2; t < bounds.size(); ++t) {
+    for (int k = 0; k <= 300; ++k) {
+      bounds[t].push_back(uniform(random));
+    }
+  }
+  return bounds;
+}
+
+// Its own program, so that nothing has grown the table or worked out the grid tails before the
+// threads ask, all at once, each for bounds of its own.
+TEST(PartialSumsFirstUse, ThreadsGrowingTheTableAtOnceGetTheRunningSum) {
+  const std::vector<std::vector<double>> bounds = BoundsOfEachThread();
+  std::vector<std::vector<double>> expected(bounds.size());
+  for (std::size_t t = 0; t < bounds.size(); ++t) {
+    for (const double upper : bounds[t]) {
+      expected[t].push_back(ErfEstimate(upper, kPi));
+    }
+  }
+  std::latch start(static_cast<std::ptrdiff_t>(bounds.size()));
+  std::vector<std::vector<double>> found(bounds.size());
+  std::vector<double> q(bounds.size());
+  std::vector<const PartialSums*> tables(bounds.size());
   std::vector<std::thread> threads;
-  for (int i = 0; i < kThreads; ++i) {
-    threads.emplace_back([&, i] {
+  for (std::size_t t = 0; t < bounds.size(); ++t) {
+    threads.emplace_back([&, t] {
       start.arrive_and_wait();
-      tables[i] = &PartialSums::Get();
-      q[i] = ThresholdFor(10);
-      erf[i] = tables[i]->Erf(4.0, 3.14159);
+      tables[t] = &PartialSums::Get();
+      if (t % 2 == 0) {
+        q[t] = ThresholdFor(10);
+      }
+      for (const double upper : bounds[t]) {
+        found[t].push_back(tables[t]->Erf(upper, kPi));
+      }
+      if (t % 2 == 1) {
+        q[t] = ThresholdFor(10);
+      }
     });
   }
   for (std::thread& thread : threads) {
     thread.join();
   }
-  for (int i = 0; i < kThreads; ++i) {
-    EXPECT_EQ(tables[i], tables[0]);
-    EXPECT_EQ(q[i], 1.2900000000000009);
-    EXPECT_EQ(erf[i], ErfEstimate(4.0, 3.14159));
+  for (std::size_t t = 0; t < bounds.size(); ++t) {
+    EXPECT_EQ(tables[t], tables[0]);
+    EXPECT_EQ(q[t], 1.2900000000000009);
+    for (std::size_t k = 0; k < bounds[t].size(); ++k) {
+      ASSERT_EQ(found[t][k], expected[t][k]) << "thread " << t << " bound " << bounds[t][k];
+    }
   }
 }
 

@@ -1,7 +1,10 @@
 #include "analysis/required_snr.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
 #include "arith/detection_index.h"
 #include "arith/detection_terms.h"
@@ -40,6 +43,51 @@ int FirstReached(int lo, int hi, Predicate reached) {
   return hi;
 }
 
+// The same k, found from a guess: steps of 1, 2, 4, ... away from it bracket the first k where
+// reached holds, and a bisection of the bracket finishes. Any guess gives the k that FirstReached
+// gives; a close one needs a few evaluations instead of the 16 of a bisection of the grid.
+template <typename Predicate>
+int FirstReachedNear(int lo, int hi, double guess, Predicate reached) {
+  const int start = std::isnan(guess)
+                        ? lo + (hi - lo) / 2
+                        : static_cast<int>(std::clamp(std::round(guess), static_cast<double>(lo),
+                                                      static_cast<double>(hi)));
+  if (reached(start)) {
+    hi = start;
+    for (int step = 1; lo < hi; step *= 2) {
+      const int probe = std::max(hi - step, lo);
+      if (!reached(probe)) {
+        lo = probe + 1;
+        break;
+      }
+      hi = probe;
+    }
+  } else {
+    lo = start + 1;
+    for (int step = 1; lo < hi; step *= 2) {
+      const int probe = std::min(lo + step - 1, hi);
+      if (reached(probe)) {
+        hi = probe;
+        break;
+      }
+      lo = probe + 1;
+    }
+  }
+  return FirstReached(lo, hi, reached);
+}
+
+// The k at which d = 2 * bw * rc * 10^(k / 500) would be the given d.
+double GridPointOf(double d, double bw, double rc) {
+  return 500 * std::log10(d / (2 * bw * rc));
+}
+
+// Where the exact theory would reach pdPercent at q: a guess, close because the estimate is.
+double ExactGuess(double q, double bw, double rc, double pdPercent) {
+  const double amplitude = q - ExactThreshold(pdPercent);
+  return amplitude > 0 ? GridPointOf(amplitude * amplitude, bw, rc)
+                       : std::numeric_limits<double>::quiet_NaN();
+}
+
 // A lookup in the table, so the bisections cost microseconds.
 double PercentAt(double q, double d) {
   return DetectionPercentAt(q, d).value;
@@ -60,11 +108,11 @@ SnrRequirement RequiredSnrDb(double q, double bw, double rc, double pdPercent) {
     return none;
   }
   const int lastAccepted =
-      FirstReached(kLowestK, kHighestK + 1,
-                   [&](int k) {
-                     return k > kHighestK ||
-                            AcceptedIndex(bw, rc, k).outcome != CalcOutcome::Computed;
-                   }) -
+      FirstReachedNear(kLowestK, kHighestK + 1, GridPointOf(kHighestD, bw, rc) + 1,
+                       [&](int k) {
+                         return k > kHighestK ||
+                                AcceptedIndex(bw, rc, k).outcome != CalcOutcome::Computed;
+                       }) -
       1;
   const auto reached = [&](int k) {
     return PercentAt(q, AcceptedIndex(bw, rc, k).value) >= pdPercent;
@@ -72,7 +120,9 @@ SnrRequirement RequiredSnrDb(double q, double bw, double rc, double pdPercent) {
   if (!reached(lastAccepted)) {
     return none;
   }
-  return {CalcOutcome::Computed, GridSnrDb(FirstReached(kLowestK, lastAccepted, reached))};
+  const double guess = ExactGuess(q, bw, rc, pdPercent);
+  return {CalcOutcome::Computed,
+          GridSnrDb(FirstReachedNear(kLowestK, lastAccepted, guess, reached))};
 }
 
 }  // namespace kalvestro

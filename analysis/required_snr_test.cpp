@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <vector>
 
 #include "analysis/sweep.h"
@@ -130,6 +131,26 @@ TEST(RequiredSnr, ReachesTheTargetWhereTheGridPointBelowDoesNot) {
         EXPECT_TRUE(k == kLowestK || !Reaches(q, bwrc, 1.0, pd, k - 1))
             << q << " " << bwrc << " " << pd;
       }
+    }
+  }
+}
+
+// Receivers and targets drawn at random, some thresholds off the grid: the search starts from a
+// guess, and a wrong guess must cost time only.
+TEST(RequiredSnr, AgreesWithTheFullScanForRandomReceivers) {
+  std::mt19937_64 random(20261222);
+  std::uniform_real_distribution<double> exponent(-8.0, 12.0);
+  std::uniform_real_distribution<double> percent(0.0, 101.0);
+  std::uniform_real_distribution<double> threshold(-1.0, 4.0);
+  for (int k = 0; k < 150; ++k) {
+    const double q = k % 3 == 0 ? threshold(random) : kQ10;
+    const double bwrc = std::pow(10.0, exponent(random));
+    const double pd = percent(random);
+    const SnrRequirement expected = ScannedRequirement(q, bwrc, 1.0, pd);
+    const SnrRequirement found = RequiredSnrDb(q, bwrc, 1.0, pd);
+    ASSERT_EQ(found.outcome, expected.outcome) << q << " " << bwrc << " " << pd;
+    if (expected.outcome == CalcOutcome::Computed) {
+      ASSERT_EQ(found.snrDb, expected.snrDb) << q << " " << bwrc << " " << pd;
     }
   }
 }

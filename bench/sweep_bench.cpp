@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
 #include "analysis/required_snr.h"
 #include "analysis/sweep.h"
@@ -31,10 +32,10 @@ const std::vector<double>& ShuffledIndices() {
   return d;
 }
 
-// What the first caller in a process pays, once.
+// What the callers of a process pay, once, for the whole table.
 void BM_PartialSumsBuild(benchmark::State& state) {
   for (auto _ : state) {
-    kalvestro::PartialSums table;
+    const kalvestro::PartialSums table;
     benchmark::DoNotOptimize(table.size());
   }
 }
@@ -84,6 +85,16 @@ void BM_RequiredSnrDb(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RequiredSnrDb)->Unit(benchmark::kMicrosecond);
+
+// The yardstick: the exact theory's answer to the same question.
+void BM_ExactRequiredSnrDb(benchmark::State& state) {
+  double pd = 90;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pd);
+    benchmark::DoNotOptimize(kalvestro::ExactRequiredSnrDb(10, 1000, 10, pd));
+  }
+}
+BENCHMARK(BM_ExactRequiredSnrDb)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,267 +1,344 @@
 #include "cli/accuracy_report.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "analysis/accuracy.h"
-#include "cli/number_text.h"
-#include "cli/report.h"
-#include "text/display_patterns.h"
+#include "arith/detection_terms.h"
+#include "cli/accuracy_grids.h"
+#include "cli/table_writers.h"
 
 namespace kalvestro {
 
 namespace {
 
-// Significant digits for people: values, and differences between values.
-constexpr int kValueDigits = 6;
-constexpr int kDifferenceDigits = 3;
-
-// Renders the report's numbers in full for programs or rounded for people.
-class Notation {
- public:
-  explicit Notation(bool forPeople) : forPeople_(forPeople) {}
-
-  bool ForPeople() const { return forPeople_; }
-  Cell Value(double v) const { return Number(v, kValueDigits); }
-  Cell Difference(double v) const { return Number(v, kDifferenceDigits); }
-  Cell Value(Calculation c) const {
-    return c.outcome == CalcOutcome::Computed ? Value(c.value) : NumberCell(std::nullopt);
-  }
-  // A cell that does not apply to its row: blank for people, null for programs.
-  Cell None() const {
-    return NumberCell(forPeople_ ? std::optional<std::string>("") : std::nullopt);
-  }
-
- private:
-  Cell Number(double v, int digits) const {
-    return NumberCell(forPeople_ ? RoundedText(v, digits) : FullText(v));
-  }
-  bool forPeople_;
+// Everything the report measures, on its grids.
+struct DetectionAtQ {
+  double pfa;
+  double q;
+  std::vector<ProbabilityAccuracy> rows;
+  DetectionSummary summary;
 };
 
-std::string Text(std::optional<std::string> text) {
-  return text.value_or("n/a");
-}
-std::string Value(double v) {
-  return Text(RoundedText(v, kValueDigits));
-}
-std::string ShownQ(double q) {
-  return Text(ShownText(q, kThresholdPattern));
-}
-std::string Full(double v) {
-  return Text(FullText(v));
+struct Measured {
+  std::size_t finePfas;
+  std::vector<ThresholdAccuracy> thresholdRows;
+  ThresholdSummary thresholds;  // over the fine p(FA) grid
+  std::vector<AskedAccuracy> askedRows;
+  AskedAccuracy askedExample;
+  AskedSummary asked;  // every p(FA) of the fine grid with every d of the coarse one
+  std::vector<DetectionAtQ> detection;
+  ProbabilityAccuracy noSignal;  // d = 0 at the first detection q
+  std::size_t distinctQs;
+  Extreme largestErrorAtQs;  // every q of the fine p(FA) grid with every d of the fine grid
+  std::vector<RequirementAccuracy> requirements;
+};
+
+double ThresholdOf(double pfa) {
+  return MeasureThresholds({&pfa, 1}).front().q;
 }
 
-// For people, a value's columns start with the window's display of it; programs get it in full.
-void AddShown(std::vector<Column>& columns, std::vector<Cell>& row, const Notation& notation,
-              const char* heading, std::optional<std::string> shown) {
-  if (notation.ForPeople()) {
-    columns.push_back({heading, ""});
-    row.push_back(NumberCell(std::move(shown)));
+Measured Measure() {
+  Measured m{};
+  m.thresholdRows = MeasureThresholds(kThresholdTablePfas);
+  const std::vector<double> finePfas = FinePfaGrid();
+  m.finePfas = finePfas.size();
+  const std::vector<ThresholdAccuracy> fine = MeasureThresholds(finePfas);
+  m.thresholds = SummariseThresholds(fine);
+
+  m.askedRows = MeasureAsked(kAskedTablePfas, kAskedTableIndices);
+  const double example[] = {kAskedExamplePfa, kAskedExampleIndex};
+  m.askedExample = MeasureAsked({&example[0], 1}, {&example[1], 1}).front();
+  m.asked = SummariseAsked(finePfas, CoarseIndexGrid());
+
+  const std::vector<double> fineIndices = FineIndexGrid();
+  for (double pfa : kDetectionPfas) {
+    const double q = ThresholdOf(pfa);
+    m.detection.push_back(
+        {pfa, q, MeasureAtQ(q, kDetectionTableIndices), SummariseAtQ(q, fineIndices)});
   }
+  const double noSignal = kLowestD;
+  m.noSignal = MeasureAtQ(m.detection.front().q, {&noSignal, 1}).front();
+  const std::vector<double> qs = DistinctThresholds(fine);
+  m.distinctQs = qs.size();
+  m.largestErrorAtQs = LargestErrorAtQs(qs, fineIndices);
+
+  for (double pfa : kDetectionPfas) {
+    for (double pd : kRequirementPds) {
+      m.requirements.push_back(MeasureRequirement(pfa, pd, kRequirementBw, kRequirementRc));
+    }
+  }
+  return m;
+}
+
+// Cells: a calculation (NaN where Skipped), and a place that may not apply (NaN: nothing).
+ReportCell Number(Calculation c) {
+  return c.outcome == CalcOutcome::Computed ? c.value : std::nan("");
+}
+ReportCell Where(double v) {
+  return std::isnan(v) ? ReportCell{} : ReportCell{v};
+}
+
+// Numbers in the report's prose.
+std::string Value(double v) {
+  return PeopleText(v, Style::Value);
+}
+std::string Full(double v) {
+  return PeopleText(v, Style::Full);
+}
+std::string Shown(double q) {
+  return PeopleText(q, Style::ShownQ);
+}
+
+// "q = 1.29 (p(FA) 10 %)": the q a detection section is measured at, and where it comes from.
+std::string WhichQ(const DetectionAtQ& detection) {
+  return "q = " + Shown(detection.q) + " (p(FA) " + Full(detection.pfa) + " %)";
 }
 
 ReportSection Introduction() {
-  return {
-      "about",
-      "",
-      {"KALVESTRO finds the threshold q on a 0.01 grid and takes every probability from a "
-       "fixed-step rectangle-rule estimate of erf; kalvestro-table prints exactly those "
-       "numbers, bit for bit what the window computes. This report measures how far they "
-       "stand from the exact normal theory (erfc and its inverse from Boost.Math), on the grids "
-       "named in each section. It is the output of `kalvestro-table accuracy --format "
-       "markdown`; p(FA), p(Riv.), p(D) and their differences are in percent or percentage "
-       "points, Si/Ni in dB."},
-      std::nullopt,
-      {}};
+  return {"about",
+          "",
+          {"KALVESTRO finds the threshold q on a 0.01 grid and takes every probability from a "
+           "fixed-step rectangle-rule estimate of erf; kalvestro-table prints exactly those "
+           "numbers, bit for bit what the window computes. This report measures how far they "
+           "stand from the exact normal theory (erfc and its inverse from Boost.Math), on the "
+           "grids named in each section. It is the output of `kalvestro-table accuracy --format "
+           "markdown`; `--format csv` or `json` gives its tables and notes as one table, a row "
+           "for each, named by its section. p(FA), p(Riv.), p(D) and their differences are in "
+           "percent or percentage points, Si/Ni in dB."},
+          {},
+          {},
+          {}};
 }
 
-ReportSection ThresholdSection(const AccuracyReport& report, const Notation& n) {
+ReportSection ThresholdSection(const Measured& m) {
   ReportSection section{
       "thresholds",
       "The threshold q for a p(FA)",
       {"The exact tail of q is the false-alarm rate that the window's q really gives; the exact q "
        "is the one whose tail is the p(FA) asked. The last column is the false-alarm rate given "
        "per rate asked."},
-      Table{},
+      {{"p(FA) %", "pfa", Style::Value},
+       {"q (window)", "", Style::ShownQ},
+       {"q", "q", Style::Full},
+       {"exact tail of q %", "tail_of_q", Style::Value},
+       {"exact q", "q_exact", Style::Value},
+       {"q - exact q", "q_error", Style::Difference},
+       {"tail / p(FA)", "tail_ratio", Style::Value}},
+      {},
       {}};
-  for (const ThresholdAccuracy& row : report.thresholds) {
-    std::vector<Column> columns{{"p(FA) %", "pfa"}};
-    std::vector<Cell> cells{n.Value(row.pfa)};
-    AddShown(columns, cells, n, "q (window)", ShownText(row.q, kThresholdPattern));
-    columns.insert(columns.end(), {{"q", "q"},
-                                   {"exact tail of q %", "tail_of_q"},
-                                   {"exact q", "q_exact"},
-                                   {"q - exact q", "q_error"},
-                                   {"tail / p(FA)", "tail_ratio"}});
-    cells.insert(cells.end(),
-                 {NumberCell(FullText(row.q)), n.Value(row.tailOfQ), n.Value(row.exactQ),
-                  n.Difference(row.qError), n.Value(row.tailRatio)});
-    section.table->columns = columns;
-    section.table->rows.push_back(cells);
+  for (const ThresholdAccuracy& row : m.thresholdRows) {
+    section.rows.push_back(
+        {row.pfa, row.q, row.q, row.tailOfQ, row.exactQ, row.qError, row.tailRatio});
   }
   return section;
 }
 
-// "q = 1.29 (p(FA) 10 %)": the q a detection section is measured at, and where it comes from.
-std::string WhichQ(const DetectionAccuracy& detection) {
-  return "q = " + ShownQ(detection.q) + " (p(FA) " + Full(detection.pfa) + " %)";
+ReportSection AskedSection(const Measured& m) {
+  ReportSection section{
+      "asked",
+      "What a user gets: p(Riv.) for the p(FA) asked against the exact p(D)",
+      {"p(Riv.) is the window's, at its q for the p(FA) asked; the exact p(D) is taken at the "
+       "exact q of that p(FA), the threshold the theory sets. Their difference is all that a "
+       "user's p(Riv.) is off by: the q's 0.01 grid, the q of " +
+       Shown(m.thresholds.highestQ.value) +
+       " that every p(FA) below the grid's reach gets, and the erf estimate."},
+      {{"p(FA) %", "pfa", Style::Value},
+       {"q (window)", "", Style::ShownQ},
+       {"", "q", Style::Full},
+       {"exact q", "q_exact", Style::Value},
+       {"d", "d", Style::Value},
+       {"p(Riv.) % (window)", "", Style::ShownPercent},
+       {"p(Riv.) %", "p_riv", Style::Full},
+       {"exact p(D) %", "p_exact", Style::Value},
+       {"p(Riv.) - exact", "p_error", Style::Difference}},
+      {},
+      {}};
+  for (const AskedAccuracy& row : m.askedRows) {
+    section.rows.push_back({row.pfa, row.q, row.q, row.exactQ, row.d, Number(row.pRiv),
+                            Number(row.pRiv), row.pExact, row.error});
+  }
+  return section;
 }
 
-std::string DetectionTitle(const DetectionAccuracy& detection) {
-  return "p(Riv.) against the exact p(D) at " + WhichQ(detection);
-}
-
-ReportSection DetectionSection(const DetectionAccuracy& detection, const Notation& n) {
+ReportSection DetectionSection(const DetectionAtQ& detection) {
   ReportSection section{"detection_" + Full(detection.pfa),
-                        DetectionTitle(detection),
+                        "p(Riv.) against the exact p(D) at " + WhichQ(detection),
                         {"Both sides use the window's q = " + Full(detection.q) +
                          ", so the difference is the erf estimate's own."},
-                        Table{},
+                        {{"", "pfa", Style::Value},
+                         {"", "q", Style::Full},
+                         {"d", "d", Style::Value},
+                         {"p(Riv.) % (window)", "", Style::ShownPercent},
+                         {"p(Riv.) %", "p_riv", Style::Full},
+                         {"exact p(D) at q %", "p_exact_at_q", Style::Value},
+                         {"p(Riv.) - exact", "p_error_at_q", Style::Difference}},
+                        {},
                         {}};
   for (const ProbabilityAccuracy& row : detection.rows) {
-    std::vector<Column> columns{{"d", "d"}};
-    std::vector<Cell> cells{n.Value(row.d)};
-    AddShown(columns, cells, n, "p(Riv.) % (window)", ShownText(row.pRiv, kPercentPattern));
-    columns.insert(
-        columns.end(),
-        {{"p(Riv.) %", "p_riv"}, {"exact p(D) %", "p_exact"}, {"p(Riv.) - exact", "error"}});
-    cells.insert(cells.end(),
-                 {NumberCell(FullText(row.pRiv)), n.Value(row.pExact), n.Difference(row.error)});
-    section.table->columns = columns;
-    section.table->rows.push_back(cells);
+    section.rows.push_back({detection.pfa, detection.q, row.d, Number(row.pRiv), Number(row.pRiv),
+                            row.pExactAtQ, row.errorAtQ});
   }
   return section;
 }
 
-ReportSection RequirementSection(const AccuracyReport& report, const Notation& n) {
+ReportSection RequirementSection(const Measured& m) {
   ReportSection section{
       "requirements",
-      "The Si/Ni a wanted p(Riv.) needs, BW " + Full(report.requirementBw) + " Hz, RC " +
-          Full(report.requirementRc) + " s",
+      "The Si/Ni a wanted p(Riv.) needs, BW " + Full(kRequirementBw) + " Hz, RC " +
+          Full(kRequirementRc) + " s",
       {"The window's answer is the smallest Si/Ni on the 0.01 dB grid whose p(Riv.) at the "
        "window's q reaches the wanted value; the exact answer is continuous, at the exact q."},
-      Table{{{"p(FA) %", "pfa"},
-             {"p(Riv.) wanted %", "pd"},
-             {"Si/Ni dB", "snr_db"},
-             {"p(Riv.) there %", "p_riv"},
-             {"exact Si/Ni dB", "snr_db_exact"},
-             {"Si/Ni - exact", "error"}},
-            {}},
+      {{"p(FA) %", "pfa", Style::Value},
+       {"", "q", Style::Full},
+       {"", "bw", Style::Full},
+       {"", "rc", Style::Full},
+       {"p(Riv.) wanted %", "pd", Style::Value},
+       {"Si/Ni dB", "snr_db", Style::Full},
+       {"", "d", Style::Full},
+       {"p(Riv.) there %", "p_riv", Style::Value},
+       {"exact Si/Ni dB", "snr_db_exact", Style::Value},
+       {"Si/Ni - exact", "snr_db_error", Style::Difference}},
+      {},
       {}};
-  for (const RequirementAccuracy& row : report.requirements) {
+  for (const RequirementAccuracy& row : m.requirements) {
     const Requirement& found = row.found;
     const Calculation snr{found.snr.outcome, found.snr.snrDb};
-    section.table->rows.push_back({n.Value(found.pfa), n.Value(found.pd), NumberCell(FullText(snr)),
-                                   n.Value(found.pRiv), n.Value(found.snrDbExact),
-                                   n.Difference(row.error)});
+    section.rows.push_back({found.pfa, found.q, kRequirementBw, kRequirementRc, found.pd,
+                            Number(snr), Number(found.d), Number(found.pRiv), found.snrDbExact,
+                            row.error});
   }
   return section;
 }
 
-struct MaximumRow {
-  std::string measure;
-  double value;
-  double pfa, q, d;  // where it was found; NaN where it does not apply
-};
+std::vector<ReportCell> MaximumRow(const std::string& measure, const std::string& grid,
+                                   const Extreme& e) {
+  return {measure, grid, e.value, Where(e.pfa), Where(e.q), Where(e.d)};
+}
 
-ReportSection MaximaSection(const AccuracyReport& report, const Notation& n) {
-  const ThresholdSummary& t = report.thresholdSummary;
-  const double none = std::nan("");
-  const std::string pfaGrid = " (p(FA) 0.01 to 49.5 in steps of 0.01)";
-  std::vector<MaximumRow> rows = {
-      {"q - exact q, largest in size" + pfaGrid, t.largestQError.value, t.largestQError.at, none,
-       none},
-      {"q - exact q, largest in size where q is below " + ShownQ(t.lowestPfaQ) + pfaGrid,
-       t.largestQErrorFound.value, t.largestQErrorFound.at, none, none},
-      {"largest tail / p(FA)" + pfaGrid, t.largestTailRatio.value, t.largestTailRatio.at, none,
-       none},
-      {"smallest tail / p(FA)" + pfaGrid, t.smallestTailRatio.value, t.smallestTailRatio.at, none,
-       none},
-  };
-  const std::string dGrid = " (d 0 to 40 in steps of 0.01)";
-  for (const DetectionAccuracy& detection : report.detection) {
-    const std::string at = " at q = " + ShownQ(detection.q);
-    rows.push_back({"p(Riv.) - exact p(D), largest in size" + at + dGrid,
-                    detection.largestError.value, detection.pfa, detection.q,
-                    detection.largestError.at});
-    rows.push_back({"largest p(Riv.)" + at + dGrid, detection.largestPRiv.value, detection.pfa,
-                    detection.q, detection.largestPRiv.at});
+ReportSection MaximaSection(const Measured& m) {
+  const ThresholdSummary& t = m.thresholds;
+  const std::string belowHighestQ = " where q < " + Shown(t.highestQ.value);
+  ReportSection section{"maxima",
+                        "The largest differences",
+                        {"Each over a grid: p(FA) 1e-06 to 49.5 is " + std::to_string(m.finePfas) +
+                         " p(FA), " + kFinePfaGridLongText + "."},
+                        {{"measure", "measure", Style::Words},
+                         {"over", "grid", Style::Words},
+                         {"value", "value", Style::Value},
+                         {"p(FA) %", "pfa", Style::Value},
+                         {"q", "q", Style::Full},
+                         {"d", "d", Style::Value}},
+                        {},
+                        {}};
+  std::vector<std::vector<ReportCell>>& rows = section.rows;
+  const std::string pfaGrid = kFinePfaGridText;
+  const std::string qError = "q - exact q, largest in size";
+  rows.push_back(MaximumRow(qError, pfaGrid, t.largestQError));
+  rows.push_back(MaximumRow(qError + belowHighestQ, pfaGrid, t.largestQErrorBelowHighestQ));
+  rows.push_back(MaximumRow("largest tail / p(FA)", pfaGrid, t.largestTailRatio));
+  rows.push_back(MaximumRow("smallest tail / p(FA)", pfaGrid, t.smallestTailRatio));
+  const std::string askedGrid = pfaGrid + ", " + kCoarseIndexGridText;
+  const std::string asked = "p(Riv.) - exact p(D), largest in size";
+  rows.push_back(MaximumRow(asked, askedGrid, m.asked.largestError));
+  rows.push_back(MaximumRow(asked + belowHighestQ, askedGrid, m.asked.largestErrorBelowHighestQ));
+  const std::string atQ = "p(Riv.) - exact p(D) at q, largest in size";
+  for (const DetectionAtQ& detection : m.detection) {
+    Extreme error = detection.summary.largestErrorAtQ;
+    Extreme largest = detection.summary.largestPRiv;
+    error.pfa = largest.pfa = detection.pfa;
+    rows.push_back(MaximumRow(atQ, kFineIndexGridText, error));
+    rows.push_back(MaximumRow("largest p(Riv.)", kFineIndexGridText, largest));
   }
-  rows.push_back({"p(Riv.) - exact p(D), largest in size over all " +
-                      std::to_string(report.distinctQs) + " q of the p(FA) grid" + dGrid,
-                  report.overallError.value, none, report.overallErrorQ, report.overallError.at});
-
-  ReportSection section{
-      "maxima",
-      "The largest differences",
-      {},
-      Table{
-          {{"measure", "measure"}, {"value", "value"}, {"p(FA) %", "pfa"}, {"q", "q"}, {"d", "d"}},
-          {}},
-      {}};
-  const auto where = [&n](double v) { return std::isnan(v) ? n.None() : n.Value(v); };
-  for (const MaximumRow& row : rows) {
-    const Cell q = std::isnan(row.q) ? n.None() : NumberCell(FullText(row.q));
-    section.table->rows.push_back(
-        {WordsCell(row.measure), n.Value(row.value), where(row.pfa), q, where(row.d)});
-  }
+  rows.push_back(MaximumRow(
+      atQ, "the " + std::to_string(m.distinctQs) + " q of " + pfaGrid + ", " + kFineIndexGridText,
+      m.largestErrorAtQs));
   return section;
 }
 
-std::string Above100Note(const DetectionAccuracy& detection) {
+ReportNote Above100Note(const DetectionAtQ& detection) {
+  const DetectionSummary& s = detection.summary;
   const std::string at = "At " + WhichQ(detection) + ", p(Riv.) ";
-  const std::string largest =
-      Value(detection.largestPRiv.value) + " % at d = " + Value(detection.largestPRiv.at);
-  if (std::isnan(detection.firstDAbove100)) {
-    return at + "stays at or below 100 % up to d = 40; its largest value is " + largest + ".";
+  const std::string largest = Value(s.largestPRiv.value) + " % at d = " + Value(s.largestPRiv.d);
+  if (std::isnan(s.smallestDAbove100)) {
+    return {at + "stays at or below 100 % up to d = 40; its largest value is " + largest + ".",
+            detection.q};
   }
-  return at + "passes 100 % from d = " + Value(detection.firstDAbove100) + " on and reaches " +
-         largest + "; the program reports it as computed, without clamping.";
+  return {at + "passes 100 % from d = " + Value(s.smallestDAbove100) + " on and reaches " +
+              largest + "; the program reports it as computed, without clamping.",
+          detection.q};
 }
 
-ReportSection NotesSection(const AccuracyReport& report) {
-  const ThresholdSummary& t = report.thresholdSummary;
-  const DetectionAccuracy& first = report.detection.front();
-  const ProbabilityAccuracy& atZero = first.rows.front();
-  std::vector<std::string> notes = {
-      "Every p(FA) from 0.01 % up to " + Value(t.largestPfaAtLowestPfaQ) +
-          " % on the 0.01 % grid gives the same q, " + ShownQ(t.lowestPfaQ) + " (" +
-          Full(t.lowestPfaQ) +
-          "): no candidate up to 3 has an estimated tail that small, and the search stops past "
-          "3. That q's exact false-alarm rate is " +
-          Value(t.lowestPfaTail) + " %, so a smaller p(FA) asked is not met: at " +
-          Value(t.largestTailRatio.at) + " % it is " + Value(t.largestTailRatio.value) +
-          " times the rate asked.",
-      "No accepted p(FA) gives q = 0: the largest, 49.5 %, gives q = " + ShownQ(t.smallestQ) + ".",
-      "At d = 0, p(Riv.) is the window's own estimate of the tail above q: " +
-          Value(atZero.pRiv.value) + " % at q = " + ShownQ(first.q) + ", where the exact tail is " +
-          Value(atZero.pExact) + " % and the p(FA) asked " + Full(first.pfa) + " %.",
-  };
-  for (const DetectionAccuracy& detection : report.detection) {
+ReportNote AskedNote(const Measured& m) {
+  const Extreme& all = m.asked.largestError;
+  const Extreme& below = m.asked.largestErrorBelowHighestQ;
+  const AskedAccuracy& example = m.askedExample;
+  return {"For the p(FA) asked, p(Riv.) stands up to " + Value(std::fabs(all.value)) +
+              " percentage points from the exact p(D) at the exact q (at p(FA) " + Value(all.pfa) +
+              " %, d = " + Value(all.d) + "), where q is pinned at " + Shown(all.q) +
+              ": at p(FA) " + Value(example.pfa) + " % and d = " + Value(example.d) +
+              " p(Riv.) is " + Value(example.pRiv.value) + " % where the theory gives " +
+              Value(example.pExact) + " %. Where q is below " + Shown(m.thresholds.highestQ.value) +
+              ", it stands up to " + Value(std::fabs(below.value)) + " points from it (at p(FA) " +
+              Value(below.pfa) + " %, d = " + Value(below.d) + ").",
+          all.q};
+}
+
+ReportSection NotesSection(const Measured& m) {
+  const ThresholdSummary& t = m.thresholds;
+  const DetectionAtQ& first = m.detection.front();
+  ReportSection section{"notes", "What a user must know", {}, {}, {}, {}};
+  std::vector<ReportNote>& notes = section.notes;
+  notes.push_back(
+      {"Every p(FA) of the grid from " + Value(t.highestQ.pfa) + " % up to " +
+           Value(t.largestPfaAtHighestQ) + " % gives the same q, " + Shown(t.highestQ.value) +
+           " (" + Full(t.highestQ.value) +
+           "): no candidate up to 3 has an estimated tail that small, and the search stops past "
+           "3. That q's exact false-alarm rate is " +
+           Value(t.highestQTail) + " %, so a smaller p(FA) asked is not met: at " +
+           Value(t.largestTailRatio.pfa) + " % it is " + Value(t.largestTailRatio.value) +
+           " times the rate asked.",
+       t.highestQ.value});
+  notes.push_back({"No accepted p(FA) gives q = 0: the largest, " + Value(t.lowestQ.pfa) +
+                       " %, gives q = " + Shown(t.lowestQ.value) + ".",
+                   t.lowestQ.value});
+  notes.push_back(AskedNote(m));
+  notes.push_back({"At d = 0, p(Riv.) is the window's own estimate of the tail above q: " +
+                       Value(m.noSignal.pRiv.value) + " % at q = " + Shown(first.q) +
+                       ", where the exact tail is " + Value(m.noSignal.pExactAtQ) +
+                       " % and the p(FA) asked " + Full(first.pfa) + " %.",
+                   first.q});
+  for (const DetectionAtQ& detection : m.detection) {
     notes.push_back(Above100Note(detection));
   }
   notes.push_back(
-      "p(Riv.) is computed only for 0 <= d <= 40; outside that range the window shows nothing, "
-      "and kalvestro-table leaves the value out (n/a in text and markdown, an empty csv field, "
-      "null in json).");
-  return {"notes", "What a user must know", {}, std::nullopt, notes};
+      {"p(Riv.) is computed only for 0 <= d <= 40; outside that range the window shows nothing, "
+       "and kalvestro-table leaves the value out (" +
+           std::string(kBlankCell) + " in text and markdown, an empty csv field, null in json).",
+       std::nan("")});
+  return section;
 }
 
 }  // namespace
 
-std::string AccuracyOutput(const Request& request) {
-  const AccuracyReport measured = MeasureAccuracy();
-  const Notation notation(ForPeople(request.format));
+Report AccuracyReport() {
+  const Measured m = Measure();
   Report report{"Accuracy of KALVESTRO's numbers against the exact normal theory", {}};
   report.sections.push_back(Introduction());
-  report.sections.push_back(ThresholdSection(measured, notation));
-  for (const DetectionAccuracy& detection : measured.detection) {
-    report.sections.push_back(DetectionSection(detection, notation));
+  report.sections.push_back(ThresholdSection(m));
+  report.sections.push_back(AskedSection(m));
+  for (const DetectionAtQ& detection : m.detection) {
+    report.sections.push_back(DetectionSection(detection));
   }
-  report.sections.push_back(RequirementSection(measured, notation));
-  report.sections.push_back(MaximaSection(measured, notation));
-  report.sections.push_back(NotesSection(measured));
-  return RenderedReport(report, request.format);
+  report.sections.push_back(RequirementSection(m));
+  report.sections.push_back(MaximaSection(m));
+  report.sections.push_back(NotesSection(m));
+  return report;
+}
+
+std::string AccuracyOutput(const Request& request) {
+  return RenderedReport(AccuracyReport(), request.format);
 }
 
 }  // namespace kalvestro

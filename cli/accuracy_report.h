@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "cli/report.h"
 #include "cli/request.h"
 
 namespace kalvestro {
 
-// The accuracy command: measures the window's numbers against the exact theory and prints the
-// report in the request's format.
+// The accuracy command: the window's numbers measured against the exact theory, as a report.
+Report AccuracyReport();
+
+// The report in the request's format.
 std::string AccuracyOutput(const Request& request);
 
 }  // namespace kalvestro

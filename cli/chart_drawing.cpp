@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/byte_text.h"
+
 namespace kalvestro {
 
 namespace {
@@ -21,11 +23,11 @@ fs::path ProgramFolder() {
 std::string Loaded(const fs::path& file, DrawChartFunction& draw) {
   void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
-    return dlerror();
+    return Printable(dlerror());
   }
   draw = reinterpret_cast<DrawChartFunction>(dlsym(library, kDrawChartSymbol));
   if (draw == nullptr) {
-    return file.native() + " has no chart drawing";
+    return Printable(file.native()) + " has no chart drawing";
   }
   return {};
 }
@@ -42,7 +44,8 @@ bool DrawChart(const ChartPicture& picture, std::string& bytes, std::string& fai
   } else if (access(built.c_str(), F_OK) == 0) {
     failure = Loaded(built, draw);
   } else {
-    failure = "the chart drawing " + installed.lexically_normal().native() + " is not installed";
+    failure = "the chart drawing " + Printable(installed.lexically_normal().native()) +
+              " is not installed";
   }
   if (draw == nullptr) {
     failure = "cannot draw the chart: " + failure;

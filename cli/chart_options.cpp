@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "cli/byte_text.h"
 #include "cli/roc_picture.h"
 #include "cli/roc_series.h"
 #include "cli/whole_file.h"
@@ -23,7 +24,7 @@ struct PfaStretch {
 };
 constexpr std::array<PfaStretch, 2> kDefaultPfas = {{{10, 1000, 1000}, {101, 4950, 100}}};
 
-const std::vector<std::string> kRocInputs = {"pfa", "bw", "rc", "snr", "d", "out"};
+const std::vector<std::string> kRocInputs = {"pfa", "bw", "rc", "snr", "d"};
 
 using Refusal = std::optional<std::string>;
 
@@ -31,8 +32,9 @@ std::string Dashed(const std::string& name) {
   return "--" + name;
 }
 
+// The user's text as a refusal shows it, on one line.
 std::string Quoted(const std::string& text) {
-  return "'" + text + "'";
+  return "'" + Printable(text) + "'";
 }
 
 // The one value of an option, or empty when it is not given.
@@ -218,8 +220,10 @@ Refusal ReadOut(const OptionValues& values, Request& request) {
 
 }  // namespace
 
-const std::array<ChartOption, 4>& ChartOptions() {
-  static const std::array<ChartOption, 4> options = {{
+const std::array<ChartOption, 5>& ChartOptions() {
+  static const std::array<ChartOption, 5> options = {{
+      {"out", "FILE",
+       "roc: the chart to write, FILE.svg, FILE.png or FILE.pdf, whole or not at all."},
       {"x", "AXIS",
        "roc: snr (default) plots p(Riv.) against Si/Ni, a curve per p(FA); pfa plots it against "
        "p(FA) on normal-probability axes, a curve per d or per Si/Ni. At most " +

@@ -20,10 +20,10 @@ struct ChartOption {
   std::string description;
 };
 
-// The options that only roc takes, beside --out and the inputs of its curves.
-const std::array<ChartOption, 4>& ChartOptions();
+// The options that only roc takes, beside the inputs of its curves.
+const std::array<ChartOption, 5>& ChartOptions();
 
-// Whether roc takes the option, given its x axis: its own, the inputs of its curves and --out.
+// Whether roc takes the option: its own and the inputs of its curves.
 bool RocTakes(const std::string& option);
 
 // Every value given for an option, as the bytes given (none when it is not given).

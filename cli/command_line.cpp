@@ -1,12 +1,16 @@
 #include "cli/command_line.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "arith/detection_terms.h"
 #include "arith/threshold.h"
+#include "cli/byte_text.h"
 #include "cli/chart_options.h"
 #include "cli/number_text.h"
 #include "cli/strict_number.h"
@@ -19,14 +23,9 @@ namespace {
 
 constexpr double kLargestPd = 100;
 
-// The command line reaches Qt's parser one byte to one character, so that every text comes back as
-// the bytes given, whatever they are.
-QString Characters(std::string_view bytes) {
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string Bytes(const QString& characters) {
-  return characters.toLatin1().toStdString();
+// The command line reaches Qt's parser as text that gives back the bytes given, whatever they are.
+std::string Bytes(const QString& text) {
+  return BytesOfText(text);
 }
 
 std::string Number(double value) {
@@ -55,7 +54,6 @@ const std::vector<OptionEntry>& Options() {
        "Detection index d, " + Number(kLowestD) + " <= d <= " + Number(kHighestD) +
            ", instead of --bw, --rc and --snr."},
       {"format", "FORMAT", "Output: text (default), csv, json or markdown."},
-      {"out", "FILE", "The chart to write: FILE.svg, FILE.png or FILE.pdf."},
   };
   return options;
 }
@@ -78,7 +76,7 @@ const std::array<CommandEntry, 5>& Commands() {
       CommandEntry{"sweep", Command::Sweep, {"pfa", "bw", "rc", "snr"}, true, Inputs::Lists, true},
       CommandEntry{
           "required", Command::Required, {"pfa", "pd", "bw", "rc"}, true, Inputs::Lists, false},
-      // What roc needs depends on its x axis: ReadChartOptions says.
+      // roc's needs depend on its x axis: ReadChartOptions checks them.
       CommandEntry{"roc", Command::Roc, {}, false, Inputs::Lists, true},
       CommandEntry{"accuracy", Command::Accuracy, {}, true, Inputs::Point, false},
   };
@@ -96,9 +94,9 @@ std::string Description() {
          "                                                 one row per p(FA) and point\n"
          "  required --pfa LIST --pd LIST --bw LIST --rc LIST\n"
          "                                                 the Si/Ni and d that p(Riv.) PD needs\n"
-         "  roc --pfa LIST --bw LIST --rc LIST --snr LIST --out FILE\n"
+         "  roc --pfa LIST --bw LIST --rc LIST --snr LIST --out FILE.svg|.png|.pdf\n"
          "                                                 chart of p(Riv.) against Si/Ni\n"
-         "  roc --x pfa [--pfa LIST] (--d LIST | --bw LIST --rc LIST --snr LIST) --out FILE\n"
+         "  roc --x pfa (--d LIST | --bw LIST --rc LIST --snr LIST) [--pfa LIST] --out FILE\n"
          "                                                 the ROC: p(Riv.) against p(FA)\n"
          "  accuracy                                       the report against the exact theory\n"
          "\n"
@@ -132,8 +130,9 @@ std::string Dashed(std::string_view name) {
   return "--" + std::string(name);
 }
 
+// The user's text, escaped so that the refusal stays one line.
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  return "'" + Printable(text) + "'";
 }
 
 // What a refusal adds when the option's text holds a comma that may be a decimal one.
@@ -297,7 +296,7 @@ void CheckOptionsOf(const CommandEntry& entry, const QCommandLineParser& parser)
     const std::string name = option.name;
     const bool belongs = Needs(entry, name) || (name == "format" && entry.takesFormat) ||
                          (name == "d" && entry.takesIndex) ||
-                         (entry.command == Command::Roc && RocTakes(name));
+                         (entry.command == Command::Roc && RocTakes(option.name));
     const qsizetype given = parser.values(option.name).size();
     if (given > 0 && !belongs) {
       Refuse(Dashed(name) + ": " + entry.name + " does not take this option");
@@ -311,7 +310,7 @@ void CheckOptionsOf(const CommandEntry& entry, const QCommandLineParser& parser)
   }
   for (const std::string& name : entry.needed) {
     const bool replaced = byIndex && (name == "bw" || name == "rc" || name == "snr");
-    if (!replaced && !parser.isSet(Characters(name))) {
+    if (!replaced && !parser.isSet(QString::fromStdString(name))) {
       Refuse(Dashed(name) + ": missing; " + entry.name + " needs it");
     }
   }
@@ -390,7 +389,7 @@ Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
 
 // Qt's "Unknown option 'x'." in the style of the program's other messages.
 std::string ParserError(const QCommandLineParser& parser) {
-  std::string reason = Bytes(parser.errorText());
+  std::string reason = Printable(Bytes(parser.errorText()));
   if (!reason.empty()) {
     reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
   }
@@ -401,59 +400,6 @@ std::string ParserError(const QCommandLineParser& parser) {
 }
 
 }  // namespace
-
-std::string Escaped(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    // The length of the UTF-8 sequence byte starts, or 0 when it starts none.
-    const std::size_t length = byte < 0x80           ? 1
-                               : (byte >> 5) == 0x6  ? 2
-                               : (byte >> 4) == 0xE  ? 3
-                               : (byte >> 3) == 0x1E ? 4
-                                                     : 0;
-    bool valid = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    }
-    if (valid && length > 1) {
-      // Overlong forms, surrogates, code points past U+10FFFF and the C1 controls are not text.
-      std::uint32_t point = byte & (0x7F >> length);
-      for (std::size_t k = 1; k < length; ++k) {
-        point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-      }
-      static constexpr std::array<std::uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
-      valid = point >= kSmallest[length] && point <= 0x10FFFF &&
-              (point < 0xD800 || point > 0xDFFF) && (point < 0x80 || point > 0x9F);
-    }
-    if (valid && (length > 1 || (byte >= 0x20 && byte != 0x7F && byte != '\\'))) {
-      out.append(text.substr(i, length));
-      i += length;
-      continue;
-    }
-    switch (byte) {
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        out += "\\x";
-        out += kHex[byte >> 4];
-        out += kHex[byte & 0xF];
-    }
-    ++i;
-  }
-  return out;
-}
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   QCommandLineParser parser;
@@ -474,7 +420,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
   QStringList characters;
   for (const std::string& argument : arguments) {
-    characters << Characters(argument);
+    characters << TextOfBytes(argument);
   }
   using Action = ParsedCommandLine::Action;
   if (!parser.parse(characters)) {

@@ -20,8 +20,4 @@ inline constexpr std::size_t kMaxRows = 1'000'000;
 // program). Nothing is computed and no file is touched.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// text with every control character and every byte that is not part of valid UTF-8 written as an
-// escape (\n, \t, \x1b, \xff), so that it prints on one line as it is.
-std::string Escaped(std::string_view text);
-
 }  // namespace kalvestro

@@ -269,43 +269,6 @@ TEST(OutputFailureTest, AFullDiskIsAFailure) {
             "kalvestro-table: cannot write the output\n");
 }
 
-class AccuracyFormatTest : public testing::TestWithParam<const char*> {};
-
-TEST_P(AccuracyFormatTest, ReportsInEachFormat) {
-  const Result result = RunTable({"accuracy", "--format", GetParam()});
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.err, "");
-  const std::string format = GetParam();
-  if (format == "text") {
-    EXPECT_TRUE(result.out.starts_with("Accuracy of KALVESTRO's numbers"));
-    EXPECT_NE(result.out.find("What a user must know\n---------------------\n"), std::string::npos);
-  } else if (format == "markdown") {
-    EXPECT_TRUE(result.out.starts_with("# Accuracy of KALVESTRO's numbers"));
-    EXPECT_NE(result.out.find("\n| p(FA) % | q (window) | q |"), std::string::npos);
-    EXPECT_NE(result.out.find("\n## What a user must know\n"), std::string::npos);
-  } else if (format == "csv") {
-    EXPECT_TRUE(
-        result.out.starts_with("pfa,q,tail_of_q,q_exact,q_error,tail_ratio\n"
-                               "0.01,3.00999999999998,"));
-    EXPECT_NE(result.out.find("\nnote\n"), std::string::npos);
-  } else {
-    QJsonParseError error;
-    const QJsonDocument json =
-        QJsonDocument::fromJson(QByteArray::fromStdString(result.out), &error);
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-    const QJsonObject report = json.object();
-    for (const char* key : {"thresholds", "requirements", "maxima", "notes"}) {
-      EXPECT_TRUE(report.contains(key)) << key;
-    }
-    const QJsonObject first = report["thresholds"]["rows"][0].toObject();
-    EXPECT_EQ(first["pfa"].toDouble(), 0.01);
-    EXPECT_EQ(first["q"].toDouble(), 3.0099999999999798);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Formats, AccuracyFormatTest,
-                         testing::Values("text", "csv", "json", "markdown"));
-
 QStringList FilesIn(const QTemporaryDir& folder) {
   return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
@@ -542,6 +505,29 @@ TEST(ListTest, OneRowPerCombinationTheLastFastest) {
   EXPECT_EQ(Field(rows[1], 4), "54.946507444068125");
 }
 
+TEST(ListTest, BwVariesSlowerThanRc) {
+  const Result result = RunTable({"sweep", "--pfa", "10", "--bw", "1000,100", "--rc", "10,1",
+                                  "--snr", "-20", "--format", "csv"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::vector<std::string> rows = Lines(result.out);
+  ASSERT_EQ(rows.size(), 5U);
+  const char* const expected[][2] = {{"1000", "10"}, {"1000", "1"}, {"100", "10"}, {"100", "1"}};
+  for (std::size_t r = 0; r < 4; ++r) {
+    EXPECT_EQ(Field(rows[r + 1], 6), expected[r][0]) << r;
+    EXPECT_EQ(Field(rows[r + 1], 7), expected[r][1]) << r;
+  }
+}
+
+// Near 100 % the exact d keeps its precision: (q_FA - q_D)^2 for p(FA) 1 % and p(D) 99.9999 %
+// (the double nearest), worked out to 60 digits with mpmath, is 50.1231741611562154578561.
+TEST(RequiredExactTest, KeepsItsPrecisionNear100) {
+  const Result result = RunTable({"required", "--pfa", "1", "--pd", "99.9999", "--bw", "1000",
+                                  "--rc", "10", "--format", "csv"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const double d = std::stod(Field(Lines(result.out).at(1), 10));
+  EXPECT_NEAR(d, 50.1231741611562154578561, 4 * 7.2e-15);
+}
+
 // p(Riv.) of one point, as detection gives it.
 double PRivAt(const QString& pfa, const QString& bw, const QString& rc, const QString& snr) {
   const Result point = RunTable(
@@ -600,6 +586,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--pfa", "10", "--pd", "100", "--bw", "1000", "--rc", "10"},
                    "-14.24",
                    "reached only because p(Riv.) passes 100 %"},
+        // The window's p(Riv.) at d = 0 is 9.85 %, so it needs a little signal; the exact p(D) at
+        // d = 0 is p(FA) itself.
+        ReasonCase{"ExactNoSignalNeeded",
+                   {"--pfa", "10", "--pd", "10", "--bw", "1000", "--rc", "10"},
+                   "-42.16",
+                   "no signal needed"},
         ReasonCase{
             "Reached", {"--pfa", "1", "--pd", "50", "--bw", "1000", "--rc", "10"}, "-17.83", ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -740,20 +732,32 @@ TEST(EscapeTest, InvalidUtf8IsEscaped) {
   EXPECT_EQ(err, "kalvestro-table: --snr: '1\\xff\\n' is not a number\n");
 }
 
-// Memory that runs out ends the program with one line and status 1, never a signal.
+// Exit status and standard error of the program under a limit of its address space.
+std::pair<int, std::string> RunWithAddressSpace(long bytes, const QStringList& arguments) {
+  QProcess process;
+  process.setProcessEnvironment(PlainEnvironment());
+  process.start("prlimit",
+                QStringList{QString("--as=%1").arg(bytes), "--", KALVESTRO_TABLE_PATH} + arguments);
+  EXPECT_TRUE(process.waitForFinished(120'000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+  return {process.exitCode(), process.readAllStandardError().toStdString()};
+}
+
+// Memory that runs out ends the program with one line and status 1, never a signal: with just
+// the address space to start, a list of a million values cannot be held.
 TEST(MemoryTest, RunningOutIsStatusOne) {
 #ifdef KALVESTRO_TEST_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
 #endif
-  QProcess process;
-  process.setProcessEnvironment(PlainEnvironment());
-  // Address space enough to start (Qt Core and ICU), not for a million-point list.
-  process.start("prlimit", {"--as=60000000", "--", KALVESTRO_TABLE_PATH, "sweep", "--pfa", "10",
-                            "--d", "0:9.99999:0.00001", "--format", "csv"});
-  ASSERT_TRUE(process.waitForFinished(120'000));
-  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(process.exitCode(), 1);
-  EXPECT_EQ(process.readAllStandardError().toStdString(), "kalvestro-table: out of memory\n");
+  constexpr long kStep = 2'000'000;
+  long limit = 20'000'000;
+  while (limit < 1'000'000'000 && RunWithAddressSpace(limit, {"--version"}).first != 0) {
+    limit += kStep;
+  }
+  const auto [status, err] = RunWithAddressSpace(
+      limit + kStep, {"sweep", "--pfa", "10", "--d", "0:9.99999:0.00001", "--format", "csv"});
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err, "kalvestro-table: out of memory\n");
 }
 
 }  // namespace

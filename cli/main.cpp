@@ -20,9 +20,9 @@ using kalvestro::Command;
 constexpr int kRefused = 2;
 constexpr int kFailed = 1;
 
-// Why the program stops, on one line of standard error.
+// Why the program stops, on one line of standard error; any text of the user's in it is escaped.
 void Complain(const std::string& reason) {
-  std::string line = "kalvestro-table: " + kalvestro::Escaped(reason) + "\n";
+  const std::string line = "kalvestro-table: " + reason + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

@@ -1,15 +1,79 @@
 #include "cli/report.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <sstream>
-#include <string_view>
 
+#include "cli/number_text.h"
+#include "cli/table.h"
 #include "cli/table_writers.h"
+#include "text/display_patterns.h"
 
 namespace kalvestro {
 
 namespace {
 
 constexpr std::size_t kLineWidth = 100;
+// Significant digits for people: values, and differences between values.
+constexpr int kValueDigits = 6;
+constexpr int kDifferenceDigits = 3;
+
+std::optional<std::string> PeopleNumber(double value, Style style) {
+  switch (style) {
+    case Style::Value:
+      return RoundedText(value, kValueDigits);
+    case Style::Difference:
+      return RoundedText(value, kDifferenceDigits);
+    case Style::ShownQ:
+      return ShownText(value, kThresholdPattern);
+    case Style::ShownPercent:
+      return ShownText(value, kPercentPattern);
+    case Style::Full:
+    case Style::Words:
+      break;
+  }
+  return FullText(value);
+}
+
+Cell PeopleCell(const ReportCell& cell, Style style) {
+  if (const auto* number = std::get_if<double>(&cell)) {
+    return NumberCell(PeopleNumber(*number, style));
+  }
+  if (const auto* words = std::get_if<std::string>(&cell)) {
+    return WordsCell(*words);
+  }
+  return NumberCell("");
+}
+
+Cell ProgramCell(const ReportCell& cell) {
+  if (const auto* number = std::get_if<double>(&cell)) {
+    return NumberCell(FullText(*number));
+  }
+  if (const auto* words = std::get_if<std::string>(&cell)) {
+    return WordsCell(*words);
+  }
+  return NumberCell(std::nullopt);
+}
+
+// The section's table as people read it, without the columns only programs get.
+Table PeopleTable(const ReportSection& section) {
+  Table table;
+  std::vector<std::size_t> shown;
+  for (std::size_t c = 0; c < section.columns.size(); ++c) {
+    if (!section.columns[c].heading.empty()) {
+      shown.push_back(c);
+      table.columns.push_back({section.columns[c].heading, section.columns[c].key});
+    }
+  }
+  for (const std::vector<ReportCell>& row : section.rows) {
+    std::vector<Cell>& cells = table.rows.emplace_back();
+    for (std::size_t c : shown) {
+      cells.push_back(PeopleCell(row[c], section.columns[c].style));
+    }
+  }
+  return table;
+}
 
 // Greedy word wrap; continuation lines start with indent.
 std::string Wrapped(const std::string& text, const std::string& firstPrefix,
@@ -51,13 +115,14 @@ std::string PeopleReport(const Report& report, bool markdown) {
     for (const std::string& paragraph : section.paragraphs) {
       blocks.push_back(Wrapped(paragraph, "", ""));
     }
-    if (section.table) {
-      blocks.push_back(markdown ? MarkdownTable(*section.table) : TextTable(*section.table));
+    if (!section.columns.empty()) {
+      const Table table = PeopleTable(section);
+      blocks.push_back(markdown ? MarkdownTable(table) : TextTable(table));
     }
-    if (!section.bullets.empty()) {
+    if (!section.notes.empty()) {
       blocks.emplace_back();
-      for (const std::string& bullet : section.bullets) {
-        blocks.back() += Wrapped(bullet, "- ", "  ");
+      for (const ReportNote& note : section.notes) {
+        blocks.back() += Wrapped(note.text, "- ", "  ");
       }
     }
   }
@@ -68,63 +133,74 @@ std::string PeopleReport(const Report& report, bool markdown) {
   return out;
 }
 
-Table BulletTable(const ReportSection& section) {
-  Table table{{{"note", "note"}}, {}};
-  for (const std::string& bullet : section.bullets) {
-    table.rows.push_back({WordsCell(bullet)});
+// Every key of every table, each once, in the order they come; the section first, the note last.
+std::vector<std::string> LongFormKeys(const Report& report) {
+  std::vector<std::string> keys{kSectionKey};
+  const auto add = [&keys](const std::string& key) {
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+      keys.push_back(key);
+    }
+  };
+  for (const ReportSection& section : report.sections) {
+    for (const ReportColumn& column : section.columns) {
+      if (!column.key.empty()) {
+        add(column.key);
+      }
+    }
+  }
+  add(kQKey);
+  add(kNoteKey);
+  return keys;
+}
+
+std::size_t KeyIndex(const std::vector<std::string>& keys, const std::string& key) {
+  return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+}
+
+Table LongFormTable(const Report& report) {
+  const std::vector<std::string> keys = LongFormKeys(report);
+  Table table;
+  for (const std::string& key : keys) {
+    table.columns.push_back({key, key});
+  }
+  const std::size_t sectionAt = KeyIndex(keys, kSectionKey);
+  const std::size_t noteAt = KeyIndex(keys, kNoteKey);
+  const std::size_t qAt = KeyIndex(keys, kQKey);
+  const auto newRow = [&](const ReportSection& section) -> std::vector<Cell>& {
+    std::vector<Cell>& cells = table.rows.emplace_back(keys.size(), NumberCell(std::nullopt));
+    cells[sectionAt] = WordsCell(section.key);
+    return cells;
+  };
+  for (const ReportSection& section : report.sections) {
+    for (const std::vector<ReportCell>& row : section.rows) {
+      std::vector<Cell>& cells = newRow(section);
+      for (std::size_t c = 0; c < section.columns.size(); ++c) {
+        if (!section.columns[c].key.empty()) {
+          cells[KeyIndex(keys, section.columns[c].key)] = ProgramCell(row[c]);
+        }
+      }
+    }
+    for (const ReportNote& note : section.notes) {
+      std::vector<Cell>& cells = newRow(section);
+      cells[noteAt] = WordsCell(note.text);
+      cells[qAt] = NumberCell(FullText(note.q));
+    }
   }
   return table;
 }
 
-std::string CsvReport(const Report& report) {
-  std::string out;
-  for (const ReportSection& section : report.sections) {
-    if (section.table) {
-      out += (out.empty() ? "" : "\n") + CsvTable(*section.table);
-    }
-    if (!section.bullets.empty()) {
-      out += (out.empty() ? "" : "\n") + CsvTable(BulletTable(section));
-    }
-  }
-  return out;
-}
-
-std::string Indented(const std::string& block, const std::string& indent) {
-  std::string out;
-  std::istringstream lines(block);
-  for (std::string line; std::getline(lines, line);) {
-    out += (out.empty() ? "" : "\n" + indent) + line;
-  }
-  return out;
-}
-
-std::string JsonReport(const Report& report) {
-  std::string out = "{\n  \"title\": " + JsonString(report.title);
-  for (const ReportSection& section : report.sections) {
-    out += ",\n  " + JsonString(section.key) + ": {\n    \"title\": " + JsonString(section.title);
-    std::vector<std::string> text = section.paragraphs;
-    text.insert(text.end(), section.bullets.begin(), section.bullets.end());
-    out += ",\n    \"text\": [";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      out += (i > 0 ? ", " : "") + JsonString(text[i]);
-    }
-    out += "]";
-    if (section.table) {
-      out += ",\n    \"rows\": " + Indented(JsonArray(*section.table), "    ");
-    }
-    out += "\n  }";
-  }
-  return out + "\n}\n";
-}
-
 }  // namespace
+
+std::string PeopleText(double value, Style style) {
+  return PeopleNumber(value, style).value_or(kBlankCell);
+}
 
 std::string RenderedReport(const Report& report, Format format) {
   switch (format) {
     case Format::Csv:
-      return CsvReport(report);
+      return CsvTable(LongFormTable(report));
     case Format::Json:
-      return JsonReport(report);
+      return JsonArray(LongFormTable(report));
     case Format::Markdown:
       return PeopleReport(report, true);
     case Format::Text:

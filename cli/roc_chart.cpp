@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "cli/byte_text.h"
 #include "cli/chart_drawing.h"
 #include "cli/roc_picture.h"
 #include "cli/roc_series.h"
@@ -20,7 +21,7 @@ std::string WriteRocChart(const Request& request) {
     }
     failure = WriteWholeFile(request.out, bytes);
     if (!failure.empty()) {
-      return "--out: cannot write '" + request.out + "': " + failure;
+      return "--out: cannot write '" + Printable(request.out) + "': " + failure;
     }
     return {};
   } catch (const std::bad_alloc&) {

@@ -61,6 +61,6 @@ void WriteTable(Output& out, Format format, std::span<const Column> columns, con
 void AppendJsonString(Output& out, std::string_view text);
 
 // The text of a blank cell in the formats for people.
-inline constexpr std::string_view kBlankCell = "n/a";
+inline constexpr const char* kBlankCell = "n/a";
 
 }  // namespace kalvestro
