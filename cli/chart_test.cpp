@@ -132,11 +132,13 @@ std::string SignatureOf(const std::string& kind) {
 class ChartFileTest : public testing::TestWithParam<std::string> {};
 
 // QT_QPA_PLATFORM naming a platform that cannot start (xcb with no display) and no
-// XDG_RUNTIME_DIR: charts are drawn offscreen regardless, and Qt says nothing.
+// XDG_RUNTIME_DIR: charts are drawn offscreen regardless, and Qt says nothing, even where its
+// warnings would be fatal.
 TEST_P(ChartFileTest, IsWrittenWholeOffscreenWithNothingOnStderr) {
   Scratch folder;
   const std::string name = "roc." + GetParam();
-  const Result result = RunTable(Roc(name), folder.path(), {"QT_QPA_PLATFORM=xcb"});
+  const Result result =
+      RunTable(Roc(name), folder.path(), {"QT_QPA_PLATFORM=xcb", "QT_FATAL_WARNINGS=1"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, "");
