@@ -45,6 +45,16 @@ TEST_F(AccessibilityTest, ALoneSeparatorAndASignAreReadToo) {
   EXPECT_EQ(Name("Label20"), "d = -.2");
 }
 
+// A handler announces a display once, when it ends: the name is still the one of what it shows.
+TEST_F(AccessibilityTest, AnIndexNotCalculatedIsReadBlankAfterAValue) {
+  EnterTypicalUse();
+  ASSERT_EQ(Name("Label20"), "d = 2.");
+  Entry("Text3")->clear();
+  Click("Command3");
+  EXPECT_EQ(Caption("Label20"), "");
+  EXPECT_EQ(Name("Label20"), "d =");
+}
+
 TEST_F(AccessibilityTest, APendingRequestIsDescribedUntilServed) {
   EnterTypicalUse();
   EXPECT_EQ(Description("Command4"), "");

@@ -18,7 +18,9 @@ void CaptionLabel::SetCaption(const QString& caption) {
   if (sizesToText_) {
     adjustSize();
   }
-  NameAfter(caption);
+  if (announcementsHeld_ == 0) {
+    NameAfter(caption);
+  }
 }
 
 void CaptionLabel::NameAfter(const QString& caption) {
@@ -26,9 +28,25 @@ void CaptionLabel::NameAfter(const QString& caption) {
     return;
   }
   // Padding is for the eye: "   54.95" reads as "p(Riv.) = 54.95". Setting the name sends the
-  // name-change event, so a screen reader announces every new value, and every blanking.
+  // name-change event, so a screen reader announces every new value, and every blanking, even
+  // to the same name.
   const QString value = caption.trimmed();
   setAccessibleName(value.isEmpty() ? spokenCaption_ : spokenCaption_ + u' ' + value);
+}
+
+OneAnnouncement::OneAnnouncement(std::initializer_list<CaptionLabel*> displays)
+    : displays_(displays) {
+  for (CaptionLabel* display : displays_) {
+    ++display->announcementsHeld_;
+  }
+}
+
+OneAnnouncement::~OneAnnouncement() {
+  for (CaptionLabel* display : displays_) {
+    if (--display->announcementsHeld_ == 0) {
+      display->NameAfter(display->text());
+    }
+  }
 }
 
 }  // namespace kalvestro

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLabel>
+#include <initializer_list>
+#include <vector>
 
 namespace kalvestro {
 
@@ -18,10 +20,27 @@ class CaptionLabel : public QLabel {
   void SetCaption(const QString& caption);
 
  private:
+  friend class OneAnnouncement;
+
   void NameAfter(const QString& caption);
 
   bool sizesToText_;
   QString spokenCaption_;
+  int announcementsHeld_ = 0;
+};
+
+// A screen reader announces every change of a display's name. While one of these stands, its
+// displays' captions change as often as a handler writes them, blank and then the value, but their
+// names change once, when it ends: one announcement for one result.
+class OneAnnouncement {
+ public:
+  explicit OneAnnouncement(std::initializer_list<CaptionLabel*> displays);
+  ~OneAnnouncement();
+  OneAnnouncement(const OneAnnouncement&) = delete;
+  OneAnnouncement& operator=(const OneAnnouncement&) = delete;
+
+ private:
+  std::vector<CaptionLabel*> displays_;
 };
 
 }  // namespace kalvestro

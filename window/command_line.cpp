@@ -9,7 +9,7 @@ namespace kalvestro {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: kalvestro [--version | --help] [Qt options]\n"
+    "Usage: kalvestro [--version | --help]\n"
     "Opens the KALVESTRO window: the detection threshold q from the false-alarm probability\n"
     "p(FA), the detection index d from BW, RC and Si/Ni, and the detection probability p(Riv.)\n"
     "from q and d.\n"
@@ -17,9 +17,10 @@ constexpr const char* kHelp =
     "  --version  print the version and exit\n"
     "  --help     print this help and exit\n"
     "\n"
-    "Qt's own options, such as -platform offscreen, apply; other arguments are ignored.\n"
-    "The window needs a display (DISPLAY or WAYLAND_DISPLAY); without one, kalvestro says so\n"
-    "and exits with status 1.\n";
+    "Other arguments are ignored, Qt's own options (-platform, -style, ...) too; Qt's\n"
+    "environment variables apply, such as QT_QPA_PLATFORM=offscreen.\n"
+    "The window needs a display (DISPLAY or WAYLAND_DISPLAY); without one, kalvestro says so,\n"
+    "with Qt's reason, in one line and exits with status 1.\n";
 
 // A reply that could not be written (a closed or full standard output) is a failure.
 int Print(const char* text) {

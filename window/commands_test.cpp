@@ -8,6 +8,9 @@ namespace {
 
 using CommandsTest = FormTest;
 
+// One interval of the window's timer, and half of one more for the event loop to serve the tick.
+constexpr int kTickDeadlineMs = 1500;
+
 TEST_F(CommandsTest, ThresholdButtonShowsQAndClearsTheProbability) {
   CalculateTypicalUse();
   ASSERT_EQ(Caption("Label27"), "   54.95");
@@ -44,7 +47,8 @@ TEST_F(CommandsTest, TheRealTimerServesTheRequestWithinASecond) {
   timer->start();
   EnterTypicalUse();
   Click("Command4");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return IsIdle("Command4"); }, 1500));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return IsIdle("Command4"); }, ScaledDeadlineMs(kTickDeadlineMs)));
   EXPECT_EQ(Caption("Label27"), "   54.95");
 }
 
@@ -57,7 +61,8 @@ TEST_F(CommandsTest, TheRealTimerServesOneRequestAfterAnother) {
     Click("Command4");
     ASSERT_TRUE(IsBusy("Command4"));
     ASSERT_EQ(Caption("Label27"), "");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return IsIdle("Command4"); }, 1500));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return IsIdle("Command4"); }, ScaledDeadlineMs(kTickDeadlineMs)));
     EXPECT_EQ(Caption("Label27"), "   54.95");
   }
 }

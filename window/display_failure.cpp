@@ -11,11 +11,17 @@
 namespace kalvestro {
 namespace {
 
-constexpr const char* kNoDisplay =
-    "kalvestro: no display could be opened; run it on a desktop, set DISPLAY or WAYLAND_DISPLAY "
-    "to a running display, or set QT_QPA_PLATFORM=offscreen to run without one\n";
+constexpr const char* kNoDisplayStart = "kalvestro: no display could be opened (Qt: ";
+constexpr const char* kNoDisplayAdvice =
+    "); run it on a desktop, set DISPLAY or WAYLAND_DISPLAY to a running display, or set "
+    "QT_QPA_PLATFORM=offscreen to run without one\n";
 // Every failure to start a platform, for any display server, ends in Qt's one fatal message.
 constexpr const char* kPlatformFailure = "platform plugin";
+// The part of that message that names the platforms there are; the rest advises reinstalling.
+constexpr const char* kAvailablePlatforms = "Available platform plugins are:";
+// Qt names the folder it looked in, empty unless QT_PLUGIN_PATH is set.
+constexpr const char* kNoFolder = " in \"\"";
+constexpr const char* kReasonSeparator = "; ";
 
 struct HeldMessage {
   QtMsgType type;
@@ -43,10 +49,43 @@ void StopHolding() {
   held.clear();
 }
 
+// Qt's words, as one line: a line break or an escape sequence in them (from a DISPLAY value, say)
+// is written out, not sent to the terminal.
+QByteArray OneLine(QString text) {
+  text = text.trimmed();
+  text.replace(QLatin1String(kNoFolder), QString());
+  while (text.endsWith(u'.')) {
+    text.chop(1);
+  }
+  QString line;
+  for (const QChar c : text) {
+    if (c == u'\n') {
+      line += QLatin1String("\\n");
+    } else if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+      line += QString("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+    } else {
+      line += c;
+    }
+  }
+  return line.toUtf8();
+}
+
+// With heldMutex locked: what Qt said while it tried the platforms, and the ones there are.
+QByteArray Reason(const QString& fatalText) {
+  QByteArray reason;
+  for (const HeldMessage& m : held) {
+    reason += OneLine(m.text) + kReasonSeparator;
+  }
+  const qsizetype available = fatalText.indexOf(QLatin1String(kAvailablePlatforms));
+  return reason + OneLine(available >= 0 ? fatalText.mid(available) : fatalText);
+}
+
 void HoldOrExit(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   std::unique_lock lock(heldMutex);
+  // Qt aborts once its fatal message is handled: the line is written and the program ends here.
   if (holding && type == QtFatalMsg && text.contains(QLatin1String(kPlatformFailure))) {
-    std::fputs(kNoDisplay, stderr);
+    const QByteArray line = kNoDisplayStart + Reason(text) + kNoDisplayAdvice;
+    std::fwrite(line.constData(), 1, line.size(), stderr);
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
   }

@@ -25,6 +25,7 @@
 #include "window/control_factory.h"
 #include "window/control_table.h"
 #include "window/key_filter.h"
+#include "window/light_palette.h"
 #include "window/units.h"
 
 namespace kalvestro {
@@ -77,8 +78,7 @@ Form1::Form1(QWidget* parent)
   setObjectName(kFormName);
   setWindowTitle(kFormCaption);
   setWindowIcon(ApplicationIcon());
-  // The fixed colours were chosen for a light ground: keep it whatever the desktop's palette.
-  setPalette(style()->standardPalette());
+  setPalette(LightPalette());
   setFont(ControlFont(kFormFontPoints));
   resize(TwipsToPixels(kFormRestoredWidth), TwipsToPixels(kFormRestoredHeight));
   BuildControls();
@@ -160,6 +160,7 @@ QString Form1::Display(double value, std::string_view pattern) const {
 }
 
 void Form1::Command1_Click() {
+  const OneAnnouncement announcement{Label11};
   Label27->SetCaption({});
   SetBackColour(Command1, kBusyColour);
   Label11->SetCaption({});
@@ -186,6 +187,7 @@ void Form1::Command2_Click() {
 }
 
 void Form1::Command3_Click() {
+  const OneAnnouncement announcement{Label20};
   Label20->SetCaption({});
   const double bw = ReadEntry(Text3);
   const double rc = ReadEntry(Text4);

@@ -2,16 +2,26 @@
 
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
 
 #include "window/button_colours.h"
 
 namespace kalvestro {
 
+int ScaledDeadlineMs(int baseMs) {
+  double load = 0;
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  const double busy = getloadavg(&load, 1) == 1 ? load / processors : 1;
+  return static_cast<int>(baseMs * std::max(1.0, busy));
+}
+
 void FormTest::SetUp() {
   form_ = std::make_unique<Form1>();
   form_->findChild<QTimer*>("Timer2")->stop();
   form_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get(), ScaledDeadlineMs(kWindowSystemDeadlineMs)));
 }
 
 QWidget* FormTest::Control(const char* name) const {

@@ -12,6 +12,12 @@
 
 namespace kalvestro {
 
+// A deadline for a wait: the base, longer in proportion as the machine is busier than it has
+// processors, so that a busy machine is not taken for a slow window.
+int ScaledDeadlineMs(int baseMs);
+// The base deadline of a wait for the window system.
+inline constexpr int kWindowSystemDeadlineMs = 5000;
+
 // A shown Form1 driven as a user drives it. Its timer is stopped, so a test decides when a tick
 // comes; Tick() is one.
 class FormTest : public testing::Test {

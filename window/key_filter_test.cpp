@@ -255,7 +255,7 @@ using FocusKeysTest = FormTest;
 
 TEST_F(FocusKeysTest, TabLeavesAnEntry) {
   form_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get(), ScaledDeadlineMs(kWindowSystemDeadlineMs)));
   Entry("Text1")->setFocus();
   QTest::keyClick(Entry("Text1"), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), Control("Command4"));

@@ -173,7 +173,7 @@ TEST_F(LayoutTest, StartsIdleWithBlankDisplaysAndTheTimerRunning) {
 
 TEST_F(LayoutTest, OpensWithTheFocusOnCommand1) {
   form_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get(), ScaledDeadlineMs(kWindowSystemDeadlineMs)));
   EXPECT_EQ(QApplication::focusWidget(), Control("Command1"));
 }
 

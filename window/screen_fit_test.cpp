@@ -46,7 +46,8 @@ class ScreenFitTest : public FormTest {
     acrossPaints_ = new PaintWatch(scroller_->horizontalScrollBar());
     downPaints_ = new PaintWatch(scroller_->verticalScrollBar());
     form_->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    ASSERT_TRUE(
+        QTest::qWaitForWindowExposed(form_.get(), ScaledDeadlineMs(kWindowSystemDeadlineMs)));
     QApplication::processEvents();
   }
 
@@ -112,7 +113,7 @@ TEST_F(ScreenFitTest, EveryControlCanBeScrolledTo) {
 
 TEST_F(ScreenFitTest, TabBringsEachControlItFocusesIntoView) {
   form_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get(), ScaledDeadlineMs(kWindowSystemDeadlineMs)));
   Control("Command1")->setFocus();
   for (int i = 0; i < kTabsAroundTheWindow; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -25,14 +25,20 @@ TOOLS = {
     "gdbus": "libglib2.0-bin",
     "/usr/libexec/at-spi-bus-launcher": "at-spi2-core",
 }
-DEADLINE_S = 20
+BASE_DEADLINE_S = 20
 # The inner run ends itself, cleaning up, before the outer one gives up on it.
-INNER_RUN_S = 150
-WHOLE_RUN_S = 180
+BASE_INNER_RUN_S = 150
+BASE_WHOLE_RUN_S = 180
 INSIDE = "--inside-session-bus"
 # A request served by one tick and made again at once is pending for most of the next second; a
 # reading slower than that, however unlikely, is made again rather than failed.
 PENDING_READINGS = 5
+
+
+def scaled(base_s):
+    """A deadline: the base, longer in proportion as the machine is busier than it has
+    processors."""
+    return base_s * max(1.0, os.getloadavg()[0] / os.cpu_count())
 
 
 def fail(message):
@@ -72,25 +78,27 @@ def outside(kalvestro):
         fail("missing " + "; ".join(missing))
     with tempfile.TemporaryDirectory(prefix="kalvestro-a11y-") as home:
         try:
+            whole_run_s = scaled(BASE_WHOLE_RUN_S)
             result = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, INSIDE,
                                      kalvestro], env=private_environment(home),
-                                    timeout=WHOLE_RUN_S)
+                                    timeout=whole_run_s)
         except subprocess.TimeoutExpired:
-            fail(f"the whole run took more than {WHOLE_RUN_S} s")
+            fail(f"the whole run took more than {whole_run_s:.0f} s")
     return result.returncode
 
 
 def wait_for(what, condition, pump=lambda: None):
     """condition() within the deadline, or a failure naming what was awaited (what() if it is
     a function, for the state at the end)."""
-    end = time.monotonic() + DEADLINE_S
+    deadline_s = scaled(BASE_DEADLINE_S)
+    end = time.monotonic() + deadline_s
     while time.monotonic() < end:
         pump()
         value = condition()
         if value:
             return value
         time.sleep(0.02)
-    fail(f"no {what() if callable(what) else what} within {DEADLINE_S} s")
+    fail(f"no {what() if callable(what) else what} within {deadline_s:.0f} s")
 
 
 Atspi = GLib = None  # imported once the tools are known to be there
@@ -126,7 +134,7 @@ class Session:
                    stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
-        end = time.monotonic() + DEADLINE_S
+        end = time.monotonic() + scaled(BASE_DEADLINE_S)
         while not number.endswith(b"\n") and time.monotonic() < end:
             chunk = os.read(read_end, 16)
             if not chunk:
@@ -149,7 +157,7 @@ class Session:
         def call(destination, path, method, *args):
             return subprocess.run(["gdbus", "call", "--session", "--dest", destination,
                                    "--object-path", path, "--method", method, *args],
-                                  capture_output=True, text=True, timeout=DEADLINE_S)
+                                  capture_output=True, text=True, timeout=scaled(BASE_DEADLINE_S))
 
         # Asked before the launcher holds its name, the session bus would start a second one.
         wait_for("accessibility bus launcher on the session bus",
@@ -316,11 +324,12 @@ def same_line(a, b):
 
 def xdotool(*args, check=True):
     """Whether xdotool did as asked; a failure, if it was to."""
+    deadline_s = scaled(BASE_DEADLINE_S)
     try:
-        result = subprocess.run(["xdotool", *args], timeout=DEADLINE_S, capture_output=True,
+        result = subprocess.run(["xdotool", *args], timeout=deadline_s, capture_output=True,
                                 text=True)
     except subprocess.TimeoutExpired:
-        fail(f"xdotool {' '.join(args)} took more than {DEADLINE_S} s")
+        fail(f"xdotool {' '.join(args)} took more than {deadline_s:.0f} s")
     if check and result.returncode != 0:
         fail(f"xdotool {' '.join(args)}: {result.stderr.strip()}")
     return result.returncode == 0
@@ -359,6 +368,7 @@ def check_typical_use(window, heard):
     command4 = window.find("push button", "calcolo var. p(Riv.)")
     expect("descriptions before use", [command1.get_description(), command4.get_description()],
            ["", ""])
+    whole_use = Mark(heard, q, d, p)
     window.type_into(window.find("text", "p(FA) impostato %"), "10")
     window.focus_on(command1)
     mark = Mark(heard, q, command1)
@@ -377,6 +387,11 @@ def check_typical_use(window, heard):
     window.press(command4)
     mark.await_told(command4, "description", "", times=2)
     mark.await_told(p, "name", "p(Riv.) = 54.95")
+    # The tick's changes are the last of the use: every earlier one has been told by now. The q
+    # click blanks p(Riv.) and shows q, the d click shows d, the p(Riv.) click blanks p(Riv.) and
+    # its tick shows it: one announcement each, not one for the blanking and one for the value.
+    expect("name changes told of q, d and p(Riv.) over the use",
+           [whole_use.told(node, "name") for node in (q, d, p)], [1, 1, 3])
     check_pending_request(window, heard, command4, p)
     expect("names read now", [q.get_name(), d.get_name(), p.get_name()],
            ["q = 1.29", "d = 2.", "p(Riv.) = 54.95"])
@@ -391,8 +406,10 @@ def check_pending_request(window, heard, command4, p):
         wait_for("the request told", lambda: mark.told(command4, "description") >= 1, heard.pump)
         pending = (command4.get_description(), p.get_name())
         mark.await_told(command4, "description", "", times=2)
-        # The display blanked while pending and its value again once served: two changes.
+        # The display blanked while pending and its value again once served: two changes, both
+        # told before the request's end is.
         mark.await_told(p, "name", "p(Riv.) = 54.95", times=2)
+        expect("name changes told of p(Riv.) for one request", mark.told(p, "name"), 2)
         # The name is read last: blank, the tick had not come when the description was read.
         if pending[1] != "p(Riv.) = 54.95":
             break
@@ -435,8 +452,9 @@ def inside(kalvestro):
     warnings.simplefilter("ignore", DeprecationWarning)
     # Ended from outside or by its own clock, it still stops every process it started.
     signal.signal(signal.SIGTERM, lambda number, _: fail(f"ended by signal {number}"))
-    signal.signal(signal.SIGALRM, lambda *_: fail(f"the run took more than {INNER_RUN_S} s"))
-    signal.alarm(INNER_RUN_S)
+    inner_run_s = round(scaled(BASE_INNER_RUN_S))
+    signal.signal(signal.SIGALRM, lambda *_: fail(f"the run took more than {inner_run_s} s"))
+    signal.alarm(inner_run_s)
     session = Session()
     try:
         session.start_x_server()

@@ -1,4 +1,4 @@
-"""How kalvestro starts: its own two options, Qt's options, and a clear end without a display.
+"""How kalvestro starts: its own two options, no options for Qt, and a clear end without a display.
 
 usage: start_up_test.py KALVESTRO VERSION
 """
@@ -10,15 +10,23 @@ import socket
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 KALVESTRO = sys.argv[1] if len(sys.argv) > 1 else ""
 VERSION = sys.argv[2] if len(sys.argv) > 2 else ""
-DEADLINE_S = 30
-NO_DISPLAY = (
-    "kalvestro: no display could be opened; run it on a desktop, set DISPLAY or WAYLAND_DISPLAY "
-    "to a running display, or set QT_QPA_PLATFORM=offscreen to run without one\n")
+BASE_DEADLINE_S = 30
+NO_DISPLAY_START = "kalvestro: no display could be opened (Qt: "
+NO_DISPLAY_ADVICE = (
+    "); run it on a desktop, set DISPLAY or WAYLAND_DISPLAY to a running display, or set "
+    "QT_QPA_PLATFORM=offscreen to run without one\n")
+# Qt names every platform it has; these two are always among them.
+AVAILABLE = "Available platform plugins are: "
+ALWAYS_AVAILABLE = ("offscreen", "xcb")
+
+
+def deadline_s():
+    """The base deadline, longer in proportion as the machine is busier than it has processors."""
+    return BASE_DEADLINE_S * max(1.0, os.getloadavg()[0] / os.cpu_count())
 
 
 def headless_environment(**extra):
@@ -75,19 +83,43 @@ class StartUp(unittest.TestCase):
     def run_kalvestro(self, *args, env):
         with tempfile.TemporaryDirectory() as cwd:
             result = subprocess.run([KALVESTRO, *args], env=env, cwd=cwd, capture_output=True,
-                                    text=True, timeout=DEADLINE_S, preexec_fn=allow_core_dumps)
+                                    text=True, timeout=deadline_s(), preexec_fn=allow_core_dumps)
             self.assertEqual(os.listdir(cwd), [], "it left files behind (a core dump?)")
         return result
 
-    def assert_ends_without_display(self, env):
-        result = self.run_kalvestro(env=env)
+    def assert_ends_without_display(self, env, *args, platform=None):
+        """One line on stderr, with Qt's reason: the platform it could not start, when given,
+        and the platforms there are; status 1."""
+        result = self.run_kalvestro(*args, env=env)
         self.assertEqual(result.returncode, 1,
                          f"exit status (negative: killed by a signal); stderr: {result.stderr}")
-        self.assertEqual(result.stderr, NO_DISPLAY)
         self.assertEqual(result.stdout, "")
+        line = result.stderr
+        self.assertEqual(line.count("\n"), 1, line)
+        self.assertTrue(line.startswith(NO_DISPLAY_START) and line.endswith(NO_DISPLAY_ADVICE),
+                        line)
+        reason = line[len(NO_DISPLAY_START):-len(NO_DISPLAY_ADVICE)]
+        if platform is not None:
+            self.assertIn(f'platform plugin "{platform}"', reason)
+        self.assertIn(AVAILABLE, reason)
+        available = reason[reason.index(AVAILABLE) + len(AVAILABLE):].split(", ")
+        for name in ALWAYS_AVAILABLE:
+            self.assertIn(name, available)
+        return reason
 
     def test_no_display_at_all_ends_with_one_line(self):
         self.assert_ends_without_display(headless_environment())
+
+    def test_a_platform_that_is_not_there_is_named(self):
+        self.assert_ends_without_display(headless_environment(QT_QPA_PLATFORM="offscren"),
+                                         platform="offscren")
+
+    def test_qt_words_stay_on_the_one_line(self):
+        with dead_x_display() as display:
+            reason = self.assert_ends_without_display(
+                headless_environment(DISPLAY=f"{display}\n\x1b[31m", QT_QPA_PLATFORM="xcb"),
+                platform="xcb")
+        self.assertIn(f"{display}\\n\\x1b[31m", reason)
 
     def test_an_unreachable_display_ends_with_the_same_line(self):
         with dead_x_display() as display:
@@ -96,7 +128,7 @@ class StartUp(unittest.TestCase):
     def test_an_unreachable_display_named_by_the_platform_too(self):
         with dead_x_display() as display:
             self.assert_ends_without_display(
-                headless_environment(DISPLAY=display, QT_QPA_PLATFORM="xcb"))
+                headless_environment(DISPLAY=display, QT_QPA_PLATFORM="xcb"), platform="xcb")
 
     def test_wayland_without_a_compositor_ends_with_the_same_line(self):
         with tempfile.TemporaryDirectory() as runtime:
@@ -123,21 +155,15 @@ class StartUp(unittest.TestCase):
     def test_a_reply_that_cannot_be_written_fails(self):
         with open("/dev/full", "w") as full:
             result = subprocess.run([KALVESTRO, "--help"], env=headless_environment(),
-                                    stdout=full, timeout=DEADLINE_S)
+                                    stdout=full, timeout=deadline_s())
         self.assertEqual(result.returncode, 1)
 
-    def test_qt_options_apply_and_unknown_arguments_do_not_stop_the_window(self):
-        window = subprocess.Popen([KALVESTRO, "-platform", "offscreen", "--unknown", "extra"],
-                                  env=headless_environment(), stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, text=True)
-        try:
-            time.sleep(1.5)
-            if window.poll() is not None:
-                self.fail(f"it ended: {window.communicate(timeout=DEADLINE_S)}")
-        finally:
-            window.kill()
-            window.communicate(timeout=DEADLINE_S)
-
+    def test_no_argument_reaches_qt(self):
+        """Qt would take -platform offscreen and start without a display; it never sees it."""
+        for args in (["-platform", "offscreen"], ["-platform=offscreen"],
+                     ["--platform", "offscreen", "-style=fusion", "-reverse", "--unknown"]):
+            with self.subTest(args=args):
+                self.assert_ends_without_display(headless_environment(), *args)
 
 if __name__ == "__main__":
     if not os.access(KALVESTRO, os.X_OK) or not VERSION:

@@ -2,11 +2,15 @@
 #include <QHash>
 #include <QImage>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleFactory>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "window/control_table.h"
 #include "window/form1_test_support.h"
+#include "window/light_palette.h"
 #include "window/typical_use.h"
 #include "window/units.h"
 
@@ -20,6 +24,8 @@ constexpr int kBorderInset = 4;
 // The width of the strip sampled across a frame's left side, line and ground beside it.
 constexpr int kFrameStrip = 10;
 constexpr int kSaturatedRed = 240;
+// Below the middle of QColor's lightness scale.
+constexpr int kDarkLightness = 128;
 
 // A desktop in a dark theme, as a platform theme hands it to Qt.
 QPalette DarkPalette() {
@@ -106,6 +112,31 @@ class DarkDesktopTest : public FormTest {
   }
   void TearDown() override { QApplication::setPalette(QPalette()); }
 };
+
+// Runs on a dark desktop's X server (KALVESTRO_TEST_THEME=dark, see CMakeLists.txt) get a dark
+// palette from the platform theme, so that the light look the window keeps there is its own.
+TEST(ScreenRunDarkThemeTest, TheDesktopHandsOutADarkPalette) {
+  ASSERT_EQ(qEnvironmentVariable("KALVESTRO_TEST_THEME").toStdString(), "dark")
+      << "runs on a desktop in a dark theme";
+  EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), kDarkLightness)
+      << "the platform theme " << qEnvironmentVariable("QT_QPA_PLATFORMTHEME").toStdString()
+      << " gave no dark palette: is its package installed?";
+}
+
+// Where no platform theme is loaded (these runs load none), the style's standard palette is Qt's
+// own light one.
+TEST(LightPaletteTest, IsQtsStandardPaletteWithoutATheme) {
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  const QPalette standard = fusion->standardPalette();
+  const QPalette light = LightPalette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto r = static_cast<QPalette::ColorRole>(role);
+      EXPECT_EQ(light.color(group, r).rgba(), standard.color(group, r).rgba())
+          << "group " << group << ", role " << role;
+    }
+  }
+}
 
 TEST(LightDesktopTest, TheWindowLooksAsTheReadmeShowsIt) {
   if (!UsesThePoint()) {
