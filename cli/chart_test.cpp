@@ -350,6 +350,33 @@ TEST(ChartLegendTest, TwelveCurvesAreLabelledWholeAndAThirteenthIsRefused) {
   EXPECT_EQ(thirteen.err, "kalvestro-table: --pfa: 13 curves; a chart shows at most 12\n");
 }
 
+// Under an address-space limit that lets a small chart through, a chart of 1,000,000 points runs
+// out of memory: status 1 and one line, never a signal, and the old file stays.
+TEST(ChartMemoryTest, RunningOutIsStatusOneAndOneLine) {
+#ifdef KALVESTRO_TEST_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#endif
+  Scratch folder;
+  const auto limited = [&folder](long bytes, const std::string& snr) {
+    return RunTable({"--as=" + std::to_string(bytes), "--", KALVESTRO_TABLE_PATH, "roc", "--pfa",
+                     "10", "--bw", "1000", "--rc", "10", "--snr", snr, "--out", "chart.svg"},
+                    folder.path(), {}, "/usr/bin/prlimit");
+  };
+  constexpr long kStep = 2'000'000;
+  long limit = 40'000'000;
+  while (limit < 1'000'000'000 && limited(limit, "-30:-10:1").status != 0) {
+    limit += kStep;
+  }
+  const std::string small = Slurp(folder.path() / "chart.svg");
+  ASSERT_TRUE(small.starts_with(SignatureOf("svg")));
+  const Result big = limited(limit + 4 * kStep, "-30:-10.00002:0.00002");
+  EXPECT_EQ(big.status, 1) << big.err;
+  EXPECT_TRUE(IsOneLine(big.err)) << big.err;
+  EXPECT_TRUE(big.err.starts_with("kalvestro-table: ")) << big.err;
+  EXPECT_EQ(Slurp(folder.path() / "chart.svg"), small);
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"chart.svg"});
+}
+
 struct BadChart {
   const char* name;
   std::vector<std::string> arguments;
