@@ -38,18 +38,21 @@ ThresholdGrid BuildGrid() {
   return grid;
 }
 
+// Never destroyed, as the table: a thread still at work while the process exits finds it whole.
 const ThresholdGrid& Grid() {
-  static const ThresholdGrid grid = BuildGrid();
-  return grid;
+  static const ThresholdGrid* const grid = new ThresholdGrid(BuildGrid());
+  return *grid;
 }
 
 }  // namespace
 
 PartialSums::PartialSums() : entries_(new Entry[kMostEntries]) {}
 
+// Never destroyed: a thread still computing while the process exits, as a daemon thread of the
+// Python module may be, must not find it gone.
 const PartialSums& PartialSums::Get() {
-  static const PartialSums table;
-  return table;
+  static const PartialSums* const table = new PartialSums;
+  return *table;
 }
 
 std::size_t PartialSums::Reach(double upper) const {
