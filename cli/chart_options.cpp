@@ -1,9 +1,7 @@
 #include "cli/chart_options.h"
 
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
-#include <string>
+#include <charconv>
 
 #include "cli/byte_text.h"
 #include "cli/roc_picture.h"
@@ -22,24 +20,31 @@ constexpr int kLargestSide = 10'000;
 struct PfaStretch {
   int first;
   int last;
-  double per;  // the p(FA) is first / per, ..., last / per
+  double per;  // the p(FA) are first / per, ..., last / per
 };
 constexpr std::array<PfaStretch, 2> kDefaultPfas = {{{10, 1000, 1000}, {101, 4950, 100}}};
 
-const QStringList kRocInputs = {"pfa", "bw", "rc", "snr", "d"};
+const std::vector<std::string> kRocInputs = {"pfa", "bw", "rc", "snr", "d"};
 
-QString Dashed(const char* name) {
-  return QString("--") + name;
+using Refusal = std::optional<std::string>;
+
+std::string Dashed(const std::string& name) {
+  return "--" + name;
 }
 
 // The user's text as a refusal shows it, on one line.
-QString Shown(const QString& text) {
-  return QString::fromStdString(Printable(BytesOfText(text)));
+std::string Quoted(const std::string& text) {
+  return "'" + Printable(text) + "'";
 }
 
-// Whether the option is on the command line; asks nothing about options the parser lacks.
-bool Given(const QCommandLineParser& parser, const QString& name) {
-  return parser.optionNames().contains(name);
+// The one value of an option, or empty when it is not given.
+std::string ValueOf(const OptionValues& values, const char* name) {
+  const std::vector<std::string> given = values(name);
+  return given.empty() ? std::string() : given.front();
+}
+
+bool Given(const OptionValues& values, const char* name) {
+  return !values(name).empty();
 }
 
 std::vector<double> DefaultPfas() {
@@ -53,79 +58,74 @@ std::vector<double> DefaultPfas() {
   return pfas;
 }
 
-std::optional<QString> Missing(const QCommandLineParser& parser, const QStringList& names,
-                               const QString& why) {
-  for (const QString& name : names) {
-    if (!Given(parser, name)) {
-      return QString("--%1: missing; %2").arg(name, why);
+Refusal Missing(const OptionValues& values, const std::vector<const char*>& names,
+                const std::string& why) {
+  for (const char* name : names) {
+    if (!Given(values, name)) {
+      return Dashed(name) + ": missing; " + why;
     }
   }
   return std::nullopt;
 }
 
-std::optional<QString> ReadAxes(const QCommandLineParser& parser, Request& request) {
-  if (Given(parser, "x")) {
-    const QString x = parser.value("x");
+Refusal ReadAxes(const OptionValues& values, Request& request) {
+  if (Given(values, "x")) {
+    const std::string x = ValueOf(values, "x");
     if (x != "snr" && x != "pfa") {
-      return QString("--x: '%1' is not one of snr, pfa").arg(Shown(x));
+      return "--x: " + Quoted(x) + " is not one of snr, pfa";
     }
     request.x = x == "snr" ? RocAxis::Snr : RocAxis::Pfa;
   }
-  if (Given(parser, "y-scale")) {
-    const QString scale = parser.value("y-scale");
+  // p(Riv.) against p(FA) is read on probability axes both ways, unless asked otherwise.
+  request.yScale = request.x == RocAxis::Pfa ? ProbabilityScale::Normal : ProbabilityScale::Linear;
+  if (Given(values, "y-scale")) {
+    const std::string scale = ValueOf(values, "y-scale");
     if (scale != "linear" && scale != "normal") {
-      return QString("--y-scale: '%1' is not one of linear, normal").arg(Shown(scale));
+      return "--y-scale: " + Quoted(scale) + " is not one of linear, normal";
     }
     request.yScale = scale == "linear" ? ProbabilityScale::Linear : ProbabilityScale::Normal;
-  }
-  if (request.x == RocAxis::Pfa) {
-    // p(Riv.) against p(FA) is read on probability axes both ways.
-    request.yScale = Given(parser, "y-scale") ? request.yScale : ProbabilityScale::Normal;
   }
   return std::nullopt;
 }
 
-std::optional<QString> ReadInputs(const QCommandLineParser& parser, Request& request) {
-  if (request.x == RocAxis::Snr) {
-    if (Given(parser, "d")) {
-      return QString("--d: roc along Si/Ni takes --bw --rc --snr; --x pfa draws a curve per d");
-    }
-    if (auto missing = Missing(parser, {"pfa", "bw", "rc", "snr"}, "roc along Si/Ni needs it")) {
-      return missing;
-    }
-    const auto [min, max] = std::minmax_element(request.snrDb.begin(), request.snrDb.end());
-    if (*min == *max) {
-      return QString("--snr: '%1' is one Si/Ni; a chart needs FROM:TO:STEP of two or more")
-          .arg(Shown(parser.value("snr")));
-    }
-    if (!FitsChartAxis(*min, *max)) {
-      return QString(
-                 "--snr: '%1' spans too narrow or too wide a range for a chart axis (ticks of "
-                 "at most 15 digits, 9 of them decimals)")
-          .arg(Shown(parser.value("snr")));
-    }
-    return std::nullopt;
+Refusal ReadAlongSnr(const OptionValues& values, const Request& request) {
+  if (Given(values, "d")) {
+    return std::string("--d: roc along Si/Ni takes --bw --rc --snr; --x pfa draws a curve per d");
   }
-  if (Given(parser, "d") && (Given(parser, "bw") || Given(parser, "rc") || Given(parser, "snr"))) {
-    return QString("--d: give either --d or --bw --rc --snr");
+  if (auto missing = Missing(values, {"pfa", "bw", "rc", "snr"}, "roc along Si/Ni needs it")) {
+    return missing;
   }
-  if (!Given(parser, "d")) {
-    if (auto missing = Missing(parser, {"bw", "rc", "snr"}, "roc along p(FA) needs it or --d")) {
+  const auto [min, max] = std::minmax_element(request.snrDb.begin(), request.snrDb.end());
+  if (*min == *max) {
+    return "--snr: " + Quoted(ValueOf(values, "snr")) +
+           " is one Si/Ni; a chart needs FROM:TO:STEP of two or more";
+  }
+  if (!FitsChartAxis(*min, *max)) {
+    return "--snr: " + Quoted(ValueOf(values, "snr")) +
+           " spans too narrow or too wide a range for a chart axis (ticks of at most 15 digits, "
+           "9 of them decimals)";
+  }
+  return std::nullopt;
+}
+
+Refusal ReadAlongPfa(const OptionValues& values, Request& request) {
+  if (!Given(values, "d")) {
+    if (auto missing = Missing(values, {"bw", "rc", "snr"}, "roc along p(FA) needs it or --d")) {
       return missing;
     }
   }
-  if (!Given(parser, "pfa")) {
+  if (!Given(values, "pfa")) {
     request.pfas = DefaultPfas();
   } else if (std::adjacent_find(request.pfas.begin(), request.pfas.end(), std::not_equal_to<>()) ==
              request.pfas.end()) {
-    return QString("--pfa: '%1' is one p(FA); a chart along p(FA) needs two or more")
-        .arg(Shown(parser.value("pfa")));
+    return "--pfa: " + Quoted(ValueOf(values, "pfa")) +
+           " is one p(FA); a chart along p(FA) needs two or more";
   }
   return std::nullopt;
 }
 
 // The input with the most values names the refusal of too many curves.
-std::optional<QString> CheckCurves(const Request& request) {
+Refusal CheckCurves(const Request& request) {
   const std::size_t curves = RocCurveCount(request);
   if (curves <= kMostChartCurves) {
     return std::nullopt;
@@ -141,58 +141,80 @@ std::optional<QString> CheckCurves(const Request& request) {
   }
   const auto most = std::max_element(inputs.begin(), inputs.end(),
                                      [](auto a, auto b) { return a.second < b.second; });
-  return QString("%1: %2 curves; a chart shows at most %3")
-      .arg(Dashed(most->first))
-      .arg(curves)
-      .arg(kMostChartCurves);
+  return Dashed(most->first) + ": " + std::to_string(curves) + " curves; a chart shows at most " +
+         std::to_string(kMostChartCurves);
 }
 
-std::optional<QString> ReadSize(const QCommandLineParser& parser, Request& request) {
-  if (!Given(parser, "size")) {
+// A side of --size: digits only, within the limits; 0 when it is not.
+int SideOf(std::string_view text) {
+  int side = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
+  const bool whole = error == std::errc() && end == text.data() + text.size() && !text.empty() &&
+                     text.front() != '-' && text.front() != '+';
+  return whole && side >= kSmallestSide && side <= kLargestSide ? side : 0;
+}
+
+Refusal ReadSize(const OptionValues& values, Request& request) {
+  if (!Given(values, "size")) {
     return std::nullopt;
   }
-  const QString text = parser.value("size");
-  static const QRegularExpression kSize("^([0-9]{1,6})x([0-9]{1,6})$");
-  const QRegularExpressionMatch match = kSize.match(text);
-  const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
-  const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
-  if (std::min(width, height) < kSmallestSide || std::max(width, height) > kLargestSide) {
-    return QString("--size: '%1' is not WIDTHxHEIGHT, each from %2 to %3")
-        .arg(Shown(text))
-        .arg(kSmallestSide)
-        .arg(kLargestSide);
+  const std::string text = ValueOf(values, "size");
+  const std::size_t by = text.find('x');
+  const int width = by == std::string::npos ? 0 : SideOf(std::string_view(text).substr(0, by));
+  const int height = by == std::string::npos ? 0 : SideOf(std::string_view(text).substr(by + 1));
+  if (width == 0 || height == 0) {
+    return "--size: " + Quoted(text) + " is not WIDTHxHEIGHT, each from " +
+           std::to_string(kSmallestSide) + " to " + std::to_string(kLargestSide);
   }
   request.width = width;
   request.height = height;
   return std::nullopt;
 }
 
-std::optional<QString> ReadOut(const QCommandLineParser& parser, Request& request) {
-  if (!Given(parser, "out")) {
-    return QString("--out: missing; roc needs it");
+// The kind of chart a name's extension asks for, in any case.
+std::optional<ChartFile> ChartFileOf(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || name.find('/', dot) != std::string::npos) {
+    return std::nullopt;
   }
-  const QString path = parser.value("out");
-  const std::string bytes = BytesOfText(path);
-  const QString shown = QString::fromStdString(Printable(bytes));
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix != "svg" && suffix != "png" && suffix != "pdf") {
-    return QString("--out: '%1' does not end in .svg, .png or .pdf").arg(shown);
+  std::string extension = name.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  static const std::array<std::pair<const char*, ChartFile>, 3> kFiles = {{
+      {"svg", ChartFile::Svg},
+      {"png", ChartFile::Png},
+      {"pdf", ChartFile::Pdf},
+  }};
+  for (const auto& [suffix, kind] : kFiles) {
+    if (extension == suffix) {
+      return kind;
+    }
   }
-  switch (TargetOf(bytes)) {
+  return std::nullopt;
+}
+
+Refusal ReadOut(const OptionValues& values, Request& request) {
+  if (!Given(values, "out")) {
+    return std::string("--out: missing; roc needs it");
+  }
+  const std::string path = ValueOf(values, "out");
+  const std::optional<ChartFile> kind = ChartFileOf(path);
+  if (!kind) {
+    return "--out: " + Quoted(path) + " does not end in .svg, .png or .pdf";
+  }
+  switch (TargetOf(path)) {
     case OutTarget::NoFolder:
-      return QString("--out: the folder of '%1' does not exist").arg(shown);
+      return "--out: the folder of " + Quoted(path) + " does not exist";
     case OutTarget::Folder:
-      return QString("--out: '%1' is a folder").arg(shown);
+      return "--out: " + Quoted(path) + " is a folder";
     case OutTarget::NotRegularFile:
-      return QString("--out: '%1' is not a regular file (a FIFO, a device or a socket)").arg(shown);
+      return "--out: " + Quoted(path) + " is not a regular file (a FIFO, a device or a socket)";
     case OutTarget::NewFile:
     case OutTarget::RegularFile:
       break;
   }
-  request.out = bytes;
-  request.chartFile = suffix == "svg"   ? ChartFile::Svg
-                      : suffix == "png" ? ChartFile::Png
-                                        : ChartFile::Pdf;
+  request.out = path;
+  request.chartFile = *kind;
   return std::nullopt;
 }
 
@@ -201,59 +223,56 @@ std::optional<QString> ReadOut(const QCommandLineParser& parser, Request& reques
 const std::array<ChartOption, 5>& ChartOptions() {
   static const std::array<ChartOption, 5> options = {{
       {"out", "FILE",
-       QString("roc: the chart to write, FILE.svg, FILE.png or FILE.pdf, whole or not at all; at "
-               "most %1 curves.")
-           .arg(kMostChartCurves)},
+       "roc: the chart to write, FILE.svg, FILE.png or FILE.pdf, whole or not at all."},
       {"x", "AXIS",
        "roc: snr (default) plots p(Riv.) against Si/Ni, a curve per p(FA); pfa plots it against "
-       "p(FA) on normal-probability axes, a curve per d or per Si/Ni."},
+       "p(FA) on normal-probability axes, a curve per d or per Si/Ni. At most " +
+           std::to_string(kMostChartCurves) + " curves."},
       {"y-scale", "SCALE", "roc: the p(Riv.) axis, linear (default along Si/Ni) or normal."},
       {"title", "TEXT", "roc: the chart's title instead of its own."},
       {"size", "WxH",
-       QString("roc: the chart's size in pixels (points for a pdf), default %1x%2.")
-           .arg(kChartWidth)
-           .arg(kChartHeight)},
+       "roc: the chart's size in pixels (points for a pdf), default " +
+           std::to_string(kChartWidth) + "x" + std::to_string(kChartHeight) + "."},
   }};
   return options;
 }
 
-bool RocTakes(const QString& option) {
-  return kRocInputs.contains(option) ||
+bool RocTakes(const std::string& option) {
+  return std::find(kRocInputs.begin(), kRocInputs.end(), option) != kRocInputs.end() ||
          std::any_of(ChartOptions().begin(), ChartOptions().end(),
                      [&option](const ChartOption& entry) { return option == entry.name; });
 }
 
-std::optional<QString> ReadChartOptions(const QCommandLineParser& parser, const char* command,
-                                        Request& request) {
+std::optional<std::string> ReadChartOptions(const OptionValues& values, const char* command,
+                                            Request& request) {
   for (const ChartOption& option : ChartOptions()) {
-    const qsizetype given = parser.values(option.name).size();
+    const std::size_t given = values(option.name).size();
     if (given > 0 && request.command != Command::Roc) {
-      return QString("%1: %2 does not take this option").arg(Dashed(option.name), command);
+      return Dashed(option.name) + ": " + command + " does not take this option";
     }
     if (given > 1) {
-      return QString("%1: given more than once").arg(Dashed(option.name));
+      return Dashed(option.name) + ": given more than once";
     }
   }
   if (request.command != Command::Roc) {
     return std::nullopt;
   }
-  for (const auto& read : {ReadAxes, ReadInputs}) {
-    if (auto refusal = read(parser, request)) {
-      return refusal;
-    }
-  }
-  if (auto refusal = CheckCurves(request)) {
+  if (auto refusal = ReadAxes(values, request)) {
     return refusal;
   }
-  if (Given(parser, "title")) {
-    request.title = parser.value("title").toStdString();
+  Refusal refusal =
+      request.x == RocAxis::Snr ? ReadAlongSnr(values, request) : ReadAlongPfa(values, request);
+  if (!refusal) {
+    refusal = CheckCurves(request);
   }
-  for (const auto& read : {ReadSize, ReadOut}) {
-    if (auto refusal = read(parser, request)) {
-      return refusal;
-    }
+  if (!refusal) {
+    refusal = ReadSize(values, request);
   }
-  return std::nullopt;
+  if (!refusal) {
+    refusal = ReadOut(values, request);
+  }
+  request.title = ValueOf(values, "title");
+  return refusal;
 }
 
 }  // namespace kalvestro

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QCommandLineParser>
-#include <QString>
 #include <array>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cli/chart_data.h"
 #include "cli/request.h"
@@ -16,20 +17,23 @@ inline constexpr std::size_t kMostChartCurves = kChartColours;
 struct ChartOption {
   const char* name;
   const char* valueName;
-  QString description;
+  std::string description;
 };
 
-// The options that only roc takes.
+// The options that only roc takes, beside the inputs of its curves.
 const std::array<ChartOption, 5>& ChartOptions();
 
 // Whether roc takes the option: its own and the inputs of its curves.
-bool RocTakes(const QString& option);
+bool RocTakes(const std::string& option);
+
+// Every value given for an option, as the bytes given (none when it is not given).
+using OptionValues = std::function<std::vector<std::string>(const char* name)>;
 
 // Reads roc's own options into request, whose inputs are read already: checks that roc has what
-// its x axis needs, gives --pfa its default along p(FA), and that the chart can show what is asked.
-// Any other command must not be given them. Returns the one-line reason for refusing, naming the
-// option, or nothing.
-std::optional<QString> ReadChartOptions(const QCommandLineParser& parser, const char* command,
-                                        Request& request);
+// its x axis needs, gives --pfa its default along p(FA), checks that the chart can show what is
+// asked, and where it is written. Any other command must not be given them. Returns the one-line
+// reason for refusing, naming the option, or nothing.
+std::optional<std::string> ReadChartOptions(const OptionValues& values, const char* command,
+                                            Request& request);
 
 }  // namespace kalvestro

@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,11 +132,13 @@ std::string SignatureOf(const std::string& kind) {
 class ChartFileTest : public testing::TestWithParam<std::string> {};
 
 // QT_QPA_PLATFORM naming a platform that cannot start (xcb with no display) and no
-// XDG_RUNTIME_DIR: charts are drawn offscreen regardless, and Qt says nothing.
+// XDG_RUNTIME_DIR: charts are drawn offscreen regardless, and Qt says nothing, even where its
+// warnings would be fatal.
 TEST_P(ChartFileTest, IsWrittenWholeOffscreenWithNothingOnStderr) {
   Scratch folder;
   const std::string name = "roc." + GetParam();
-  const Result result = RunTable(Roc(name), folder.path(), {"QT_QPA_PLATFORM=xcb"});
+  const Result result =
+      RunTable(Roc(name), folder.path(), {"QT_QPA_PLATFORM=xcb", "QT_FATAL_WARNINGS=1"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, "");
@@ -189,12 +194,27 @@ TEST_P(ChartFileTest, OnAFullDiskFailsInOneLineAndLeavesTheOldFileAsItWas) {
   EXPECT_EQ(FilesIn(disk.path()), (std::vector<std::string>{"filler", name}));
 }
 
+// A socket and a device of the test's own, so that a fault could never replace the system's.
+void MakeSocket(const fs::path& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.native().size(), sizeof address.sun_path);
+  std::copy(path.native().begin(), path.native().end(), address.sun_path);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+  close(fd);
+}
+
 TEST(ChartTargetTest, AFifoAFolderOrADeviceIsRefusedAndLeftAsItIs) {
   Scratch folder;
   ASSERT_EQ(mkfifo((folder.path() / "fifo.svg").c_str(), 0600), 0);
   fs::create_directory(folder.path() / "folder.png");
-  fs::create_symlink("/dev/null", folder.path() / "null.pdf");
-  for (const char* name : {"fifo.svg", "folder.png", "null.pdf"}) {
+  MakeSocket(folder.path() / "socket.svg");
+  // Only root may make a device; CI runs as root.
+  ASSERT_EQ(mknod((folder.path() / "null.pdf").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0)
+      << "cannot make a device (the test needs root): " << std::strerror(errno);
+  fs::create_symlink("null.pdf", folder.path() / "link.png");
+  for (const char* name : {"fifo.svg", "folder.png", "socket.svg", "null.pdf", "link.png"}) {
     const Result result = RunTable(Roc(name), folder.path());
     EXPECT_EQ(result.status, 2) << name;
     EXPECT_TRUE(IsOneLine(result.err)) << result.err;
@@ -203,8 +223,10 @@ TEST(ChartTargetTest, AFifoAFolderOrADeviceIsRefusedAndLeftAsItIs) {
   EXPECT_TRUE(fs::is_fifo(folder.path() / "fifo.svg"));
   EXPECT_TRUE(fs::is_directory(folder.path() / "folder.png"));
   EXPECT_TRUE(fs::is_empty(folder.path() / "folder.png"));
-  EXPECT_EQ(FilesIn(folder.path()),
-            (std::vector<std::string>{"fifo.svg", "folder.png", "null.pdf"}));
+  EXPECT_TRUE(fs::is_character_file(folder.path() / "null.pdf"));
+  EXPECT_TRUE(fs::is_socket(folder.path() / "socket.svg"));
+  EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"fifo.svg", "folder.png", "link.png",
+                                                              "null.pdf", "socket.svg"}));
 }
 
 TEST(ChartTargetTest, AnExistingFileKeepsItsModeAndALinkKeepsLeadingToIt) {
@@ -326,6 +348,33 @@ TEST(ChartLegendTest, TwelveCurvesAreLabelledWholeAndAThirteenthIsRefused) {
                                    folder.path());
   EXPECT_EQ(thirteen.status, 2);
   EXPECT_EQ(thirteen.err, "kalvestro-table: --pfa: 13 curves; a chart shows at most 12\n");
+}
+
+// Under an address-space limit that lets a small chart through, a chart of 1,000,000 points runs
+// out of memory: status 1 and one line, never a signal, and the old file stays.
+TEST(ChartMemoryTest, RunningOutIsStatusOneAndOneLine) {
+#ifdef KALVESTRO_TEST_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#endif
+  Scratch folder;
+  const auto limited = [&folder](long bytes, const std::string& snr) {
+    return RunTable({"--as=" + std::to_string(bytes), "--", KALVESTRO_TABLE_PATH, "roc", "--pfa",
+                     "10", "--bw", "1000", "--rc", "10", "--snr", snr, "--out", "chart.svg"},
+                    folder.path(), {}, "/usr/bin/prlimit");
+  };
+  constexpr long kStep = 2'000'000;
+  long limit = 40'000'000;
+  while (limit < 1'000'000'000 && limited(limit, "-30:-10:1").status != 0) {
+    limit += kStep;
+  }
+  const std::string small = Slurp(folder.path() / "chart.svg");
+  ASSERT_TRUE(small.starts_with(SignatureOf("svg")));
+  const Result big = limited(limit + 4 * kStep, "-30:-10.00002:0.00002");
+  EXPECT_EQ(big.status, 1) << big.err;
+  EXPECT_TRUE(IsOneLine(big.err)) << big.err;
+  EXPECT_TRUE(big.err.starts_with("kalvestro-table: ")) << big.err;
+  EXPECT_EQ(Slurp(folder.path() / "chart.svg"), small);
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"chart.svg"});
 }
 
 struct BadChart {

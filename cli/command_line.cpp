@@ -297,7 +297,7 @@ void CheckOptionsOf(const CommandEntry& entry, const QCommandLineParser& parser)
     const std::string name = option.name;
     const bool belongs = Needs(entry, name) || (name == "format" && entry.takesFormat) ||
                          (name == "d" && entry.takesIndex) ||
-                         (entry.command == Command::Roc && RocTakes(QString(option.name)));
+                         (entry.command == Command::Roc && RocTakes(option.name));
     const qsizetype given = parser.values(option.name).size();
     if (given > 0 && !belongs) {
       Refuse(Dashed(name) + ": " + entry.name + " does not take this option");
@@ -392,8 +392,15 @@ Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
   }
   CheckRowCount(request);
   CheckIndicesFinite(request);
-  if (auto refusal = ReadChartOptions(parser, entry.name, request)) {
-    Refuse(refusal->toStdString());
+  const auto values = [&parser](const char* name) {
+    std::vector<std::string> bytes;
+    for (const QString& value : parser.values(name)) {
+      bytes.push_back(Bytes(value));
+    }
+    return bytes;
+  };
+  if (auto refusal = ReadChartOptions(values, entry.name, request)) {
+    Refuse(*refusal);
   }
   return request;
 }
@@ -424,7 +431,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                                         option.valueName));
   }
   for (const ChartOption& option : ChartOptions()) {
-    parser.addOption(QCommandLineOption(option.name, option.description, option.valueName));
+    parser.addOption(QCommandLineOption(option.name, QString::fromStdString(option.description),
+                                        option.valueName));
   }
   parser.addPositionalArgument("command", "detection, sweep, required, roc or accuracy.");
 

@@ -32,11 +32,12 @@ int fixedArgc = 1;
 char programName[] = "kalvestro-table";
 char* fixedArgv[] = {programName, nullptr};
 
-// The chart drawing makes its own application object, offscreen, from no argument of the user's.
+// The chart drawing makes its own application object, offscreen and from the same fixed
+// arguments; this process makes none, so that only roc loads Qt Gui.
 int DrawChart(const kalvestro::Request& request) {
-  const QString failure = kalvestro::WriteRocChart(request);
-  if (!failure.isEmpty()) {
-    Complain(failure.toStdString());
+  const std::string failure = kalvestro::WriteRocChart(request);
+  if (!failure.empty()) {
+    Complain(failure);
     return kFailed;
   }
   return 0;

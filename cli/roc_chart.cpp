@@ -11,18 +11,17 @@
 
 namespace kalvestro {
 
-QString WriteRocChart(const Request& request) {
+std::string WriteRocChart(const Request& request) {
   try {
     const ChartPicture picture = PictureOf(RocSeriesOf(request), request);
     std::string bytes;
     std::string failure;
     if (!DrawChart(picture, bytes, failure)) {
-      return QString::fromStdString(failure);
+      return failure;
     }
     failure = WriteWholeFile(request.out, bytes);
     if (!failure.empty()) {
-      return QString::fromStdString("--out: cannot write '" + Printable(request.out) +
-                                    "': " + failure);
+      return "--out: cannot write '" + Printable(request.out) + "': " + failure;
     }
     return {};
   } catch (const std::bad_alloc&) {

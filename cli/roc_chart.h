@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 #include "cli/request.h"
 
@@ -8,7 +8,8 @@ namespace kalvestro {
 
 // Draws the request's ROC chart (its series, see roc_series.h) with the chart drawing plugin and
 // writes it to request.out whole or not at all. Returns why it could not, in one line, or an empty
-// text. Needs no application object: the drawing makes its own, offscreen.
-QString WriteRocChart(const Request& request);
+// text; names are the bytes given. Needs no application object: the drawing makes its own,
+// offscreen.
+std::string WriteRocChart(const Request& request);
 
 }  // namespace kalvestro

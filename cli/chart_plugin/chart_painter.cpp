@@ -12,8 +12,8 @@ namespace kalvestro {
 
 namespace {
 
-// Paul Tol's muted scheme, told apart by colour-blind readers, with three more of his and a grey;
-// the lightest last.
+// Paul Tol's muted scheme, told apart by colour-blind readers, with two of his vibrant colours and
+// a grey; the lightest last.
 constexpr std::array<QRgb, 12> kPalette = {0x332288, 0xCC6677, 0x117733, 0xEE7733,
                                            0x88CCEE, 0x882255, 0x44AA99, 0x999933,
                                            0xAA4499, 0x0077BB, 0x555555, 0xDDCC77};
@@ -28,8 +28,8 @@ constexpr double kReferenceHeight = 800;
 constexpr double kTextSize = 15;
 constexpr double kTitleSize = 20;
 constexpr double kLineWidth = 2.5;
-constexpr double kSmallestText = 8;
-constexpr double kStroke = 30;  // a legend stroke's length, in text heights / 15
+constexpr double kSmallestText = 11;
+constexpr double kStroke = 30;  // a legend stroke's length beside text of kTextSize
 
 struct Fonts {
   QFont text;
@@ -41,7 +41,8 @@ Fonts FontsFor(const ChartPicture& picture) {
   const double scale = std::min(picture.width / kReferenceWidth, picture.height / kReferenceHeight);
   Fonts fonts{QGuiApplication::font(), QGuiApplication::font(), scale};
   fonts.text.setPixelSize(static_cast<int>(std::max(kSmallestText, kTextSize * scale)));
-  fonts.title.setPixelSize(static_cast<int>(std::max(kSmallestText, kTitleSize * scale)));
+  fonts.title.setPixelSize(
+      static_cast<int>(std::max(kSmallestText * kTitleSize / kTextSize, kTitleSize * scale)));
   fonts.title.setBold(true);
   return fonts;
 }
@@ -51,8 +52,7 @@ QString Text(const std::string& text) {
 }
 
 QPen LinePen(QColor colour, double width, bool dashed) {
-  QPen pen(colour, width, dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
-  return pen;
+  return QPen(colour, width, dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
 }
 
 // Where positions on the two axes land in the plot's rectangle.
@@ -73,6 +73,11 @@ class Placement {
   QRectF plot_;
 };
 
+// A legend entry's solid and dashed strokes, each followed by a quarter of its length.
+double StrokesWidth(double stroke) {
+  return 2.5 * stroke;
+}
+
 // The legend's grid: as many columns of equal width as the picture holds, labels whole.
 struct LegendLayout {
   double entryWidth;
@@ -90,7 +95,7 @@ LegendLayout LegendLayoutOf(const ChartPicture& picture, const QFontMetricsF& me
   }
   const double stroke = kStroke * metrics.height() / kTextSize;
   LegendLayout layout{};
-  layout.entryWidth = 2 * stroke + label + 3 * metrics.averageCharWidth() * 2;
+  layout.entryWidth = StrokesWidth(stroke) + label + 4 * metrics.averageCharWidth();
   layout.rowHeight = metrics.height() * 1.3;
   layout.columns = std::max(1, static_cast<int>(width / layout.entryWidth));
   const int entries = static_cast<int>(picture.legend.size());
@@ -108,7 +113,7 @@ double DrawStrokes(QPainter& painter, double x, double y, double stroke, QColor 
   const double gap = stroke / 4;
   painter.setPen(LinePen(colour, width, true));
   painter.drawLine(QPointF(x + stroke + gap, y), QPointF(x + 2 * stroke + gap, y));
-  return x + 2 * stroke + 2 * gap;
+  return x + StrokesWidth(stroke);
 }
 
 void DrawLegend(QPainter& painter, const ChartPicture& picture, const Fonts& fonts,

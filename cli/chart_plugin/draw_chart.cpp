@@ -88,6 +88,9 @@ extern "C" __attribute__((visibility("default"))) bool kalvestro_draw_chart(
     qInstallMessageHandler(kalvestro::Quiet);
     // Charts are drawn offscreen whatever platform the environment names: a file needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's own warnings are silenced above; a debugging setting must not make them end the program.
+    qunsetenv("QT_FATAL_WARNINGS");
+    qunsetenv("QT_FATAL_CRITICALS");
     int argc = 1;
     char program[sizeof kalvestro::kProgram];
     std::copy(std::begin(kalvestro::kProgram), std::end(kalvestro::kProgram), program);
