@@ -20,4 +20,10 @@ inline constexpr double kHighestRequiredSnrDb = 300;
 // are Skipped too: none of them lets p(Riv.) rise above its value at d = 0.
 SnrRequirement RequiredSnrDb(double q, double bw, double rc, double pdPercent);
 
+// True when the grid's lowest Si/Ni already reaches the target: every Si/Ni the grid holds would
+// do, so the grid gives no answer.
+inline bool ReachedAtLowestSnr(const SnrRequirement& required) {
+  return required.outcome == CalcOutcome::Computed && required.snrDb == kLowestRequiredSnrDb;
+}
+
 }  // namespace kalvestro

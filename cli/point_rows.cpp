@@ -101,8 +101,7 @@ namespace {
 
 RequiredReason WindowReason(const Requirement& found) {
   if (found.snr.outcome == CalcOutcome::Computed) {
-    return found.snr.snrDb == kLowestRequiredSnrDb ? RequiredReason::AnyGridSnr
-                                                   : RequiredReason::None;
+    return ReachedAtLowestSnr(found.snr) ? RequiredReason::AnyGridSnr : RequiredReason::None;
   }
   if (!(found.pd > found.pRivNoSignal.value)) {
     return RequiredReason::NoSignalNeeded;

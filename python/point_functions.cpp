@@ -40,8 +40,10 @@ double DetectionPercentOf(double q, double d) {
 }
 
 double RequiredSnrDbAt(double pfa, double pd, double bw, double rc) {
+  // kalvestro-table prints no Si/Ni where the grid's lowest one already reaches the target.
   const SnrRequirement required = RequiredSnrDb(Threshold(pfa), bw, rc, pd);
-  return required.outcome == CalcOutcome::Computed ? required.snrDb : kNaN;
+  return required.outcome == CalcOutcome::Computed && !ReachedAtLowestSnr(required) ? required.snrDb
+                                                                                    : kNaN;
 }
 
 double ExactRequiredSnrDbAt(double pfa, double pd, double bw, double rc) {

@@ -191,8 +191,9 @@ def required_snr_db(pfa, pd, bw, rc):
     -------
     float or ndarray of float64
         Si/Ni, in dB. NaN where ``kalvestro-table required`` prints null: where :func:`threshold`
-        is NaN, where no Si/Ni on the grid reaches `pd` (d passes 40 first), where `pd` is not
-        above p(Riv.) at d = 0 (no signal is needed) and where BW · RC is not positive.
+        is NaN, where no Si/Ni on the grid reaches `pd` (d passes 40 first), where the grid's
+        lowest, -300 dB, already reaches it (any Si/Ni would do), where `pd` is not above p(Riv.)
+        at d = 0 (no signal is needed) and where BW · RC is not positive.
 
     See Also
     --------

@@ -15,3 +15,10 @@ def shown(value: float | None) -> float:
 def window_threshold(pfa: float) -> float:
     """The window's q, where a function of p(FA) has one: 0 < p(FA) <= 49.5."""
     return shown(oracle.search_threshold(pfa)) if 0 < pfa <= oracle.largest_pfa else math.nan
+
+
+def printed_requirement(pfa: float, pd: float, bw: float, rc: float) -> float:
+    """The Si/Ni kalvestro-table required prints, NaN for null: none where the grid's lowest Si/Ni,
+    -300 dB, already reaches the target."""
+    found = shown(oracle.required_snr_db(window_threshold(pfa), bw, rc, pd))
+    return math.nan if found == -300 else found

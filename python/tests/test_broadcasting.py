@@ -8,7 +8,7 @@ import hypothesis.extra.numpy as hnp
 import numpy as np
 import pandas as pd
 import pytest
-from expected import shown, window_threshold
+from expected import printed_requirement, shown, window_threshold
 from hypothesis import given
 from hypothesis import strategies as st
 
@@ -62,7 +62,7 @@ FUNCTIONS = {
     "required_snr_db": (
         kalvestro.required_snr_db,
         [PFA, PD, SIDE, SIDE],
-        lambda pfa, pd, bw, rc: shown(oracle.required_snr_db(window_threshold(pfa), bw, rc, pd)),
+        printed_requirement,
     ),
     "exact.tail_percent": (exact.tail_percent, [Q], oracle.exact_tail_percent),
     "exact.threshold": (exact.threshold, [PFA], oracle.exact_threshold),

@@ -7,7 +7,7 @@ import math
 
 import numpy as np
 import pytest
-from expected import shown, window_threshold
+from expected import printed_requirement, shown, window_threshold
 
 import kalvestro
 import kalvestro_oracle as oracle
@@ -158,7 +158,7 @@ def test_required_snr_db_is_kalvestro_tables():
     ]
     pfa, pd, bw, rc = np.array(cases).T
     expected = [
-        shown(oracle.required_snr_db(window_threshold(pfa), bw, rc, pd))
+        printed_requirement(pfa, pd, bw, rc)
         for pfa, pd, bw, rc in cases
     ]
     results = kalvestro.required_snr_db(pfa, pd, bw, rc)
@@ -209,6 +209,8 @@ NAN_CASES = [
     (kalvestro.required_snr_db, (10, 100.01, 1000, 10)),
     (kalvestro.required_snr_db, (10, 90, -1000, 10)),
     (kalvestro.required_snr_db, (10, 90, 1000, NAN)),
+    # Met already at the grid's lowest Si/Ni, -300 dB: kalvestro-table prints no answer.
+    (kalvestro.required_snr_db, (10, 90, 1e61, 10)),
     (exact.tail_percent, (NAN,)),
     (exact.threshold, (0,)),
     (exact.threshold, (100,)),
