@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"sweep", "--pfa", "0,5", "--bw", "1000", "--rc", "1", "--snr", "-20"},
                 "the decimal point is '.'"},
         BadCase{"HelpAll", {"--help-all"}, "help-all"},
-        BadCase{"BwZero", Roc({"--bw", "0"}), "--bw: 0 is outside above 0"},
+        BadCase{"BwZero", Roc({"--bw", "0"}), "--bw: 0 is outside the values above 0"},
         BadCase{"BwNegative", Roc({"--bw", "-1000"}), "--bw: -1000"},
         BadCase{"RcZero", Roc({"--rc", "0"}), "--rc: 0"},
         BadCase{"RcInList",
