@@ -131,11 +131,6 @@ std::string Dashed(std::string_view name) {
   return "--" + std::string(name);
 }
 
-// The user's text, escaped so that the refusal stays one line.
-std::string Quoted(std::string_view text) {
-  return "'" + Printable(text) + "'";
-}
-
 // What a refusal adds when the option's text holds a comma that may be a decimal one.
 std::string CommaHint(std::string_view whole) {
   return whole.find(',') == std::string_view::npos
