@@ -32,11 +32,6 @@ std::string Dashed(const std::string& name) {
   return "--" + name;
 }
 
-// The user's text as a refusal shows it, on one line.
-std::string Quoted(const std::string& text) {
-  return "'" + Printable(text) + "'";
-}
-
 // The one value of an option, or empty when it is not given.
 std::string ValueOf(const OptionValues& values, const char* name) {
   const std::vector<std::string> given = values(name);

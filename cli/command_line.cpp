@@ -131,11 +131,6 @@ std::string Dashed(std::string_view name) {
   return "--" + std::string(name);
 }
 
-// The user's text, escaped so that the refusal stays one line.
-std::string Quoted(std::string_view text) {
-  return "'" + Printable(text) + "'";
-}
-
 // What a refusal adds when the option's text holds a comma that may be a decimal one.
 std::string CommaHint(std::string_view whole) {
   return whole.find(',') == std::string_view::npos
@@ -239,9 +234,9 @@ std::string PdBounds(double pd) {
   return pd > 0 && pd <= kLargestPd ? "" : "0 < p(Riv.) <= " + Number(kLargestPd);
 }
 
-// At or below 0 the window gives no d, and so nothing at all.
+// At 0 the window gives no d, and below it a d whose p(Riv.) it leaves blank.
 std::string PositiveBounds(double value) {
-  return value > 0 ? "" : "above 0, where the window gives a d";
+  return value > 0 ? "" : "the values above 0, where the window gives a p(Riv.)";
 }
 
 std::string IndexBounds(double d) {

@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"sweep", "--pfa", "0,5", "--bw", "1000", "--rc", "1", "--snr", "-20"},
                 "the decimal point is '.'"},
         BadCase{"HelpAll", {"--help-all"}, "help-all"},
-        BadCase{"BwZero", Roc({"--bw", "0"}), "--bw: 0 is outside above 0"},
+        BadCase{"BwZero", Roc({"--bw", "0"}), "--bw: 0 is outside the values above 0"},
         BadCase{"BwNegative", Roc({"--bw", "-1000"}), "--bw: -1000"},
         BadCase{"RcZero", Roc({"--rc", "0"}), "--rc: 0"},
         BadCase{"RcInList",
@@ -470,8 +470,8 @@ TEST(RangeTest, EveryPointIsTheDecimalTyped) {
   ASSERT_EQ(rows.size(), 402U);
   for (std::size_t k = 0; k <= 400; ++k) {
     const int tenths = 400 - static_cast<int>(k);
-    const std::string typed =
-        (tenths > 0 ? "-" : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    std::string typed = tenths > 0 ? "-" : "";
+    typed.append(std::to_string(tenths / 10)).append(1, '.').append(std::to_string(tenths % 10));
     const Result point = RunTable({"detection", "--pfa", "10", "--bw", "1000", "--rc", "10",
                                    "--snr", QString::fromStdString(typed), "--format", "csv"});
     ASSERT_EQ(point.exitCode, 0) << point.err;
