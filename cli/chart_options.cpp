@@ -232,7 +232,8 @@ const std::array<ChartOption, 5>& ChartOptions() {
       {"title", "TEXT", "roc: the chart's title instead of its own."},
       {"size", "WxH",
        "roc: the chart's size in pixels (points for a pdf), default " +
-           std::to_string(kChartWidth) + "x" + std::to_string(kChartHeight) + "."},
+           std::to_string(kChartWidth) + "x" + std::to_string(kChartHeight) + ", each side from " +
+           std::to_string(kSmallestSide) + " to " + std::to_string(kLargestSide) + "."},
   }};
   return options;
 }

@@ -113,6 +113,7 @@ std::string Description() {
          "Numbers take '.' as the decimal point and may have an exponent. Text and markdown show "
          "q,\n"
          "d and p(Riv.) as the window shows them; csv and json carry every number in full.\n"
+         "An option takes one dash or two: -d is --d, -x is --x.\n"
          "\n"
          "Exit status: 0 done, 1 the output could not be written (or memory ran out), 2 a bad\n"
          "command line.";

@@ -236,6 +236,12 @@ TEST_P(HelpTest, NamesTheProgramAndEveryCommand) {
 
 INSTANTIATE_TEST_SUITE_P(Options, HelpTest, testing::Values("--help", "-h"));
 
+// What --help promises about the chart's size is what the program takes: 300 to 10000 a side.
+TEST(HelpTest, StatesTheChartSizesTaken) {
+  EXPECT_NE(RunTable({"--help"}).out.find("each side from 300 to 10000."), std::string::npos);
+  EXPECT_NE(RunTable({"--help"}).out.find("-d is --d, -x is --x"), std::string::npos);
+}
+
 // The locale must not change a single character of the output. The Italian locale is the build's
 // own (LOCPATH), so the test runs the same on a machine that never generated one.
 QProcessEnvironment ItalianEnvironment() {
