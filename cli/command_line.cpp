@@ -270,8 +270,18 @@ Format FormatOf(std::string_view text) {
   Refuse("--format: " + Quoted(text) + " is not one of text, csv, json, markdown");
 }
 
+// "detection, sweep, required, roc or accuracy", from the table.
+std::string CommandNames() {
+  std::string names;
+  for (std::size_t i = 0; i < Commands().size(); ++i) {
+    names += (i == 0 ? "" : i + 1 == Commands().size() ? " or " : ", ");
+    names += Commands()[i].name;
+  }
+  return names;
+}
+
 const CommandEntry& CommandOf(const QStringList& positional) {
-  const std::string names = "detection, sweep, required, roc or accuracy";
+  const std::string names = CommandNames();
   if (positional.isEmpty()) {
     Refuse("no command given (" + names + "; see --help)");
   }
@@ -435,7 +445,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     parser.addOption(QCommandLineOption(option.name, QString::fromStdString(option.description),
                                         option.valueName));
   }
-  parser.addPositionalArgument("command", "detection, sweep, required, roc or accuracy.");
+  parser.addPositionalArgument("command", QString::fromStdString(CommandNames() + "."));
 
   QStringList characters;
   for (const std::string& argument : arguments) {
