@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "arith/detection_index.h"
@@ -416,7 +417,24 @@ Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
   return request;
 }
 
-// Qt's "Unknown option 'x'." in the style of the program's other messages.
+// Qt names an unknown option without its dashes: name it as typed, "--bogus" or "-bogus".
+std::optional<std::string> UnknownOption(const QCommandLineParser& parser,
+                                         const std::vector<std::string>& arguments) {
+  if (parser.unknownOptionNames().isEmpty()) {
+    return std::nullopt;
+  }
+  const std::string name = Bytes(parser.unknownOptionNames().front());
+  for (const std::string& argument : arguments) {
+    const std::string typed = argument.substr(0, argument.find('='));
+    const std::size_t dashes = typed.find_first_not_of('-');
+    if ((dashes == 1 || dashes == 2) && typed.substr(dashes) == name) {
+      return "unknown option " + Quoted(typed);
+    }
+  }
+  return std::nullopt;
+}
+
+// Qt's "Missing value after '--pfa'." in the style of the program's other messages.
 std::string ParserError(const QCommandLineParser& parser) {
   std::string reason = Printable(Bytes(parser.errorText()));
   if (!reason.empty()) {
@@ -453,7 +471,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   using Action = ParsedCommandLine::Action;
   if (!parser.parse(characters)) {
-    return {Action::Refuse, ParserError(parser), {}};
+    return {Action::Refuse, UnknownOption(parser, arguments).value_or(ParserError(parser)), {}};
   }
   if (parser.isSet(help)) {
     // Parsing comes before any application object, so Qt cannot name the program itself.
