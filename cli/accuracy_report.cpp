@@ -232,8 +232,8 @@ ReportSection MaximaSection(const Measured& m) {
   const std::string belowHighestQ = " where q < " + Shown(t.highestQ.value);
   ReportSection section{"maxima",
                         "The largest differences",
-                        {"Each over a grid: p(FA) 1e-06 to 49.5 is " + std::to_string(m.finePfas) +
-                         " p(FA), " + kFinePfaGridLongText + "."},
+                        {"Each over a grid: " + std::string(kFinePfaGridText) + " is " +
+                         std::to_string(m.finePfas) + " p(FA), " + kFinePfaGridLongText + "."},
                         {{"measure", "measure", Style::Words},
                          {"over", "grid", Style::Words},
                          {"value", "value", Style::Value},
