@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "cli/byte_text.h"
+#include "cli/refusal_text.h"
 #include "cli/roc_picture.h"
 #include "cli/roc_series.h"
 #include "cli/whole_file.h"
@@ -27,15 +27,6 @@ constexpr std::array<PfaStretch, 2> kDefaultPfas = {{{10, 1000, 1000}, {101, 495
 const std::vector<std::string> kRocInputs = {"pfa", "bw", "rc", "snr", "d"};
 
 using Refusal = std::optional<std::string>;
-
-std::string Dashed(const std::string& name) {
-  return "--" + name;
-}
-
-// The user's text as a refusal shows it, on one line.
-std::string Quoted(const std::string& text) {
-  return "'" + Printable(text) + "'";
-}
 
 // The one value of an option, or empty when it is not given.
 std::string ValueOf(const OptionValues& values, const char* name) {

@@ -15,6 +15,7 @@
 #include "cli/byte_text.h"
 #include "cli/chart_options.h"
 #include "cli/number_text.h"
+#include "cli/refusal_text.h"
 #include "cli/strict_number.h"
 #include "cli/value_range.h"
 #include "kalvestro_version.h"
@@ -127,15 +128,6 @@ struct Refusal {
 
 [[noreturn]] void Refuse(std::string reason) {
   throw Refusal{std::move(reason)};
-}
-
-std::string Dashed(std::string_view name) {
-  return "--" + std::string(name);
-}
-
-// The user's text, escaped so that the refusal stays one line.
-std::string Quoted(std::string_view text) {
-  return "'" + Printable(text) + "'";
 }
 
 // What a refusal adds when the option's text holds a comma that may be a decimal one.
