@@ -190,7 +190,8 @@ std::vector<double> RangeOf(std::string_view option, std::string_view text,
          " points");
 }
 
-// The values of a LIST, ranges expanded, each checked by accepted.
+// The values of a LIST, ranges expanded, each checked by accepted: "" for a value it takes, else
+// what follows "VALUE is" in the refusal.
 template <typename Accepted>
 std::vector<double> ListOf(std::string_view option, std::string_view whole, Inputs inputs,
                            Accepted accepted) {
@@ -219,28 +220,28 @@ std::vector<double> ListOf(std::string_view option, std::string_view whole, Inpu
   }
   for (double value : values) {
     if (const std::string bounds = accepted(value); !bounds.empty()) {
-      Refuse(Dashed(option) + ": " + Number(value) + " is outside " + bounds + CommaHint(whole));
+      Refuse(Dashed(option) + ": " + Number(value) + " is " + bounds + CommaHint(whole));
     }
   }
   return values;
 }
 
 std::string PfaBounds(double pfa) {
-  return pfa > 0 && pfa <= kLargestPfa ? "" : "0 < p(FA) <= " + Number(kLargestPfa);
+  return pfa > 0 && pfa <= kLargestPfa ? "" : "outside 0 < p(FA) <= " + Number(kLargestPfa);
 }
 
 std::string PdBounds(double pd) {
-  return pd > 0 && pd <= kLargestPd ? "" : "0 < p(Riv.) <= " + Number(kLargestPd);
+  return pd > 0 && pd <= kLargestPd ? "" : "outside 0 < p(Riv.) <= " + Number(kLargestPd);
 }
 
 // At 0 the window gives no d, and below it a d whose p(Riv.) it leaves blank.
 std::string PositiveBounds(double value) {
-  return value > 0 ? "" : "the values above 0, where the window gives a p(Riv.)";
+  return value > 0 ? "" : "not above 0, where the window gives a p(Riv.)";
 }
 
 std::string IndexBounds(double d) {
   return IndexInRange(d) ? ""
-                         : Number(kLowestD) + " <= d <= " + Number(kHighestD) +
+                         : "outside " + Number(kLowestD) + " <= d <= " + Number(kHighestD) +
                                ", where the window gives a p(Riv.)";
 }
 
