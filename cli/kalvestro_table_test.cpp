@@ -285,7 +285,7 @@ TEST(OutputFailureTest, AFullDiskIsAFailure) {
   ASSERT_TRUE(process.waitForFinished(120'000));
   EXPECT_EQ(process.exitCode(), 1);
   EXPECT_EQ(process.readAllStandardError().toStdString(),
-            "kalvestro-table: cannot write the output\n");
+            "kalvestro-table: cannot write the output: No space left on device\n");
 }
 
 QStringList FilesIn(const QTemporaryDir& folder) {
@@ -724,7 +724,7 @@ TEST_P(ClosedPipeTest, EndsWithSigpipeOrStatusOne) {
   EXPECT_EQ(RunIntoClosedPipe(GetParam(), false, &err), 128 + SIGPIPE);
   err.clear();
   EXPECT_EQ(RunIntoClosedPipe(GetParam(), true, &err), 1);
-  EXPECT_EQ(err, "kalvestro-table: cannot write the output\n");
+  EXPECT_EQ(err, "kalvestro-table: cannot write the output: Broken pipe\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, ClosedPipeTest,
@@ -744,7 +744,7 @@ TEST_P(FullDiskTest, IsAFailure) {
   ASSERT_TRUE(process.waitForFinished(120'000));
   EXPECT_EQ(process.exitCode(), 1);
   EXPECT_EQ(process.readAllStandardError().toStdString(),
-            "kalvestro-table: cannot write the output\n");
+            "kalvestro-table: cannot write the output: No space left on device\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, FullDiskTest,
