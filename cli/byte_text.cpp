@@ -99,4 +99,13 @@ std::string Printable(std::string_view bytes) {
   return text;
 }
 
+std::string Quoted(std::string_view bytes) {
+  // Appended rather than added up: GCC's inlining of "'" + text + "'" warns falsely at -O3.
+  const std::string printable = Printable(bytes);
+  std::string quoted;
+  quoted.reserve(printable.size() + 2);
+  quoted.append(1, '\'').append(printable).append(1, '\'');
+  return quoted;
+}
+
 }  // namespace kalvestro

@@ -19,4 +19,7 @@ std::string BytesOfText(const QString& text);
 // line to show whatever a name holds.
 std::string Printable(std::string_view bytes);
 
+// Printable(bytes) between single quotes, as a refusal shows what the user typed.
+std::string Quoted(std::string_view bytes);
+
 }  // namespace kalvestro

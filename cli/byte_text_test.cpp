@@ -42,5 +42,11 @@ TEST(ByteTextTest, PrintableIsOneLineOfWhatTheBytesHold) {
   EXPECT_EQ(Printable("\xed\xa0\x80"), "\\xed\\xa0\\x80");
 }
 
+TEST(ByteTextTest, QuotedIsPrintableBetweenQuotes) {
+  EXPECT_EQ(Quoted(""), "''");
+  EXPECT_EQ(Quoted("10,5"), "'10,5'");
+  EXPECT_EQ(Quoted("a\nb\xff"), "'a\\nb\\xff'");
+}
+
 }  // namespace
 }  // namespace kalvestro

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "cli/byte_text.h"
 #include "cli/refusal_text.h"
 #include "cli/roc_picture.h"
 #include "cli/roc_series.h"

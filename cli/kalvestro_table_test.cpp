@@ -482,8 +482,8 @@ TEST(RangeTest, EveryPointIsTheDecimalTyped) {
   ASSERT_EQ(rows.size(), 402U);
   for (std::size_t k = 0; k <= 400; ++k) {
     const int tenths = 400 - static_cast<int>(k);
-    const std::string typed =
-        (tenths > 0 ? "-" : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    std::string typed = tenths > 0 ? "-" : "";
+    typed.append(std::to_string(tenths / 10)).append(1, '.').append(std::to_string(tenths % 10));
     const Result point = RunTable({"detection", "--pfa", "10", "--bw", "1000", "--rc", "10",
                                    "--snr", QString::fromStdString(typed), "--format", "csv"});
     ASSERT_EQ(point.exitCode, 0) << point.err;

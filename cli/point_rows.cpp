@@ -5,9 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "analysis/exact_theory.h"
+#include "analysis/detection_curve.h"
 #include "analysis/partial_sums.h"
-#include "analysis/sweep.h"
 #include "arith/detection_index.h"
 
 namespace kalvestro {
@@ -19,31 +18,16 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // small.
 constexpr std::size_t kBlockRows = 16384;
 
-// The thresholds of every p(FA), searched once each.
-struct Thresholds {
-  std::vector<double> window, exact;
-};
-
-Thresholds ThresholdsOf(std::span<const double> pfas) {
-  Thresholds thresholds;
-  for (double pfa : pfas) {
-    thresholds.window.push_back(ThresholdFor(pfa));
-    thresholds.exact.push_back(ExactThreshold(pfa));
-  }
-  return thresholds;
-}
-
 // Fills p(Riv.) and the exact p(D) of rows whose d are set, at one p(FA).
 void Detect(std::span<SweepRow> rows, std::vector<double>& indices) {
   indices.clear();
-  // A Skipped index sweeps as NaN, which the sweep skips in turn.
   for (const SweepRow& row : rows) {
-    indices.push_back(row.d.outcome == CalcOutcome::Computed ? row.d.value : kNaN);
+    indices.push_back(IndexOrNaN(row.d));
   }
-  const std::vector<Calculation> pRiv = SweepDetectionPercent(rows.front().q, indices);
+  const DetectionCurve curve = DetectionAlong({rows.front().q, rows.front().qExact}, indices);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    rows[i].pRiv = pRiv[i];
-    rows[i].pExact = ExactDetectionPercent(rows[i].qExact, indices[i]);
+    rows[i].pRiv = curve.pRiv[i];
+    rows[i].pExact = curve.pExact[i];
   }
 }
 
@@ -59,12 +43,12 @@ void InBlocks(std::size_t size, Each each) {
 
 void SweepRows(const Request& request,
                const std::function<void(std::span<const SweepRow>)>& block) {
-  const Thresholds thresholds = ThresholdsOf(request.pfas);
   std::vector<SweepRow> rows;
   std::vector<double> indices;
-  for (std::size_t p = 0; p < request.pfas.size(); ++p) {
-    const SweepRow base{
-        request.pfas[p], thresholds.window[p], thresholds.exact[p], kNaN, kNaN, kNaN, {}, {}, kNaN};
+  for (double pfa : request.pfas) {
+    // Each p(FA) is searched once, for all its rows.
+    const Thresholds q = ThresholdsFor(pfa);
+    const SweepRow base{pfa, q.window, q.exact, kNaN, kNaN, kNaN, {}, {}, kNaN};
     const auto emit = [&] {
       Detect(rows, indices);
       block(rows);
@@ -138,15 +122,14 @@ RequiredRow RowOf(Requirement found) {
 
 void RequiredRows(const Request& request,
                   const std::function<void(std::span<const RequiredRow>)>& block) {
-  const Thresholds thresholds = ThresholdsOf(request.pfas);
+  const std::vector<double> thresholds = SearchThresholds(request.pfas);
   std::vector<RequiredRow> rows;
   rows.reserve(kBlockRows);
   for (std::size_t p = 0; p < request.pfas.size(); ++p) {
     for (double pd : request.pds) {
       for (double bw : request.bws) {
         for (double rc : request.rcs) {
-          rows.push_back(
-              RowOf(FindRequirementAt(request.pfas[p], thresholds.window[p], pd, bw, rc)));
+          rows.push_back(RowOf(FindRequirementAt(request.pfas[p], thresholds[p], pd, bw, rc)));
           if (rows.size() == kBlockRows) {
             block(rows);
             rows.clear();

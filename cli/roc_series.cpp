@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "analysis/exact_theory.h"
-#include "analysis/partial_sums.h"
-#include "analysis/sweep.h"
+#include "analysis/detection_curve.h"
 #include "arith/detection_index.h"
 #include "cli/number_text.h"
 
@@ -77,10 +75,6 @@ std::string LabelOf(const std::vector<Input>& inputs, const Naming& naming,
   return label;
 }
 
-double IndexOrNaN(Calculation d) {
-  return d.outcome == CalcOutcome::Computed ? d.value : kNaN;
-}
-
 double PercentOrNaN(Calculation p) {
   return p.outcome == CalcOutcome::Computed ? p.value : kNaN;
 }
@@ -106,16 +100,13 @@ RocSeries AlongSnr(const Request& request) {
     for (double snr : request.snrDb) {
       d.push_back(IndexOrNaN(DetectionIndex(bw, rc, snr)));
     }
-    const std::vector<Calculation> pRiv = SweepDetectionPercent(ThresholdFor(pfa), d);
-    const double exactQ = ExactThreshold(pfa);
+    DetectionCurve curve = DetectionAlong(ThresholdsFor(pfa), d);
     std::vector<double> window;
-    std::vector<double> exact;
-    for (std::size_t i = 0; i < d.size(); ++i) {
-      window.push_back(PercentOrNaN(pRiv[i]));
-      exact.push_back(ExactDetectionPercent(exactQ, d[i]));
+    for (Calculation p : curve.pRiv) {
+      window.push_back(PercentOrNaN(p));
     }
     AddPair(series, LabelOf(inputs, naming, combination), request.snrDb, std::move(window),
-            std::move(exact));
+            std::move(curve.pExact));
   }
   return series;
 }
@@ -144,17 +135,17 @@ RocSeries AlongPfa(const Request& request) {
                                                              request.snrDb[combination[2]])));
   }
   // The window's q for each p(FA) asked: its steps, and its pin below 0.1322 %, show.
-  const std::vector<double> thresholds = SearchThresholds(request.pfas);
-  std::vector<double> exactThresholds;
+  std::vector<Thresholds> thresholds;
   for (double pfa : request.pfas) {
-    exactThresholds.push_back(ExactThreshold(pfa));
+    thresholds.push_back(ThresholdsFor(pfa));
   }
   for (std::size_t k = 0; k < combinations.size(); ++k) {
     std::vector<double> window;
     std::vector<double> exact;
-    for (std::size_t i = 0; i < thresholds.size(); ++i) {
-      window.push_back(PercentOrNaN(DetectionPercentAt(thresholds[i], d[k])));
-      exact.push_back(ExactDetectionPercent(exactThresholds[i], d[k]));
+    for (const Thresholds& q : thresholds) {
+      const Detection at = DetectionAt(q, d[k]);
+      window.push_back(PercentOrNaN(at.pRiv));
+      exact.push_back(at.pExact);
     }
     std::vector<std::size_t> labelCombination = combinations[k];
     if (!ByIndex(request)) {

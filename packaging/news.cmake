@@ -2,7 +2,8 @@
 #
 # kalvestro_read_news(<NEWS.md> <maintainer>) sets:
 #   KALVESTRO_RELEASE_DATE        the newest release's date, YYYY-MM-DD
-#   KALVESTRO_RELEASE_EPOCH       midnight UTC of that date, in seconds since 1970
+#   KALVESTRO_RELEASE_EPOCH       that date's changelog time (midnight UTC, plus a second for each
+#                                 earlier release of that day), in seconds since 1970
 #   KALVESTRO_DEBIAN_CHANGELOG    every release, in the format of a Debian changelog
 #   KALVESTRO_APPSTREAM_RELEASES  every release, as AppStream <release> elements
 # and stops the configure step when the newest release is not the project's version, so that the
@@ -62,6 +63,13 @@ function(kalvestro_read_news news maintainer)
   string(REPLACE "\n" ";" lines "${text}")
 
   set(heading "^## ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
+  # Every release's date, newest first, to tell how many earlier releases share a release's day.
+  set(dates "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "${heading}")
+      list(APPEND dates "${CMAKE_MATCH_2}-${CMAKE_MATCH_3}-${CMAKE_MATCH_4}")
+    endif()
+  endforeach()
   set(version "")
   set(newest "")
   set(item "")
@@ -80,11 +88,25 @@ function(kalvestro_read_news news maintainer)
       list(GET weekdays ${weekday} weekday)
       math(EXPR month_index "${month} - 1")
       list(GET months ${month_index} month_name)
-      set(debian_date "${weekday}, ${day} ${month_name} ${year} 00:00:00 +0000")
+      # Releases of one day follow each other by the second, so that each changelog entry (and
+      # each build's timestamp) is newer than the one before it, as Debian's tools require.
+      list(POP_FRONT dates)
+      set(earlier_that_day 0)
+      foreach(earlier IN LISTS dates)
+        if(earlier STREQUAL date)
+          math(EXPR earlier_that_day "${earlier_that_day} + 1")
+        endif()
+      endforeach()
+      if(earlier_that_day LESS 10)
+        set(seconds "0${earlier_that_day}")
+      else()
+        set(seconds "${earlier_that_day}")
+      endif()
+      set(debian_date "${weekday}, ${day} ${month_name} ${year} 00:00:${seconds} +0000")
       if(newest STREQUAL "")
         set(newest ${version})
         set(KALVESTRO_RELEASE_DATE ${date} PARENT_SCOPE)
-        math(EXPR epoch "${days} * 86400")
+        math(EXPR epoch "${days} * 86400 + ${earlier_that_day}")
         set(KALVESTRO_RELEASE_EPOCH ${epoch} PARENT_SCOPE)
       endif()
       set(release_items "")

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/exact_theory.h"
-#include "analysis/operating_points.h"
+#include "analysis/detection_curve.h"
+#include "arith/detection_index.h"
 #include "cli/value_range.h"
 
 namespace {
@@ -101,35 +101,38 @@ int main(int argc, char** argv) {
   }
   const double bw = Number(argv[2]);
   const double rc = Number(argv[3]);
-  const std::vector<kalvestro::OperatingPoint> points =
-      kalvestro::OperatingPoints(pfas, bw, rc, snr.points);
-  std::vector<double> exactQ;
-  for (double pfa : pfas) {
-    exactQ.push_back(kalvestro::ExactThreshold(pfa));
+  std::vector<kalvestro::Calculation> indices;
+  std::vector<double> d;
+  for (double point : snr.points) {
+    indices.push_back(kalvestro::DetectionIndex(bw, rc, point));
+    d.push_back(kalvestro::IndexOrNaN(indices.back()));
   }
   std::string out = "[\n";
-  out.reserve(points.size() * kRowBytes);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const kalvestro::OperatingPoint& point = points[i];
-    out += "  {\"pfa\": ";
-    Append(out, point.pfa);
-    out += ", \"q\": ";
-    Append(out, point.q);
-    out += ", \"snr_db\": ";
-    Append(out, point.snrDb);
-    out += ", \"d\": ";
-    Append(out, point.d);
-    out += ", \"p_riv\": ";
-    Append(out, point.pRiv);
-    out += ", \"p_exact\": ";
-    Append(out, point.pExact);
-    out += ", \"bw\": ";
-    Append(out, bw);
-    out += ", \"rc\": ";
-    Append(out, rc);
-    out += ", \"q_exact\": ";
-    Append(out, exactQ[i / snr.points.size()]);
-    out += i + 1 < points.size() ? "},\n" : "}\n";
+  out.reserve(pfas.size() * d.size() * kRowBytes);
+  for (std::size_t p = 0; p < pfas.size(); ++p) {
+    const kalvestro::Thresholds q = kalvestro::ThresholdsFor(pfas[p]);
+    const kalvestro::DetectionCurve curve = kalvestro::DetectionAlong(q, d);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      out += "  {\"pfa\": ";
+      Append(out, pfas[p]);
+      out += ", \"q\": ";
+      Append(out, q.window);
+      out += ", \"snr_db\": ";
+      Append(out, snr.points[i]);
+      out += ", \"d\": ";
+      Append(out, indices[i]);
+      out += ", \"p_riv\": ";
+      Append(out, curve.pRiv[i]);
+      out += ", \"p_exact\": ";
+      Append(out, curve.pExact[i]);
+      out += ", \"bw\": ";
+      Append(out, bw);
+      out += ", \"rc\": ";
+      Append(out, rc);
+      out += ", \"q_exact\": ";
+      Append(out, q.exact);
+      out += p + 1 < pfas.size() || i + 1 < d.size() ? "},\n" : "}\n";
+    }
   }
   out += "]\n";
   WriteAll(out);
