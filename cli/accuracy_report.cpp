@@ -113,10 +113,10 @@ ReportSection Introduction() {
            "fixed-step rectangle-rule estimate of erf; kalvestro-table prints exactly those "
            "numbers, bit for bit what the window computes. This report measures how far they "
            "stand from the exact normal theory (erfc and its inverse from Boost.Math), on the "
-           "grids named in each section. It is the output of `kalvestro-table accuracy --format "
-           "markdown`; `--format csv` or `json` gives its tables and notes as one table, a row "
-           "for each, named by its section. p(FA), p(Riv.), p(D) and their differences are in "
-           "percent or percentage points, Si/Ni in dB."},
+           "grids named in each section. `kalvestro-table accuracy` prints it as text, or with "
+           "`--format markdown` as markdown; `--format csv` or `json` gives its tables and notes "
+           "as one table, a row for each, named by its section. p(FA), p(Riv.), p(D) and their "
+           "differences are in percent or percentage points, Si/Ni in dB."},
           {},
           {},
           {}};
@@ -232,8 +232,8 @@ ReportSection MaximaSection(const Measured& m) {
   const std::string belowHighestQ = " where q < " + Shown(t.highestQ.value);
   ReportSection section{"maxima",
                         "The largest differences",
-                        {"Each over a grid: p(FA) 1e-06 to 49.5 is " + std::to_string(m.finePfas) +
-                         " p(FA), " + kFinePfaGridLongText + "."},
+                        {"Each over a grid: " + std::string(kFinePfaGridText) + " is " +
+                         std::to_string(m.finePfas) + " p(FA), " + kFinePfaGridLongText + "."},
                         {{"measure", "measure", Style::Words},
                          {"over", "grid", Style::Words},
                          {"value", "value", Style::Value},

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "cli/byte_text.h"
+#include "cli/refusal_text.h"
 #include "cli/roc_picture.h"
 #include "cli/roc_series.h"
 #include "cli/whole_file.h"
@@ -27,10 +28,6 @@ constexpr std::array<PfaStretch, 2> kDefaultPfas = {{{10, 1000, 1000}, {101, 495
 const std::vector<std::string> kRocInputs = {"pfa", "bw", "rc", "snr", "d"};
 
 using Refusal = std::optional<std::string>;
-
-std::string Dashed(const std::string& name) {
-  return "--" + name;
-}
 
 // The one value of an option, or empty when it is not given.
 std::string ValueOf(const OptionValues& values, const char* name) {
@@ -227,7 +224,8 @@ const std::array<ChartOption, 5>& ChartOptions() {
       {"title", "TEXT", "roc: the chart's title instead of its own."},
       {"size", "WxH",
        "roc: the chart's size in pixels (points for a pdf), default " +
-           std::to_string(kChartWidth) + "x" + std::to_string(kChartHeight) + "."},
+           std::to_string(kChartWidth) + "x" + std::to_string(kChartHeight) + ", each side from " +
+           std::to_string(kSmallestSide) + " to " + std::to_string(kLargestSide) + "."},
   }};
   return options;
 }

@@ -428,6 +428,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadChart{"UnknownScale", RocWith({"--y-scale", "log"}), "--y-scale: 'log'"},
         BadChart{"SizeTooSmall", RocWith({"--size", "10x10"}), "--size: '10x10'"},
         BadChart{"SizeTooLarge", RocWith({"--size", "100000x800"}), "--size"},
+        BadChart{"SizeJustTooNarrow", RocWith({"--size", "299x800"}), "--size: '299x800'"},
+        BadChart{"SizeJustTooTall", RocWith({"--size", "800x10001"}), "--size: '800x10001'"},
         BadChart{"SizeOneNumber", RocWith({"--size", "1200"}), "--size"},
         BadChart{"SizeNegative", RocWith({"--size", "-1200x800"}), "--size"},
         BadChart{"OutExtension", RocWith({"--out", "chart.jpg"}), "--out: 'chart.jpg'"},

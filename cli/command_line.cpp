@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "arith/detection_index.h"
@@ -14,6 +15,7 @@
 #include "cli/byte_text.h"
 #include "cli/chart_options.h"
 #include "cli/number_text.h"
+#include "cli/refusal_text.h"
 #include "cli/strict_number.h"
 #include "cli/value_range.h"
 #include "kalvestro_version.h"
@@ -113,6 +115,7 @@ std::string Description() {
          "Numbers take '.' as the decimal point and may have an exponent. Text and markdown show "
          "q,\n"
          "d and p(Riv.) as the window shows them; csv and json carry every number in full.\n"
+         "An option takes one dash or two: -d is --d, -x is --x.\n"
          "\n"
          "Exit status: 0 done, 1 the output could not be written (or memory ran out), 2 a bad\n"
          "command line.";
@@ -125,10 +128,6 @@ struct Refusal {
 
 [[noreturn]] void Refuse(std::string reason) {
   throw Refusal{std::move(reason)};
-}
-
-std::string Dashed(std::string_view name) {
-  return "--" + std::string(name);
 }
 
 // What a refusal adds when the option's text holds a comma that may be a decimal one.
@@ -191,7 +190,8 @@ std::vector<double> RangeOf(std::string_view option, std::string_view text,
          " points");
 }
 
-// The values of a LIST, ranges expanded, each checked by accepted.
+// The values of a LIST, ranges expanded, each checked by accepted: "" for a value it takes, else
+// what follows "VALUE is" in the refusal.
 template <typename Accepted>
 std::vector<double> ListOf(std::string_view option, std::string_view whole, Inputs inputs,
                            Accepted accepted) {
@@ -220,28 +220,28 @@ std::vector<double> ListOf(std::string_view option, std::string_view whole, Inpu
   }
   for (double value : values) {
     if (const std::string bounds = accepted(value); !bounds.empty()) {
-      Refuse(Dashed(option) + ": " + Number(value) + " is outside " + bounds + CommaHint(whole));
+      Refuse(Dashed(option) + ": " + Number(value) + " is " + bounds + CommaHint(whole));
     }
   }
   return values;
 }
 
 std::string PfaBounds(double pfa) {
-  return pfa > 0 && pfa <= kLargestPfa ? "" : "0 < p(FA) <= " + Number(kLargestPfa);
+  return pfa > 0 && pfa <= kLargestPfa ? "" : "outside 0 < p(FA) <= " + Number(kLargestPfa);
 }
 
 std::string PdBounds(double pd) {
-  return pd > 0 && pd <= kLargestPd ? "" : "0 < p(Riv.) <= " + Number(kLargestPd);
+  return pd > 0 && pd <= kLargestPd ? "" : "outside 0 < p(Riv.) <= " + Number(kLargestPd);
 }
 
 // At 0 the window gives no d, and below it a d whose p(Riv.) it leaves blank.
 std::string PositiveBounds(double value) {
-  return value > 0 ? "" : "the values above 0, where the window gives a p(Riv.)";
+  return value > 0 ? "" : "not above 0, where the window gives a p(Riv.)";
 }
 
 std::string IndexBounds(double d) {
   return IndexInRange(d) ? ""
-                         : Number(kLowestD) + " <= d <= " + Number(kHighestD) +
+                         : "outside " + Number(kLowestD) + " <= d <= " + Number(kHighestD) +
                                ", where the window gives a p(Riv.)";
 }
 
@@ -264,8 +264,18 @@ Format FormatOf(std::string_view text) {
   Refuse("--format: " + Quoted(text) + " is not one of text, csv, json, markdown");
 }
 
+// "detection, sweep, required, roc or accuracy", from the table.
+std::string CommandNames() {
+  std::string names;
+  for (std::size_t i = 0; i < Commands().size(); ++i) {
+    names += (i == 0 ? "" : i + 1 == Commands().size() ? " or " : ", ");
+    names += Commands()[i].name;
+  }
+  return names;
+}
+
 const CommandEntry& CommandOf(const QStringList& positional) {
-  const std::string names = "detection, sweep, required, roc or accuracy";
+  const std::string names = CommandNames();
   if (positional.isEmpty()) {
     Refuse("no command given (" + names + "; see --help)");
   }
@@ -400,7 +410,24 @@ Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
   return request;
 }
 
-// Qt's "Unknown option 'x'." in the style of the program's other messages.
+// Qt names an unknown option without its dashes: name it as typed, "--bogus" or "-bogus".
+std::optional<std::string> UnknownOption(const QCommandLineParser& parser,
+                                         const std::vector<std::string>& arguments) {
+  if (parser.unknownOptionNames().isEmpty()) {
+    return std::nullopt;
+  }
+  const std::string name = Bytes(parser.unknownOptionNames().front());
+  for (const std::string& argument : arguments) {
+    const std::string typed = argument.substr(0, argument.find('='));
+    const std::size_t dashes = typed.find_first_not_of('-');
+    if ((dashes == 1 || dashes == 2) && typed.substr(dashes) == name) {
+      return "unknown option " + Quoted(typed);
+    }
+  }
+  return std::nullopt;
+}
+
+// Qt's "Missing value after '--pfa'." in the style of the program's other messages.
 std::string ParserError(const QCommandLineParser& parser) {
   std::string reason = Printable(Bytes(parser.errorText()));
   if (!reason.empty()) {
@@ -429,7 +456,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     parser.addOption(QCommandLineOption(option.name, QString::fromStdString(option.description),
                                         option.valueName));
   }
-  parser.addPositionalArgument("command", "detection, sweep, required, roc or accuracy.");
+  parser.addPositionalArgument("command", QString::fromStdString(CommandNames() + "."));
 
   QStringList characters;
   for (const std::string& argument : arguments) {
@@ -437,7 +464,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   using Action = ParsedCommandLine::Action;
   if (!parser.parse(characters)) {
-    return {Action::Refuse, ParserError(parser), {}};
+    return {Action::Refuse, UnknownOption(parser, arguments).value_or(ParserError(parser)), {}};
   }
   if (parser.isSet(help)) {
     // Parsing comes before any application object, so Qt cannot name the program itself.

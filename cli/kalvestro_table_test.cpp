@@ -236,6 +236,12 @@ TEST_P(HelpTest, NamesTheProgramAndEveryCommand) {
 
 INSTANTIATE_TEST_SUITE_P(Options, HelpTest, testing::Values("--help", "-h"));
 
+// What --help promises about the chart's size is what the program takes: 300 to 10000 a side.
+TEST(HelpTest, StatesTheChartSizesTaken) {
+  EXPECT_NE(RunTable({"--help"}).out.find("each side from 300 to 10000."), std::string::npos);
+  EXPECT_NE(RunTable({"--help"}).out.find("-d is --d, -x is --x"), std::string::npos);
+}
+
 // The locale must not change a single character of the output. The Italian locale is the build's
 // own (LOCPATH), so the test runs the same on a machine that never generated one.
 QProcessEnvironment ItalianEnvironment() {
@@ -279,7 +285,7 @@ TEST(OutputFailureTest, AFullDiskIsAFailure) {
   ASSERT_TRUE(process.waitForFinished(120'000));
   EXPECT_EQ(process.exitCode(), 1);
   EXPECT_EQ(process.readAllStandardError().toStdString(),
-            "kalvestro-table: cannot write the output\n");
+            "kalvestro-table: cannot write the output: No space left on device\n");
 }
 
 QStringList FilesIn(const QTemporaryDir& folder) {
@@ -355,7 +361,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoCommand", {}, "no command"},
         BadCase{"UnknownCommand", {"tabulate", "--pfa", "10"}, "'tabulate'"},
         BadCase{"SecondCommand", {"accuracy", "sweep"}, "'sweep'"},
-        BadCase{"UnknownOption", Roc({}) + QStringList{"--speed", "3"}, "speed"},
+        BadCase{"UnknownOption", Roc({}) + QStringList{"--speed", "3"},
+                "kalvestro-table: unknown option '--speed'\n"},
+        BadCase{"UnknownOptionOneDash", Roc({}) + QStringList{"-speed=3"},
+                "kalvestro-table: unknown option '-speed'\n"},
+        BadCase{"UnknownOptionAfterADash", QStringList{"sweep", "-", "--speed"},
+                "kalvestro-table: unknown option '--speed'\n"},
         BadCase{"MissingValue",
                 {"detection", "--pfa", "10", "--bw", "1000", "--rc", "10", "--snr"},
                 "--snr"},
@@ -374,7 +385,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"sweep", "--pfa", "0,5", "--bw", "1000", "--rc", "1", "--snr", "-20"},
                 "the decimal point is '.'"},
         BadCase{"HelpAll", {"--help-all"}, "help-all"},
-        BadCase{"BwZero", Roc({"--bw", "0"}), "--bw: 0 is outside the values above 0"},
+        BadCase{"BwZero", Roc({"--bw", "0"}),
+                "--bw: 0 is not above 0, where the window gives a p(Riv.)"},
         BadCase{"BwNegative", Roc({"--bw", "-1000"}), "--bw: -1000"},
         BadCase{"RcZero", Roc({"--rc", "0"}), "--rc: 0"},
         BadCase{"RcInList",
@@ -712,7 +724,7 @@ TEST_P(ClosedPipeTest, EndsWithSigpipeOrStatusOne) {
   EXPECT_EQ(RunIntoClosedPipe(GetParam(), false, &err), 128 + SIGPIPE);
   err.clear();
   EXPECT_EQ(RunIntoClosedPipe(GetParam(), true, &err), 1);
-  EXPECT_EQ(err, "kalvestro-table: cannot write the output\n");
+  EXPECT_EQ(err, "kalvestro-table: cannot write the output: Broken pipe\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, ClosedPipeTest,
@@ -732,7 +744,7 @@ TEST_P(FullDiskTest, IsAFailure) {
   ASSERT_TRUE(process.waitForFinished(120'000));
   EXPECT_EQ(process.exitCode(), 1);
   EXPECT_EQ(process.readAllStandardError().toStdString(),
-            "kalvestro-table: cannot write the output\n");
+            "kalvestro-table: cannot write the output: No space left on device\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, FullDiskTest,

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -46,7 +47,9 @@ int DrawChart(const kalvestro::Request& request) {
 // A full disk or a closed pipe must not pass for a finished output.
 int Finished(kalvestro::Output& out) {
   if (!out.Finish()) {
-    Complain("cannot write the output");
+    const int error = out.Error();
+    Complain(std::string("cannot write the output") + (error == 0 ? "" : ": ") +
+             (error == 0 ? "" : std::strerror(error)));
     return kFailed;
   }
   return 0;

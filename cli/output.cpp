@@ -1,5 +1,6 @@
 #include "cli/output.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace kalvestro {
@@ -12,11 +13,18 @@ Output::Output(std::FILE* stream) : stream_(stream), buffer_(new char[kBufferSiz
 
 Output::Output(std::string& text) : text_(&text), buffer_(new char[kBufferSize]) {}
 
+void Output::Fail() {
+  if (!failed_) {
+    error_ = errno;
+  }
+  failed_ = true;
+}
+
 void Output::Drain() {
   if (text_ != nullptr) {
     text_->append(buffer_.get(), used_);
   } else if (!failed_ && std::fwrite(buffer_.get(), 1, used_, stream_) != used_) {
-    failed_ = true;
+    Fail();
   }
   used_ = 0;
 }
@@ -43,7 +51,7 @@ void Output::Append(char c) {
 bool Output::Finish() {
   Drain();
   if (stream_ != nullptr && (std::fflush(stream_) != 0 || std::ferror(stream_))) {
-    failed_ = true;
+    Fail();
   }
   return !failed_;
 }

@@ -23,14 +23,19 @@ class Output {
   // Writes what is buffered and flushes the stream; false when any byte could not be written.
   bool Finish();
 
+  // The errno of the first write that failed; 0 where none did or the system gave no reason.
+  int Error() const { return error_; }
+
  private:
   void Drain();
+  void Fail();
 
   std::FILE* stream_ = nullptr;
   std::string* text_ = nullptr;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 }  // namespace kalvestro

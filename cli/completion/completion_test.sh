@@ -19,7 +19,7 @@ complete_words() {
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   COMPREPLY=()
   _kalvestro_table
-  printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
+  ((${#COMPREPLY[@]} == 0)) || printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
 }
 
 expect() {
@@ -36,10 +36,17 @@ expect "csv " kalvestro-table sweep --format c
 expect "csv json markdown text " kalvestro-table accuracy --format ""
 expect "--pd --pfa " kalvestro-table required --p
 expect "--d " kalvestro-table sweep --pfa 10 --d
+expect "pfa snr " kalvestro-table roc --x ""
+expect "normal " kalvestro-table roc --x pfa --y-scale n
+# A value of the user's own: no option is offered in its place.
+expect "" kalvestro-table roc --title ""
+expect "" kalvestro-table roc --size ""
+expect "" kalvestro-table sweep --snr ""
 
 # Every option of --help is offered by the command that takes it, in both shells.
 help=$("$program" --help)
-for option in $(grep -oE '^  --[a-z-]+' <<<"$help"); do
+# Qt lists a one-letter option with one dash (-d); the program takes two as well, as completed.
+for option in $(grep -oE '^  --?[a-z][a-z-]*' <<<"$help" | sed 's/^ *-*/--/' | grep -vxE -- '--[hv]'); do
   grep -q -- "$option" "$folder/kalvestro-table.bash" || fail "bash does not complete $option"
   grep -q -- "$option" "$folder/_kalvestro-table" || fail "zsh does not complete $option"
 done

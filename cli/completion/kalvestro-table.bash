@@ -24,7 +24,17 @@ _kalvestro_table() {
       compopt -o filenames 2>/dev/null
       return
       ;;
-    --pfa | --pd | --bw | --rc | --snr | --d)
+    --x)
+      mapfile -t COMPREPLY < <(compgen -W "snr pfa" -- "$cur")
+      return
+      ;;
+    --y-scale)
+      mapfile -t COMPREPLY < <(compgen -W "linear normal" -- "$cur")
+      return
+      ;;
+    --pfa | --pd | --bw | --rc | --snr | --d | --title | --size)
+      # Numbers and free text: nothing to offer.
+      COMPREPLY=()
       return
       ;;
   esac
