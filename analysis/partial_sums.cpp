@@ -1,8 +1,11 @@
 #include "analysis/partial_sums.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 #include "arith/detection_terms.h"
 #include "arith/rectangle_sum.h"
@@ -20,27 +23,62 @@ constexpr std::size_t kMostEntries = 65536;
 constexpr std::size_t kLeastGrowth = 4096;
 
 // The grid points the search tries, the first value past the grid after them, and the tail the
-// search compares at each point.
-struct ThresholdGrid {
-  std::vector<double> points;
-  std::vector<double> tails;
-};
-
-ThresholdGrid BuildGrid() {
-  ThresholdGrid grid;
-  double q = kGridStart;
-  while (q <= kGridLast) {
-    grid.points.push_back(q);
-    grid.tails.push_back(SearchTailPercent(q));
-    q = NextGridPoint(q);
+// search compares at each point, worked out as far as the p(FA) asked so far need: like the
+// window's search, a large p(FA) stops early, and one point pays for its own threshold only.
+// Growing takes a lock; a search among the tails already known takes none.
+class ThresholdGrid {
+ public:
+  ThresholdGrid() {
+    double q = kGridStart;
+    while (q <= kGridLast) {
+      points_.push_back(q);
+      q = NextGridPoint(q);
+    }
+    points_.push_back(q);
+    tails_.resize(points_.size() - 1);
   }
-  grid.points.push_back(q);
-  return grid;
-}
+
+  double ThresholdFor(double pfa) const {
+    const std::size_t known = Known(pfa);
+    // The tails fall along the grid, so the first point whose tail is below pfa splits it in two.
+    // Halving without a branch: which half holds it depends on pfa, and guessing costs more.
+    const double* tail = tails_.data();
+    std::size_t count = known;
+    while (count > 1) {
+      const std::size_t half = count / 2;
+      tail += half * static_cast<std::size_t>(!(tail[half - 1] < pfa));
+      count -= half;
+    }
+    return points_[static_cast<std::size_t>(tail - tails_.data()) + !(*tail < pfa)];
+  }
+
+ private:
+  // How many tails are known once the last of them is below pfa, or all of them.
+  std::size_t Known(double pfa) const {
+    const std::size_t count = count_.load(std::memory_order_acquire);
+    if (count == tails_.size() || (count > 0 && tails_[count - 1] < pfa)) {
+      return count;
+    }
+    const std::lock_guard<std::mutex> lock(growing_);
+    std::size_t grown = count_.load(std::memory_order_relaxed);
+    while (grown < tails_.size() && (grown == 0 || !(tails_[grown - 1] < pfa))) {
+      tails_[grown] = SearchTailPercent(points_[grown]);
+      ++grown;
+    }
+    count_.store(grown, std::memory_order_release);
+    return grown;
+  }
+
+  std::vector<double> points_;
+  // Written in turn under growing_; readers see count_ of them.
+  mutable std::vector<double> tails_;
+  mutable std::atomic<std::size_t> count_{0};
+  mutable std::mutex growing_;
+};
 
 // Never destroyed, as the table: a thread still at work while the process exits finds it whole.
 const ThresholdGrid& Grid() {
-  static const ThresholdGrid* const grid = new ThresholdGrid(BuildGrid());
+  static const ThresholdGrid* const grid = new ThresholdGrid;
   return *grid;
 }
 
@@ -128,18 +166,7 @@ double ThresholdFor(double pfa) {
   if (pfa == 0 || std::isnan(pfa) || pfa > kLargestPfa) {
     return kNaN;
   }
-  // The tails fall along the grid, so the first point whose tail is below pfa splits it in two.
-  // Halving without a branch: which half holds it depends on pfa, and guessing costs more.
-  const ThresholdGrid& grid = Grid();
-  const double* tail = grid.tails.data();
-  std::size_t count = grid.tails.size();
-  while (count > 1) {
-    const std::size_t half = count / 2;
-    tail += half * static_cast<std::size_t>(!(tail[half - 1] < pfa));
-    count -= half;
-  }
-  const std::size_t first = static_cast<std::size_t>(tail - grid.tails.data()) + !(*tail < pfa);
-  return grid.points[first];
+  return Grid().ThresholdFor(pfa);
 }
 
 std::vector<double> SearchThresholds(std::span<const double> pfa) {

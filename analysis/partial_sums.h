@@ -66,7 +66,8 @@ class PartialSums {
 double SearchTailPercent(double q);
 
 // SearchThreshold for each pfa: the q it stores, or NaN where it refuses pfa (0, NaN, above the
-// largest p(FA)). Each costs a search among the 301 grid tails, computed once per process.
+// largest p(FA)). Each costs a search among the 301 grid tails, each worked out once per process
+// when a p(FA) first needs it.
 double ThresholdFor(double pfa);
 std::vector<double> SearchThresholds(std::span<const double> pfa);
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <latch>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "analysis/partial_sums.h"
+#include "arith/calc_state.h"
 #include "arith/erf_estimate.h"
+#include "arith/threshold.h"
 
 namespace kalvestro {
 namespace {
@@ -68,6 +71,47 @@ TEST(PartialSumsFirstUse, ThreadsGrowingTheTableAtOnceGetTheRunningSum) {
     EXPECT_EQ(q[t], 1.2900000000000009);
     for (std::size_t k = 0; k < bounds[t].size(); ++k) {
       ASSERT_EQ(found[t][k], expected[t][k]) << "thread " << t << " bound " << bounds[t][k];
+    }
+  }
+}
+
+// The grid tails are worked out as far as the p(FA) asked need. Threads asking at once, from the
+// largest p(FA) down, from the smallest up and at random, each get the window's own search.
+TEST(PartialSumsFirstUse, ThreadsGrowingTheGridTailsAtOnceGetTheSearchesThreshold) {
+  std::vector<std::vector<double>> pfas(4);
+  for (int k = 1; k <= 4950; k += 7) {
+    pfas[0].push_back((4951 - k) / 100.0);
+    pfas[1].push_back(k / 1000.0);
+  }
+  std::mt19937_64 random(20261223);
+  std::uniform_real_distribution<double> uniform(-1.0, 50.0);
+  for (std::size_t t = 2; t < pfas.size(); ++t) {
+    for (int k = 0; k < 700; ++k) {
+      pfas[t].push_back(uniform(random));
+    }
+  }
+  std::latch start(static_cast<std::ptrdiff_t>(pfas.size()));
+  std::vector<std::vector<double>> found(pfas.size());
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < pfas.size(); ++t) {
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      for (const double pfa : pfas[t]) {
+        found[t].push_back(ThresholdFor(pfa));
+      }
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  for (std::size_t t = 0; t < pfas.size(); ++t) {
+    for (std::size_t k = 0; k < pfas[t].size(); ++k) {
+      CalcState state;
+      if (SearchThreshold(pfas[t][k], state) == SearchOutcome::Searched) {
+        ASSERT_EQ(found[t][k], state.q) << "thread " << t << " p(FA) " << pfas[t][k];
+      } else {
+        ASSERT_TRUE(std::isnan(found[t][k])) << "thread " << t << " p(FA) " << pfas[t][k];
+      }
     }
   }
 }
