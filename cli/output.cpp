@@ -1,13 +1,10 @@
 #include "cli/output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace kalvestro {
-
-namespace {
-constexpr std::size_t kBufferSize = 64 * 1024;
-}  // namespace
 
 Output::Output(std::FILE* stream) : stream_(stream), buffer_(new char[kBufferSize]) {}
 
@@ -29,7 +26,7 @@ void Output::Drain() {
   used_ = 0;
 }
 
-void Output::Append(std::string_view text) {
+void Output::AppendInParts(std::string_view text) {
   while (!text.empty()) {
     if (used_ == kBufferSize) {
       Drain();
@@ -39,13 +36,6 @@ void Output::Append(std::string_view text) {
     used_ += part;
     text.remove_prefix(part);
   }
-}
-
-void Output::Append(char c) {
-  if (used_ == kBufferSize) {
-    Drain();
-  }
-  buffer_[used_++] = c;
 }
 
 bool Output::Finish() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,8 +18,21 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  void Append(std::string_view text);
-  void Append(char c);
+  // Inline: a table appends a few bytes at a time, millions of times.
+  void Append(std::string_view text) {
+    if (text.size() <= kBufferSize - used_) {
+      std::memcpy(buffer_.get() + used_, text.data(), text.size());
+      used_ += text.size();
+      return;
+    }
+    AppendInParts(text);
+  }
+  void Append(char c) {
+    if (used_ == kBufferSize) {
+      Drain();
+    }
+    buffer_[used_++] = c;
+  }
 
   // Writes what is buffered and flushes the stream; false when any byte could not be written.
   bool Finish();
@@ -27,6 +41,9 @@ class Output {
   int Error() const { return error_; }
 
  private:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  void AppendInParts(std::string_view text);
   void Drain();
   void Fail();
 

@@ -57,6 +57,12 @@ TableStream::TableStream(Output& out, Format format, std::span<const Column> col
     : out_(out), format_(format), columns_(columns), layout_(layout) {
   for (const Column& column : columns_) {
     widths_.push_back(DisplayWidth(column.heading));
+    std::string key;
+    Output quoted(key);
+    AppendJsonString(quoted, column.key);
+    quoted.Append(": ");
+    quoted.Finish();
+    jsonKeys_.push_back(std::move(key));
   }
 }
 
@@ -159,7 +165,8 @@ void TableStream::Write(const RowCells& row) {
         if (c > 0) {
           out_.Append(',');
         }
-        AppendCsvField(out_, row.Text(c));
+        // A number's text never holds a character that needs quoting.
+        row.IsWords(c) ? AppendCsvField(out_, row.Text(c)) : out_.Append(row.Text(c));
       }
       out_.Append('\n');
       break;
@@ -169,8 +176,7 @@ void TableStream::Write(const RowCells& row) {
         if (c > 0) {
           out_.Append(", ");
         }
-        AppendJsonString(out_, columns_[c].key);
-        out_.Append(": ");
+        out_.Append(jsonKeys_[c]);
         if (row.IsBlank(c)) {
           out_.Append("null");
         } else if (row.IsWords(c)) {

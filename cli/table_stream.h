@@ -45,6 +45,8 @@ class TableStream {
   std::span<const Column> columns_;
   Layout layout_;
   std::vector<std::size_t> widths_;
+  // Each column's key as a json row writes it before the value, quoted once for every row.
+  std::vector<std::string> jsonKeys_;
   std::size_t rows_ = 0;
   std::vector<std::string_view> texts_;
   std::string line_;
