@@ -41,8 +41,8 @@ void InBlocks(std::size_t size, Each each) {
 
 }  // namespace
 
-void SweepRows(const Request& request,
-               const std::function<void(std::span<const SweepRow>)>& block) {
+void SweepRows(const Request& request, const std::function<void(std::span<const SweepRow>)>& block,
+               SweepProbabilities probabilities) {
   std::vector<SweepRow> rows;
   std::vector<double> indices;
   for (double pfa : request.pfas) {
@@ -50,7 +50,9 @@ void SweepRows(const Request& request,
     const Thresholds q = ThresholdsFor(pfa);
     const SweepRow base{pfa, q.window, q.exact, kNaN, kNaN, kNaN, {}, {}, kNaN};
     const auto emit = [&] {
-      Detect(rows, indices);
+      if (probabilities == SweepProbabilities::Computed) {
+        Detect(rows, indices);
+      }
       block(rows);
     };
     if (ByIndex(request)) {

@@ -25,7 +25,11 @@ struct SweepRow {
 };
 
 // One row per p(FA), BW, RC and Si/Ni, the last varying fastest; or, with --d, per p(FA) and d.
-void SweepRows(const Request& request, const std::function<void(std::span<const SweepRow>)>& block);
+// Without probabilities, pRiv and pExact are left Skipped and NaN: a pass that only measures the
+// other columns need not pay for them.
+enum class SweepProbabilities { Computed, Left };
+void SweepRows(const Request& request, const std::function<void(std::span<const SweepRow>)>& block,
+               SweepProbabilities probabilities = SweepProbabilities::Computed);
 
 // Why a requirement has a blank, in fixed words; empty when none is blank.
 enum class RequiredReason {

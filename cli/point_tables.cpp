@@ -103,19 +103,34 @@ void SweepCell(RowCells& cells, Field field, const SweepRow& row, bool people, b
   }
 }
 
+// The probabilities are worked out only where a cell shows them: a pass that measures the text's
+// columns leaves them out, their displays never being wider than their headings.
+SweepProbabilities ProbabilitiesFor(const Columns& columns, const RowCells& cells) {
+  for (std::size_t i = 0; i < columns.fields.size(); ++i) {
+    const Field field = columns.fields[i];
+    if ((field == Field::PRiv || field == Field::PExact) && !cells.Skips(i)) {
+      return SweepProbabilities::Computed;
+    }
+  }
+  return SweepProbabilities::Left;
+}
+
 void WriteSweepRows(const Request& request, Output& out, Layout layout) {
   const Columns columns = SweepColumns(request);
   const bool people = ForPeople(request.format);
   const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
-    SweepRows(request, [&](std::span<const SweepRow> block) {
-      for (const SweepRow& row : block) {
-        cells.Clear();
-        for (Field field : columns.fields) {
-          SweepCell(cells, field, row, people, ByIndex(request));
-        }
-        take();
-      }
-    });
+    SweepRows(
+        request,
+        [&](std::span<const SweepRow> block) {
+          for (const SweepRow& row : block) {
+            cells.Clear();
+            for (Field field : columns.fields) {
+              SweepCell(cells, field, row, people, ByIndex(request));
+            }
+            take();
+          }
+        },
+        ProbabilitiesFor(columns, cells));
   };
   WriteTable(out, request.format, columns.columns, rows, layout);
 }

@@ -30,6 +30,8 @@ class RowCells {
   void Blank();
 
   std::size_t size() const { return cells_.size(); }
+  // Whether the i-th column's cell is left blank whatever it is given.
+  bool Skips(std::size_t i) const { return i < skipped_.size() && skipped_[i]; }
   std::string_view Text(std::size_t i) const;
   bool IsBlank(std::size_t i) const { return cells_[i].kind == Kind::Blank; }
   bool IsWords(std::size_t i) const { return cells_[i].kind == Kind::Words; }
@@ -41,7 +43,7 @@ class RowCells {
     Kind kind;
   };
   void Add(std::string_view text, Kind kind);
-  bool Skips() const { return cells_.size() < skipped_.size() && skipped_[cells_.size()]; }
+  bool Skips() const { return Skips(cells_.size()); }
 
   std::string text_;
   std::vector<Cell> cells_;
