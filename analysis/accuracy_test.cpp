@@ -9,6 +9,7 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
+#include "analysis/report_grids_for_tests.h"
 #include "arith/calc_state.h"
 #include "arith/detection_percent.h"
 #include "arith/threshold.h"
@@ -28,28 +29,8 @@ Calculation WindowPercent(double q, double d) {
   return DetectionPercent(state);
 }
 
-// The grids of the report, written out here on their own: p(FA) 1 to 9 times each power of ten
-// from 1e-6 % to 0.009 %, then 0.01 % to 49.5 % by 0.01 %; d 0 to 40 by 0.01 or by 0.1.
-std::vector<double> PfaGrid() {
-  std::vector<double> grid;
-  for (double divisor : {1e6, 1e5, 1e4, 1e3}) {
-    for (int k = 1; k <= 9; ++k) {
-      grid.push_back(k / divisor);
-    }
-  }
-  for (int k = 1; k <= 4950; ++k) {
-    grid.push_back(k / 100.0);
-  }
-  return grid;
-}
-
-std::vector<double> IndexGrid(int stepsPerUnit) {
-  std::vector<double> grid;
-  for (int k = 0; k <= 40 * stepsPerUnit; ++k) {
-    grid.push_back(k / static_cast<double>(stepsPerUnit));
-  }
-  return grid;
-}
+using testing_grids::IndexGrid;
+using testing_grids::PfaGrid;
 
 // Brute force: the first point of the largest size, or the first largest, or the first smallest.
 struct Kept {

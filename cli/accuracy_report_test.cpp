@@ -19,6 +19,7 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
+#include "analysis/report_grids_for_tests.h"
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"
@@ -599,26 +600,8 @@ TEST_F(AccuracyReportTest, RequirementsAreTheSmallestSiNiOnTheGridThatReachesThe
 
 // ---- The summaries, against the grids they name, computed here point by point.
 
-std::vector<double> PfaGrid() {
-  std::vector<double> grid;
-  for (double divisor : {1e6, 1e5, 1e4, 1e3}) {
-    for (int k = 1; k <= 9; ++k) {
-      grid.push_back(k / divisor);
-    }
-  }
-  for (int k = 1; k <= 4950; ++k) {
-    grid.push_back(k / 100.0);
-  }
-  return grid;
-}
-
-std::vector<double> IndexGrid(int stepsPerUnit) {
-  std::vector<double> grid;
-  for (int k = 0; k <= 40 * stepsPerUnit; ++k) {
-    grid.push_back(k / static_cast<double>(stepsPerUnit));
-  }
-  return grid;
-}
+using testing_grids::IndexGrid;
+using testing_grids::PfaGrid;
 
 // A maximum as the report gives it: its value and where (NaN where it names no place).
 struct Found {
