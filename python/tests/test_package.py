@@ -16,18 +16,28 @@ from kalvestro import exact
 
 SOURCE = Path(os.environ["KALVESTRO_SOURCE_DIR"])
 BUILD = Path(os.environ["KALVESTRO_BUILD_DIR"])
-PACKAGE_FILES = {"__init__.py", "__init__.pyi", "exact.py", "exact.pyi", "_typing.pyi", "py.typed"}
-FUNCTIONS = [
-    kalvestro.threshold,
-    kalvestro.tail_percent,
-    kalvestro.detection_index,
-    kalvestro.detection_percent,
-    kalvestro.required_snr_db,
-    exact.tail_percent,
-    exact.threshold,
-    exact.detection_percent,
-    exact.required_snr_db,
-]
+PACKAGE_FILES = {
+    "__init__.py",
+    "__init__.pyi",
+    "exact.py",
+    "exact.pyi",
+    "_loading.py",
+    "_built_for.py",
+    "_typing.pyi",
+    "py.typed",
+}
+# Each function by the name users call it.
+FUNCTIONS = {
+    "kalvestro.threshold": kalvestro.threshold,
+    "kalvestro.tail_percent": kalvestro.tail_percent,
+    "kalvestro.detection_index": kalvestro.detection_index,
+    "kalvestro.detection_percent": kalvestro.detection_percent,
+    "kalvestro.required_snr_db": kalvestro.required_snr_db,
+    "kalvestro.exact.tail_percent": exact.tail_percent,
+    "kalvestro.exact.threshold": exact.threshold,
+    "kalvestro.exact.detection_percent": exact.detection_percent,
+    "kalvestro.exact.required_snr_db": exact.required_snr_db,
+}
 
 
 def python_alone(
@@ -130,16 +140,26 @@ def test_cmake_install_puts_it_where_debians_python3_looks(tmp_path, prefix, sit
     )
 
 
-@pytest.mark.parametrize("function", FUNCTIONS, ids=lambda f: f"{f.__module__}.{f.__name__}")
-def test_every_function_has_a_numpydoc_docstring(function):
-    sections = re.findall(r"^    (\w[\w ]*)\n    -+$", function.__doc__, re.MULTILINE)
+@pytest.mark.parametrize("name", FUNCTIONS)
+def test_every_function_has_a_numpydoc_docstring(name):
+    function = FUNCTIONS[name]
+    assert function.__name__ == name.rpartition(".")[2]
+    # numpy's first line gives the call; numpy's own ufuncs' sections follow, unindented.
+    assert function.__doc__.startswith(f"{function.__name__}(x")
+    sections = re.findall(r"^(\w[\w ]*)\n-+$", function.__doc__, re.MULTILINE)
     assert sections[:2] == ["Parameters", "Returns"] and sections[-1] == "Examples"
+    parameters = re.findall(r"^(\w+) : array_like$", function.__doc__, re.MULTILINE)
+    assert len(parameters) == function.nin
     assert "NaN" in function.__doc__
 
 
-@pytest.mark.parametrize("module", [kalvestro, exact], ids=lambda m: m.__name__)
-def test_the_docstrings_examples_give_what_they_show(module):
-    failed, attempted = doctest.testmod(module, optionflags=doctest.NORMALIZE_WHITESPACE)
+@pytest.mark.parametrize("name", FUNCTIONS)
+def test_the_docstrings_examples_give_what_they_show(name):
+    # doctest finds no ufunc in a module by itself: each docstring is run as its own test.
+    test = doctest.DocTestParser().get_doctest(FUNCTIONS[name].__doc__, {}, name, None, 0)
+    runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
+    runner.run(test)
+    failed, attempted = runner.summarize(verbose=False)
     assert attempted > 0
     assert failed == 0
 
