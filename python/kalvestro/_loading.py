@@ -3,9 +3,10 @@
 from __future__ import annotations
 
 import importlib
+import importlib.machinery
 import sys
-from pathlib import Path
 import types
+from pathlib import Path
 
 # What a user types, in the source folder, to build the module for the interpreter in use.
 INSTALL = "-m pip install --no-build-isolation ."
@@ -17,7 +18,24 @@ def interpreter() -> str:
 
 
 def load_core(package: str, folder: str) -> types.ModuleType:
-    """The package's _core, after numpy, which it needs first."""
+    """The package's _core: built for this interpreter, and numpy there, which it needs first."""
+    built = sorted(Path(folder).glob("_core.*"))
+    if not built:
+        raise ImportError(
+            f"{folder} holds kalvestro's sources but not its compiled core, so {interpreter()} "
+            f"cannot use it: import the built package (PYTHONPATH=build/python after "
+            f"`scripts/test`) or install it with `{sys.executable} {INSTALL}` in the source folder"
+        )
+    # The name's tag says which interpreter it loads in: _core.cpython-311-x86_64-linux-gnu.so.
+    suffixes = importlib.machinery.EXTENSION_SUFFIXES
+    if not any(path.name[len("_core") :] in suffixes for path in built):
+        from ._built_for import BUILT_FOR_EXECUTABLE, BUILT_FOR_VERSION
+
+        raise ImportError(
+            f"kalvestro is built for {BUILT_FOR_EXECUTABLE} (Python {BUILT_FOR_VERSION}) and does "
+            f"not load in {interpreter()}: run it with {BUILT_FOR_EXECUTABLE}, or build it for "
+            f"this interpreter with `{sys.executable} {INSTALL}` in kalvestro's source folder"
+        )
     try:
         import numpy  # noqa: F401
     except ImportError:
@@ -29,23 +47,6 @@ def load_core(package: str, folder: str) -> types.ModuleType:
     try:
         return importlib.import_module(f"{package}._core")
     except ImportError as error:
-        raise ImportError(reason(Path(folder), error)) from error
-
-
-def reason(folder: Path, error: ImportError) -> str:
-    built = sorted(folder.glob("_core*.so"))
-    if not built:
-        return (
-            f"{folder} holds kalvestro's sources but not its compiled core, so {interpreter()} "
-            f"cannot use it: import the built package (PYTHONPATH=build/python after "
-            f"`scripts/test`) or install it with `{sys.executable} {INSTALL}` in the source folder"
-        )
-    from ._built_for import BUILT_FOR_EXECUTABLE, BUILT_FOR_VERSION
-
-    if f"{sys.version_info.major}{sys.version_info.minor}-" not in built[0].name:
-        return (
-            f"kalvestro is built for {BUILT_FOR_EXECUTABLE} (Python {BUILT_FOR_VERSION}) and does "
-            f"not load in {interpreter()}: run it with {BUILT_FOR_EXECUTABLE}, or build it for "
-            f"this interpreter with `{sys.executable} {INSTALL}` in kalvestro's source folder"
-        )
-    return f"kalvestro's compiled core does not load in {interpreter()}: {error}"
+        raise ImportError(
+            f"kalvestro's compiled core does not load in {interpreter()}: {error}"
+        ) from error

@@ -180,3 +180,61 @@ def test_the_readme_example_runs_as_written(tmp_path):
     chart = tmp_path / "roc.png"
     assert chart.read_bytes().startswith(b"\x89PNG\r\n\x1a\n")
     assert chart.stat().st_size > 20_000
+
+
+def test_dir_shows_the_public_names_only():
+    assert dir(kalvestro) == sorted(kalvestro.__all__)
+    assert dir(exact) == sorted(exact.__all__)
+    for name in kalvestro.__all__:
+        assert getattr(kalvestro, name) is not None
+
+
+def import_error(code: str, path: Path, *options: str) -> str:
+    """The last line python3 prints when code fails with path as its PYTHONPATH."""
+    result = subprocess.run(
+        ["/usr/bin/python3", *options, "-c", code],
+        capture_output=True,
+        text=True,
+        env={"PATH": os.environ["PATH"], "PYTHONPATH": str(path)},
+        cwd="/",
+    )
+    assert result.returncode == 1
+    return result.stderr.strip().splitlines()[-1]
+
+
+def test_an_interpreter_without_numpy_is_told_how_to_get_it():
+    # -S: no site packages, where Debian's numpy is.
+    shown = import_error("import kalvestro", BUILD / "python", "-S")
+    assert shown == (
+        f"ImportError: kalvestro needs numpy, which /usr/bin/python3 (Python 3."
+        f"{sys.version_info.minor}) cannot import: install it with `apt-get install "
+        f"python3-numpy` for Debian's python3, or `/usr/bin/python3 -m pip install numpy` for "
+        f"this one"
+    )
+
+
+def test_an_interpreter_of_another_version_is_told_which_one_it_is_built_for(tmp_path):
+    # The package as a build for Python 3.9 lays it out.
+    package = tmp_path / "kalvestro"
+    package.mkdir()
+    for path in (BUILD / "python" / "kalvestro").iterdir():
+        if path.name.startswith("_core."):
+            (package / "_core.cpython-39-x86_64-linux-gnu.so").write_bytes(path.read_bytes())
+        elif path.is_file():
+            (package / path.name).write_bytes(path.read_bytes())
+    (package / "_built_for.py").write_text(
+        'BUILT_FOR_EXECUTABLE = "/usr/bin/python3.9"\nBUILT_FOR_VERSION = "3.9"\n'
+    )
+    shown = import_error("import kalvestro", tmp_path)
+    assert shown == (
+        f"ImportError: kalvestro is built for /usr/bin/python3.9 (Python 3.9) and does not load "
+        f"in /usr/bin/python3 (Python 3.{sys.version_info.minor}): run it with "
+        f"/usr/bin/python3.9, or build it for this interpreter with `/usr/bin/python3 -m pip "
+        f"install --no-build-isolation .` in kalvestro's source folder"
+    )
+
+
+def test_the_source_folder_is_not_importable_by_mistake():
+    shown = import_error("import kalvestro", SOURCE / "python")
+    assert shown.startswith(f"ImportError: {SOURCE / 'python' / 'kalvestro'} holds kalvestro's sources")
+    assert "install it with `/usr/bin/python3 -m pip install --no-build-isolation .`" in shown
