@@ -48,26 +48,30 @@ std::string DidYouMean(std::string_view typed, const std::vector<std::string>& n
   if (lower.empty()) {
     return {};
   }
-  const std::string* best = nullptr;
-  std::size_t fewest = kMostSlips + 1;
-  bool tie = false;
   std::vector<const std::string*> starting;
   for (const std::string& name : names) {
     if (name.starts_with(lower)) {
       starting.push_back(&name);
     }
-    // A slip must leave most of the name: "x" is not a slip of "d".
-    const std::size_t slips = Slips(lower, name);
-    if (slips < name.size() && slips < fewest) {
-      best = &name;
-      fewest = slips;
-      tie = false;
-    } else if (slips == fewest && slips < name.size()) {
-      tie = true;
-    }
   }
-  if (best == nullptr || tie) {
-    best = starting.size() == 1 ? starting.front() : nullptr;
+  if (starting.size() == 1) {
+    return " (did you mean " + Quoted(std::string(prefix) + *starting.front()) + "?)";
+  }
+  const std::string* best = nullptr;
+  std::size_t fewest = kMostSlips + 1;
+  bool tie = false;
+  for (const std::string& name : names) {
+    // A slip must leave most of the name: "x" is no slip of "d", nor "r" of "roc".
+    const std::size_t slips = Slips(lower, name);
+    if (slips > kMostSlips || 2 * slips >= name.size() || slips > fewest) {
+      continue;
+    }
+    tie = slips == fewest;
+    best = &name;
+    fewest = slips;
+  }
+  if (tie) {
+    best = nullptr;
   }
   return best == nullptr ? std::string()
                          : " (did you mean " + Quoted(std::string(prefix) + *best) + "?)";
