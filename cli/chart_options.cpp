@@ -1,3 +1,6 @@
+// roc's own options: the axes, the chart's size and file, and the checks that a chart can show
+// the curves asked.
+
 #include "cli/chart_options.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Qt's parser, set up from the option table, turned into a run, a help, the version or a refusal;
+// the arguments pass through it as bytes.
+
 #include "cli/command_line.h"
 
 #include <QCommandLineParser>
