@@ -25,6 +25,7 @@
 #include "window/caption_label.h"
 #include "window/control_factory.h"
 #include "window/control_table.h"
+#include "window/decimal_point_hint.h"
 #include "window/key_filter.h"
 #include "window/light_palette.h"
 
@@ -124,6 +125,7 @@ void Form1::BuildControls() {
   }
   ArrangeFocus(std::move(focusChain));
   surface_->setMinimumSize(LayoutExtent(surface_));
+  decimalPointHint_ = new DecimalPointHint(surface_);
   FindControls();
 }
 
@@ -158,6 +160,7 @@ void Form1::ConnectHandlers() {
   keyFilter_->Watch(Text3, std::bind_front(&Form1::text3_KeyPress, this));
   keyFilter_->Watch(Text4, std::bind_front(&Form1::text4_KeyPress, this));
   keyFilter_->Watch(Text6, std::bind_front(&Form1::text6_KeyPress, this));
+  connect(keyFilter_, &KeyFilter::Filtered, decimalPointHint_, &DecimalPointHint::Answer);
 }
 
 QString Form1::Display(double value, std::string_view pattern) const {
