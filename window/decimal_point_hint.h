@@ -10,8 +10,9 @@ namespace kalvestro {
 inline constexpr const char* kDecimalPointHint = "il separatore decimale è il punto '.'";
 
 // Says, at once and without a dialog, why a typed comma did not land: a hint just below the entry,
-// which a screen reader announces as the entry's description, gone at the next key or when the
-// entry loses the focus. Hidden until then, it changes nothing the window shows.
+// a notification that a screen reader announces as it shows and the entry's description while it
+// stands, gone at the next key or when the entry loses the focus. Hidden until then, it changes
+// nothing the window shows.
 class DecimalPointHint : public QLabel {
   Q_OBJECT
 
