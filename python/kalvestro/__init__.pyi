@@ -2,15 +2,23 @@
 from typing import Literal
 
 from . import exact as exact
+from . import table as table
+from .roc import RocCurve as RocCurve
+from .roc import RocSeries as RocSeries
+from .roc import roc_series as roc_series
 from ._typing import UFunc1, UFunc2, UFunc3, UFunc4
 
 __version__: str
 __all__ = [
+    "RocCurve",
+    "RocSeries",
     "__version__",
     "detection_index",
     "detection_percent",
     "exact",
     "required_snr_db",
+    "roc_series",
+    "table",
     "tail_percent",
     "threshold",
 ]

@@ -19,7 +19,7 @@ def interpreter() -> str:
 
 def load_core(package: str, folder: str) -> types.ModuleType:
     """The package's _core: built for this interpreter, and numpy there, which it needs first."""
-    built = sorted(Path(folder).glob("_core.*"))
+    built = sorted(path for path in Path(folder).glob("_core.*") if path.suffix != ".pyi")
     if not built:
         raise ImportError(
             f"{folder} holds kalvestro's sources but not its compiled core, so {interpreter()} "

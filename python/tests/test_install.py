@@ -27,18 +27,20 @@ def run(*command: str | Path, cwd: Path, env: dict[str, str] | None = None) -> s
 
 @pytest.fixture(scope="module")
 def clone(tmp_path_factory: pytest.TempPathFactory) -> Path:
-    """The project's files as a clean clone holds them, without anyone's build folders."""
+    """The project's files as a clean clone holds them, without anyone's build folders (and with
+    the files not committed yet, which git does not ignore)."""
     folder = tmp_path_factory.mktemp("source")
     tracked = subprocess.run(
-        ["git", "ls-files", "-z"], cwd=SOURCE, capture_output=True, text=True, check=True
+        ["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
+        cwd=SOURCE,
+        capture_output=True,
+        text=True,
+        check=True,
     ).stdout.split("\0")
     for name in filter(None, tracked):
         if (SOURCE / name).is_file():
             (folder / name).parent.mkdir(parents=True, exist_ok=True)
             shutil.copy2(SOURCE / name, folder / name)
-    # What is being written may not be committed yet: the build files themselves.
-    for name in ("pyproject.toml", "setup.py"):
-        shutil.copy2(SOURCE / name, folder / name)
     return folder
 
 

@@ -23,6 +23,10 @@ PACKAGE_FILES = {
     "exact.pyi",
     "_loading.py",
     "_built_for.py",
+    "_values.py",
+    "_core.pyi",
+    "table.py",
+    "roc.py",
     "_typing.pyi",
     "py.typed",
 }
