@@ -122,10 +122,6 @@ RequiredRow RowOf(Requirement found) {
 
 }  // namespace
 
-RequiredRow RequiredRowAt(double pfa, double pd, double bw, double rc) {
-  return RowOf(FindRequirement(pfa, pd, bw, rc));
-}
-
 void RequiredRows(const PointGrid& points,
                   const std::function<void(std::span<const RequiredRow>)>& block) {
   const std::vector<double> thresholds = SearchThresholds(points.pfas);

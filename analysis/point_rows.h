@@ -47,9 +47,6 @@ struct RequiredRow {
   RequiredReason exact;  // None, or why the exact Si/Ni is blank
 };
 
-// The row of one p(FA), p(Riv.) wanted, BW and RC, as RequiredRows gives it.
-RequiredRow RequiredRowAt(double pfa, double pd, double bw, double rc);
-
 // One row per p(FA), p(Riv.) wanted, BW and RC, the last varying fastest.
 void RequiredRows(const PointGrid& points,
                   const std::function<void(std::span<const RequiredRow>)>& block);

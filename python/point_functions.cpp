@@ -4,7 +4,7 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
-#include "analysis/point_rows.h"
+#include "analysis/required_snr.h"
 #include "analysis/point_values.h"
 #include "arith/detection_index.h"
 
@@ -28,12 +28,11 @@ double DetectionPercentOf(double q, double d) {
   return ValueOrNaN(DetectionPercentAt(q, d));
 }
 
+// The Si/Ni alone, without the rest of the row (the reasons for a blank cost far more than it):
+// none where the grid's lowest Si/Ni already reaches the target, which the row leaves blank too.
 double RequiredSnrDbAt(double pfa, double pd, double bw, double rc) {
-  if (!SearchTakesPfa(pfa)) {
-    return kNaN;
-  }
-  const SnrRequirement found = RequiredRowAt(pfa, pd, bw, rc).found.snr;
-  return ValueOrNaN({found.outcome, found.snrDb});
+  const SnrRequirement found = RequiredSnrDb(Threshold(pfa), bw, rc, pd);
+  return found.outcome == CalcOutcome::Computed && !ReachedAtLowestSnr(found) ? found.snrDb : kNaN;
 }
 
 double ExactRequiredSnrDbAt(double pfa, double pd, double bw, double rc) {
