@@ -58,8 +58,17 @@ def python_alone(
     for name in ("LD_PRELOAD", "ASAN_OPTIONS"):
         if name in os.environ:
             environment[name] = os.environ[name]
+    # Warnings are errors, but for one that numba's llvmlite gives when xarray loads it.
     return subprocess.run(
-        ["/usr/bin/python3", "-W", "error", "-c", code],
+        [
+            "/usr/bin/python3",
+            "-W",
+            "error",
+            "-W",
+            "ignore::DeprecationWarning:llvmlite.binding.ffi",
+            "-c",
+            code,
+        ],
         capture_output=True,
         text=True,
         env=environment,
@@ -168,22 +177,24 @@ def test_the_docstrings_examples_give_what_they_show(name):
     assert failed == 0
 
 
-def readme_python() -> tuple[str, str]:
-    """The README's Python example and the output it shows after it."""
+def readme_examples() -> list[tuple[str, str]]:
+    """The README's Python examples, each with the output it shows after it."""
     text = (SOURCE / "README.md").read_text()
-    found = re.search(r"```python\n(.*?)```\n\n```console\n(.*?)```", text, re.DOTALL)
-    assert found, "the README shows no Python example with its output"
-    return found.group(1), found.group(2)
+    found = re.findall(r"```python\n(.*?)```\n\n```console\n(.*?)```", text, re.DOTALL)
+    assert len(found) >= 2, "the README shows fewer Python examples with their output"
+    return found
 
 
-def test_the_readme_example_runs_as_written(tmp_path):
-    code, shown = readme_python()
+@pytest.mark.parametrize("index", range(len(readme_examples())))
+def test_the_readme_examples_run_as_written(tmp_path, index):
+    code, shown = readme_examples()[index]
     result = python_alone(code, BUILD / "python", cwd=tmp_path)
     assert result.returncode == 0, result.stderr
     assert result.stdout == shown
-    chart = tmp_path / "roc.png"
-    assert chart.read_bytes().startswith(b"\x89PNG\r\n\x1a\n")
-    assert chart.stat().st_size > 20_000
+    if "roc.png" in code:
+        chart = tmp_path / "roc.png"
+        assert chart.read_bytes().startswith(b"\x89PNG\r\n\x1a\n")
+        assert chart.stat().st_size > 20_000
 
 
 def test_dir_shows_the_public_names_only():
