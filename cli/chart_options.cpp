@@ -13,9 +13,6 @@ namespace kalvestro {
 
 namespace {
 
-constexpr int kSmallestSide = 300;
-constexpr int kLargestSide = 10'000;
-
 // Along p(FA) without --pfa: 0.01 % to 1 % in steps of 0.001, then to 49.5 % in steps of 0.01,
 // fine enough to show each step of the window's q.
 struct PfaStretch {
@@ -143,7 +140,7 @@ int SideOf(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
   const bool whole = error == std::errc() && end == text.data() + text.size() && !text.empty() &&
                      text.front() != '-' && text.front() != '+';
-  return whole && side >= kSmallestSide && side <= kLargestSide ? side : 0;
+  return whole && side >= kChartSmallestSide && side <= kChartLargestSide ? side : 0;
 }
 
 Refusal ReadSize(const OptionValues& values, Request& request) {
@@ -156,7 +153,7 @@ Refusal ReadSize(const OptionValues& values, Request& request) {
   const int height = by == std::string::npos ? 0 : SideOf(std::string_view(text).substr(by + 1));
   if (width == 0 || height == 0) {
     return "--size: " + Quoted(text) + " is not WIDTHxHEIGHT, each from " +
-           std::to_string(kSmallestSide) + " to " + std::to_string(kLargestSide);
+           std::to_string(kChartSmallestSide) + " to " + std::to_string(kChartLargestSide);
   }
   request.width = width;
   request.height = height;
@@ -225,7 +222,7 @@ const std::array<ChartOption, 5>& ChartOptions() {
       {"size", "WxH",
        "roc: the chart's size in pixels (points for a pdf), default " +
            std::to_string(kChartWidth) + "x" + std::to_string(kChartHeight) + ", each side from " +
-           std::to_string(kSmallestSide) + " to " + std::to_string(kLargestSide) + "."},
+           std::to_string(kChartSmallestSide) + " to " + std::to_string(kChartLargestSide) + "."},
   }};
   return options;
 }

@@ -294,9 +294,17 @@ TEST(ChartTargetTest, AFailureNamesTheFileEscapedOnOneLine) {
   EXPECT_NE(refused.err.find("new\\nline\\x1b[31m\\xff/c.jpg"), std::string::npos) << refused.err;
 }
 
-// Which shared objects the dynamic loader opened, from its own log.
+// Which shared objects the dynamic loader opened, from its own log, in the program and in the
+// process it draws in.
 std::string LoadedLibraries(const std::vector<std::string>& arguments, const fs::path& folder) {
-  return RunTable(arguments, folder, {"LD_DEBUG=files"}).err;
+  Scratch logs;
+  RunTable(arguments, folder,
+           {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + (logs.path() / "ld").string()});
+  std::string log;
+  for (const std::string& name : FilesIn(logs.path())) {
+    log += Slurp(logs.path() / name);
+  }
+  return log;
 }
 
 TEST(ChartPluginTest, OnlyRocLoadsQtGui) {

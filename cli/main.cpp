@@ -36,10 +36,10 @@ char* fixedArgv[] = {programName, nullptr};
 // The chart drawing makes its own application object, offscreen and from the same fixed
 // arguments; this process makes none, so that only roc loads Qt Gui.
 int DrawChart(const kalvestro::Request& request) {
-  const std::string failure = kalvestro::WriteRocChart(request);
-  if (!failure.empty()) {
-    Complain(failure);
-    return kFailed;
+  const kalvestro::RocChartOutcome outcome = kalvestro::WriteRocChart(request);
+  if (!outcome.failure.empty()) {
+    Complain(outcome.failure);
+    return outcome.refused ? kRefused : kFailed;
   }
   return 0;
 }
