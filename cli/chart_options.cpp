@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "chart/chart_text.h"
 #include "chart/roc_picture.h"
 #include "chart/roc_series.h"
 #include "cli/refusal_text.h"
@@ -165,6 +166,15 @@ Refusal ReadSize(const OptionValues& values, Request& request) {
   return std::nullopt;
 }
 
+Refusal ReadTitle(const OptionValues& values, Request& request) {
+  request.chart.title = ValueOf(values, "title");
+  const std::string fault = ChartTextFault(request.chart.title);
+  if (!fault.empty()) {
+    return "--title: " + Quoted(request.chart.title) + " " + fault;
+  }
+  return std::nullopt;
+}
+
 // The kind of chart a name's extension asks for, in any case.
 std::optional<ChartFile> ChartFileOf(const std::string& name) {
   const std::size_t dot = name.rfind('.');
@@ -264,9 +274,11 @@ std::optional<std::string> ReadChartOptions(const OptionValues& values, const ch
     refusal = ReadSize(values, request);
   }
   if (!refusal) {
+    refusal = ReadTitle(values, request);
+  }
+  if (!refusal) {
     refusal = ReadOut(values, request);
   }
-  request.chart.title = ValueOf(values, "title");
   return refusal;
 }
 

@@ -385,6 +385,50 @@ TEST(ChartMemoryTest, RunningOutIsStatusOneAndOneLine) {
   EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"chart.svg"});
 }
 
+// Under every address-space limit from the least the program starts in upwards, each format is
+// written whole, or fails with status 1 and one line saying memory ran out, never a signal (Qt
+// Gui crashes or aborts when an allocation fails) and never a half-written file.
+TEST_P(ChartFileTest, UnderEveryMemoryLimitIsWrittenWholeOrFailsInOneLine) {
+#ifdef KALVESTRO_TEST_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limits leave";
+#endif
+  Scratch folder;
+  const std::string name = "roc." + GetParam();
+  const std::string old = "the chart of yesterday\n";
+  const auto limited = [&folder](long bytes, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(),
+                     {"--as=" + std::to_string(bytes), "--", KALVESTRO_TABLE_PATH});
+    return RunTable(arguments, folder.path(), {}, "/usr/bin/prlimit");
+  };
+  constexpr long kStep = 2'000'000;
+  long start = 10'000'000;
+  while (start < 1'000'000'000 && limited(start, {"--version"}).status != 0) {
+    start += kStep;
+  }
+  // Qt's failures come and go over a band of about 70 MB above where the program starts.
+  int written = 0;
+  int failed = 0;
+  for (long limit = start; limit < start + 40 * kStep; limit += kStep) {
+    std::ofstream(folder.path() / name, std::ios::binary) << old;
+    const Result result = limited(limit, Roc(name));
+    const std::string bytes = Slurp(folder.path() / name);
+    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{name}) << limit;
+    if (result.status == 0) {
+      EXPECT_TRUE(bytes.starts_with(SignatureOf(GetParam()))) << limit;
+      ++written;
+      continue;
+    }
+    ++failed;
+    EXPECT_EQ(result.status, 1) << limit << ": " << result.err;
+    EXPECT_TRUE(IsOneLine(result.err)) << limit << ": " << result.err;
+    EXPECT_TRUE(result.err.starts_with("kalvestro-table: ")) << result.err;
+    EXPECT_NE(result.err.find("out of memory"), std::string::npos) << limit << ": " << result.err;
+    EXPECT_EQ(bytes, old) << limit;
+  }
+  EXPECT_GT(written, 0);
+  EXPECT_GT(failed, 0);
+}
+
 struct BadChart {
   const char* name;
   std::vector<std::string> arguments;
