@@ -213,6 +213,8 @@ Refusal ReadOut(const OptionValues& values, Request& request) {
       return "--out: " + Quoted(path) + " is a folder";
     case OutTarget::NotRegularFile:
       return "--out: " + Quoted(path) + " is not a regular file (a FIFO, a device or a socket)";
+    case OutTarget::EndlessLinks:
+      return "--out: " + Quoted(path) + " is a link that leads to no file (a loop of links)";
     case OutTarget::NewFile:
     case OutTarget::RegularFile:
       break;
