@@ -184,6 +184,9 @@ std::vector<double> RangeOf(std::string_view option, std::string_view text,
     case RangeFault::TooManyDigits:
       Refuse(Dashed(option) + ": " + Quoted(text) + " needs more than " +
              std::to_string(kRangeDigits) + " digits to count its points exactly");
+    case RangeFault::ExponentTooLarge:
+      Refuse(Dashed(option) + ": " + Quoted(text) + " has an exponent larger than " +
+             std::to_string(kLargestRangeExponent) + " in size, too large to count its points");
     case RangeFault::TooManyPoints:
       break;
   }
@@ -358,11 +361,15 @@ void CheckIndicesFinite(const Request& request) {
     return;
   }
   const double snr = *std::max_element(request.points.snrDb.begin(), request.points.snrDb.end());
-  const Calculation d =
-      DetectionIndex(*std::min_element(request.points.bws.begin(), request.points.bws.end()),
-                     *std::min_element(request.points.rcs.begin(), request.points.rcs.end()), snr);
-  // The core skips a d that is not finite.
-  if (d.outcome != CalcOutcome::Computed) {
+  const double bw = *std::min_element(request.points.bws.begin(), request.points.bws.end());
+  const double rc = *std::min_element(request.points.rcs.begin(), request.points.rcs.end());
+  // The core skips a d that is not finite. At 0 dB d is 2 * BW * RC: past the largest number
+  // there, it is past it at every Si/Ni, and BW and RC are to blame.
+  if (DetectionIndex(bw, rc, 0).outcome != CalcOutcome::Computed) {
+    Refuse("--bw, --rc: BW " + Number(bw) + " and RC " + Number(rc) +
+           " give a d past the largest number at every Si/Ni");
+  }
+  if (DetectionIndex(bw, rc, snr).outcome != CalcOutcome::Computed) {
     Refuse("--snr: " + Number(snr) + " gives a d past the largest number at every BW and RC given");
   }
 }

@@ -411,7 +411,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SnrPastLargestD",
                 {"sweep", "--pfa", "10", "--bw", "1000,1e-300", "--rc", "10", "--snr", "-20,7000"},
                 "--snr: 7000 gives a d past the largest number"},
+        // 2 * BW * RC alone passes the largest double: no Si/Ni is to blame.
+        BadCase{"BwRcPastLargestD",
+                {"detection", "--pfa", "10", "--bw", "1.7e308", "--rc", "1.7e308", "--snr", "-20"},
+                "--bw, --rc: BW 1.7e+308 and RC 1.7e+308 give a d past the largest number at "
+                "every Si/Ni"},
         BadCase{"RangeTooManyDigits", Roc({"--snr", "1e300:2e300:1"}), "--snr: '1e300:2e300:1'"},
+        // TO is 1e9, written with more zeros than any exponent of a double reaches.
+        BadCase{"RangeExponentTooLarge",
+                {"sweep", "--pfa", "10", "--bw", "1", "--rc", "1", "--snr",
+                 "0:0." + QString(100'050, '0') + "1e100060:1"},
+                "has an exponent larger than 100000 in size"},
         // The offending text is shown escaped, so that the refusal stays one line.
         BadCase{"NewlineEscaped", Roc({"--bw", "10\n20"}), "--bw: '10\\n20' is not a number"},
         BadCase{"EscapeEscaped", Roc({"--bw", "\x1b[31m"}), "'\\x1b[31m'"},
@@ -619,7 +629,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{"ExactNoSignalNeeded",
                    {"--pfa", "10", "--pd", "10", "--bw", "1000", "--rc", "10"},
                    "-42.16",
-                   "no signal needed"},
+                   "no signal needed (exact theory)"},
+        // The window's p(Riv.) at d = 0 is 9.85 %: 9.86 % needs a little, and a d shown as '.'.
+        ReasonCase{"ExactNoSignalNeededBesideATinyD",
+                   {"--pfa", "10", "--pd", "9.86", "--bw", "1000", "--rc", "10"},
+                   "-53.29",
+                   "no signal needed (exact theory)"},
         ReasonCase{
             "Reached", {"--pfa", "1", "--pd", "50", "--bw", "1000", "--rc", "10"}, "-17.83", ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace kalvestro {
@@ -74,6 +75,9 @@ struct FaultCase {
 
 class RangeFaultTest : public testing::TestWithParam<FaultCase> {};
 
+// 1e9, written with more zeros than any exponent of a double reaches.
+const std::string kManyZeros = "0." + std::string(100'050, '0') + "1e100060";
+
 TEST_P(RangeFaultTest, Refuses) {
   const FaultCase& c = GetParam();
   EXPECT_EQ(ExpandRange(c.from, c.to, c.step, kMaxPoints).fault, c.fault);
@@ -88,7 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"0", "1e300", "1e-300", RangeFault::TooManyDigits},
                     FaultCase{"1e300", "2e300", "1", RangeFault::TooManyDigits},
                     FaultCase{"0.1234567890123456789012345678901234567", "1", "1",
-                              RangeFault::TooManyDigits}));
+                              RangeFault::TooManyDigits},
+                    FaultCase{kManyZeros.c_str(), "2e9", "1", RangeFault::ExponentTooLarge}));
+
+// Zero is zero whatever its exponent, as a lone number reads it.
+TEST(ExpandRangeTest, AZeroWithAHugeExponentIsZero) {
+  const ValueRange range = ExpandRange("0e999999999999", "1", "1", kMaxPoints);
+  EXPECT_EQ(range.fault, RangeFault::None);
+  EXPECT_EQ(range.points, (std::vector<double>{0, 1}));
+  EXPECT_EQ(ExpandRange("-0e-999999999999", "0", "1", kMaxPoints).points, std::vector<double>{0});
+}
 
 TEST(ExpandRangeTest, TheLimitItselfPasses) {
   EXPECT_EQ(ExpandRange("1", "1000000", "1", kMaxPoints).points.size(), kMaxPoints);
