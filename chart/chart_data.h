@@ -60,9 +60,9 @@ struct ChartPicture {
 // The palette's size: the most curves a chart tells apart.
 inline constexpr std::size_t kChartColours = 12;
 
-// The sides a chart may have, in pixels (points for a pdf).
-inline constexpr int kChartSmallestSide = 300;
-inline constexpr int kChartLargestSide = 10'000;
+// The sides a chart may have (--size), in pixels (points for a pdf).
+inline constexpr int kSmallestChartSide = 300;
+inline constexpr int kLargestChartSide = 10'000;
 
 }  // namespace kalvestro
 

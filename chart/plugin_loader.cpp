@@ -64,7 +64,7 @@ ChildOutcome DrawnHere(const ChartPicture& picture) {
 
 }  // namespace
 
-ChartDrawing DrawChart(const ChartPicture& picture, std::string& bytes, std::string& failure) {
+ChartDrawing DrawWithPlugin(const ChartPicture& picture, std::string& bytes, std::string& failure) {
   ChildOutcome outcome;
   if (!RunInChildProcess([&picture] { return DrawnHere(picture); }, outcome, failure)) {
     failure = "cannot draw the chart: " + failure;

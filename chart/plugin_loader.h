@@ -11,6 +11,6 @@ namespace kalvestro {
 // memory, and the program must still say so in one line. Draws the picture into bytes, or says
 // why not in failure: the plugin missing or unloadable, the drawing failing or crashing, or the
 // picture too small for its title and legend.
-ChartDrawing DrawChart(const ChartPicture& picture, std::string& bytes, std::string& failure);
+ChartDrawing DrawWithPlugin(const ChartPicture& picture, std::string& bytes, std::string& failure);
 
 }  // namespace kalvestro

@@ -39,7 +39,7 @@ char* fixedArgv[] = {programName, nullptr};
 
 // The chart drawing makes its own application object, offscreen and from the same fixed
 // arguments; this process makes none, so that only roc loads Qt Gui.
-int DrawChart(const kalvestro::Request& request) {
+int WriteChart(const kalvestro::Request& request) {
   const kalvestro::RocChartOutcome outcome = kalvestro::WriteRocChart(request);
   if (!outcome.failure.empty()) {
     Complain(outcome.failure);
@@ -126,7 +126,7 @@ int Run(int argc, char** argv) {
       break;
   }
   if (parsed.request.command == Command::Roc) {
-    return DrawChart(parsed.request);
+    return WriteChart(parsed.request);
   }
   return WriteTable(parsed.request);
 }

@@ -17,7 +17,7 @@ RocChartOutcome WriteRocChart(const Request& request) {
         PictureOf(RocSeriesOf(request.points, request.chart), request.points, request.chart);
     std::string bytes;
     std::string failure;
-    const ChartDrawing drawn = DrawChart(picture, bytes, failure);
+    const ChartDrawing drawn = DrawWithPlugin(picture, bytes, failure);
     if (drawn != ChartDrawing::Drawn) {
       return {failure, drawn == ChartDrawing::DoesNotFit};
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,10 +74,11 @@ struct FaultCase {
   RangeFault fault;
 };
 
-class RangeFaultTest : public testing::TestWithParam<FaultCase> {};
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.from << ':' << c.to << ':' << c.step;
+}
 
-// 1e9, written with more zeros than any exponent of a double reaches.
-const std::string kManyZeros = "0." + std::string(100'050, '0') + "1e100060";
+class RangeFaultTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(RangeFaultTest, Refuses) {
   const FaultCase& c = GetParam();
@@ -92,8 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"0", "1e300", "1e-300", RangeFault::TooManyDigits},
                     FaultCase{"1e300", "2e300", "1", RangeFault::TooManyDigits},
                     FaultCase{"0.1234567890123456789012345678901234567", "1", "1",
-                              RangeFault::TooManyDigits},
-                    FaultCase{kManyZeros.c_str(), "2e9", "1", RangeFault::ExponentTooLarge}));
+                              RangeFault::TooManyDigits}));
+
+// 1e9, written with more zeros than any exponent of a double reaches.
+TEST(ExpandRangeTest, AnExponentBeyondAnyDoubleIsTooLarge) {
+  const std::string manyZeros = "0." + std::string(100'050, '0') + "1e100060";
+  EXPECT_EQ(ExpandRange(manyZeros, "2e9", "1", kMaxPoints).fault, RangeFault::ExponentTooLarge);
+}
 
 // Zero is zero whatever its exponent, as a lone number reads it.
 TEST(ExpandRangeTest, AZeroWithAHugeExponentIsZero) {

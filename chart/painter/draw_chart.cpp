@@ -153,7 +153,7 @@ std::string SizeText(int width, int height) {
 // picture fits; 0 where none does. side is the picture's width or height.
 int SideThatFits(ChartPicture picture, int ChartPicture::*side, const QPaintDevice& device) {
   int low = picture.*side;
-  int high = kChartLargestSide;
+  int high = kLargestChartSide;
   picture.*side = high;
   if (!FitsItsSize(picture, device)) {
     return 0;
