@@ -1,4 +1,5 @@
-"""The window on a real X server, as GNOME hands it to Qt (run it under desktop_theme_run.sh).
+"""The window on a real X server (run it under on_x_display.sh, or desktop_theme_run.sh as GNOME
+hands it to Qt).
 
 Without a window manager the window opens at the layout's size. Under a window manager (openbox)
 every one of many starts opens maximized without scroll bars, and restored the window has the
@@ -34,6 +35,7 @@ BOTTOM_STRIP_RIGHT = 780
 BACKGROUND_POINT = (800, 500)
 # Openbox's own double-click time is 500 ms.
 DOUBLE_CLICK_DELAY_MS = 80
+# Qt's GTK 3 platform theme, where the run asks for it.
 THEME_PLUGIN = "libqgtk3.so"
 
 
@@ -183,7 +185,8 @@ class UnderAWindowManager(unittest.TestCase):
         try:
             _, image = painted_area(program, lambda area: is_maximized(program.window) and
                                     area == maximized_area(program.window))
-            self.assertTrue(program.loaded(THEME_PLUGIN), "GNOME's theme is not loaded")
+            if os.environ.get("QT_QPA_PLATFORMTHEME") == "gtk3":
+                self.assertTrue(program.loaded(THEME_PLUGIN), "GNOME's theme is not loaded")
         except BaseException:
             program.stop()
             raise
