@@ -134,16 +134,19 @@ def scroll_bars(image):
 
 def painted_area(program, settled):
     """The client area and its picture, once settled(area) holds and the layout is painted in it."""
-    seen = {}
+    seen = {"area": None, "painted": False}
 
     def ready():
-        area = client_area(program.window)
-        if area is None or not settled(area):
+        seen["area"] = client_area(program.window)
+        if seen["area"] is None or not settled(seen["area"]):
             return None
-        seen["image"] = shown(area)
-        return (area, seen["image"]) if layout_painted(seen["image"]) else None
+        image = shown(seen["area"])
+        seen["painted"] = layout_painted(image)
+        return (seen["area"], image) if seen["painted"] else None
 
-    return wait_for(lambda: f"painted layout (last seen {seen.get('image', 'nothing')})", ready)
+    return wait_for(lambda: f"settled window with its layout painted (last seen: client area "
+                    f"{seen['area']}, state {wm_state(program.window).strip()!r}, painted "
+                    f"{seen['painted']})", ready)
 
 
 def maximized_area(window):
@@ -205,14 +208,13 @@ class UnderAWindowManager(unittest.TestCase):
     def test_the_restored_window_has_the_layouts_size_without_scroll_bars(self):
         program, _ = self.start_maximized()
         try:
-            left, top, width, _ = maximized = client_area(program.window)
+            left, top, width, _ = client_area(program.window)
             frame_top = cardinals(program.window, "_NET_FRAME_EXTENTS")[2]
             # A double click on the title bar, as a user restores it.
             run("xdotool", "mousemove", str(left + width // 2), str(top - frame_top // 2),
                 "click", "--repeat", "2", "--delay", str(DOUBLE_CLICK_DELAY_MS), "1")
-            area, image = painted_area(program, lambda area: not is_maximized(program.window)
-                                       and area != maximized)
-            self.assertEqual(area[2:], LAYOUT)
+            _, image = painted_area(program, lambda area: not is_maximized(program.window)
+                                    and area[2:] == LAYOUT)
             self.assertEqual(scroll_bars(image), [])
         finally:
             program.stop()
