@@ -31,6 +31,8 @@ def test_prints_what_the_readme_shows(command, shown):
 
 BUILD = Path(TABLE).resolve().parent.parent
 ROOT = README.parent
+WINDOW = BUILD / "window" / "kalvestro"
+needs_the_window = pytest.mark.skipif(not WINDOW.exists(), reason="built without the window")
 
 
 def path_steps():
@@ -41,6 +43,7 @@ def path_steps():
              for folder in step.split(":") if folder != "$PATH"] for step in steps]
 
 
+@needs_the_window
 def test_every_path_step_reaches_every_program_the_examples_call():
     called = set(re.findall(r"^\$ (?:\S+=\S+ )*(kalvestro\S*)", README.read_text(), re.M))
     assert called == {"kalvestro", "kalvestro-table"}
@@ -50,16 +53,18 @@ def test_every_path_step_reaches_every_program_the_examples_call():
                                                                                       folders)
 
 
+@needs_the_window
 def test_the_window_without_a_display_says_what_the_readme_shows():
     command, shown = re.search(r"```console\n\$ (QT_QPA_PLATFORM=\S+) kalvestro\n(.*?)```",
                                README.read_text(), re.S).groups()
     name, value = command.split("=")
-    done = subprocess.run([str(BUILD / "window" / "kalvestro")], capture_output=True, text=True,
+    done = subprocess.run([str(WINDOW)], capture_output=True, text=True,
                           env={**os.environ, name: value, "LC_ALL": "C.UTF-8"})
     assert (done.returncode, done.stdout) == (1, "")
-    # The platforms listed are those this machine's Qt has.
+    # The platforms listed are those this machine's Qt has; a sanitizer's report may follow.
     listed = r"Available platform plugins are: [^;]*;"
-    assert re.sub(listed, "", done.stderr) == re.sub(listed, "", shown)
+    first = done.stderr.splitlines(keepends=True)[0]
+    assert re.sub(listed, "", first) == re.sub(listed, "", shown)
 
 
 def test_the_pandas_example_reads_every_number_exactly(tmp_path):
