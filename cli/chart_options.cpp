@@ -192,6 +192,10 @@ void ReadOut(const OptionValues& values, Request& request) {
   }
   switch (TargetOf(path)) {
     case OutTarget::NoFolder:
+      if (const std::string target = LinkTarget(path); target != path) {
+        Refuse("--out: " + Quoted(path) + " is a link to " + Quoted(target) +
+               ", whose folder does not exist");
+      }
       Refuse("--out: the folder of " + Quoted(path) + " does not exist");
     case OutTarget::Folder:
       Refuse("--out: " + Quoted(path) + " is a folder");

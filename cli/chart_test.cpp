@@ -277,7 +277,9 @@ TEST(ChartTargetTest, ADanglingLinkIsWrittenThroughAndALoopIsRefused) {
   EXPECT_TRUE(Slurp(folder.path() / "drawn.svg").starts_with(SignatureOf("svg")));
   const Result nowhere = RunTable(Roc("nowhere.svg"), folder.path());
   EXPECT_EQ(nowhere.status, 2);
-  EXPECT_EQ(nowhere.err, "kalvestro-table: --out: the folder of 'nowhere.svg' does not exist\n");
+  EXPECT_EQ(nowhere.err,
+            "kalvestro-table: --out: 'nowhere.svg' is a link to './missing/drawn.svg', whose "
+            "folder does not exist\n");
   const Result loop = RunTable(Roc("loop-a.svg"), folder.path());
   EXPECT_EQ(loop.status, 2);
   EXPECT_TRUE(IsOneLine(loop.err)) << loop.err;

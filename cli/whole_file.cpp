@@ -30,29 +30,6 @@ std::string FolderOf(const std::string& path) {
 // As many links in a row as the system follows.
 constexpr int kMostLinks = 40;
 
-// The file a link leads to, so that the link stays: a dangling link is written through, to the
-// name it holds. The path itself when it is no link; a link still when there are too many.
-std::string Resolved(const std::string& path) {
-  const std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr),
-                                                         &std::free);
-  if (real) {
-    return real.get();
-  }
-  std::string current = path;
-  struct stat info {};
-  for (int links = 0;
-       links < kMostLinks && lstat(current.c_str(), &info) == 0 && S_ISLNK(info.st_mode); ++links) {
-    std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    const ssize_t length = readlink(current.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
-      break;
-    }
-    target.resize(static_cast<std::size_t>(length));
-    current = target.starts_with('/') ? target : FolderOf(current) + "/" + target;
-  }
-  return current;
-}
-
 // The temporary being written, removed when a signal ends the program before the rename. Set and
 // cleared with those signals blocked, so that the handler sees a whole name or none.
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
@@ -192,8 +169,29 @@ bool TakeOver(int fd, const std::string& target) {
 
 }  // namespace
 
+std::string LinkTarget(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr),
+                                                         &std::free);
+  if (real) {
+    return real.get();
+  }
+  std::string current = path;
+  struct stat info {};
+  for (int links = 0;
+       links < kMostLinks && lstat(current.c_str(), &info) == 0 && S_ISLNK(info.st_mode); ++links) {
+    std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+      break;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    current = target.starts_with('/') ? target : FolderOf(current) + "/" + target;
+  }
+  return current;
+}
+
 OutTarget TargetOf(const std::string& given) {
-  const std::string path = Resolved(given);
+  const std::string path = LinkTarget(given);
   struct stat link {};
   if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
     return OutTarget::EndlessLinks;
@@ -213,7 +211,7 @@ OutTarget TargetOf(const std::string& given) {
 }
 
 std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
-  const std::string target = Resolved(path);
+  const std::string target = LinkTarget(path);
   if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) {
     return Reason(errno);
   }

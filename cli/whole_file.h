@@ -8,6 +8,11 @@ namespace kalvestro {
 // What a file name given to write names now.
 enum class OutTarget { NewFile, RegularFile, Folder, NotRegularFile, NoFolder, EndlessLinks };
 
+// The file path's links lead to, followed link by link, so that writing there keeps the links: a
+// dangling link gives the name it holds. path itself when it is no link; a link still when there
+// are too many in a row.
+std::string LinkTarget(const std::string& path);
+
 // path as the bytes given; a link counts as what it leads to, a dangling one as the new file it
 // names.
 OutTarget TargetOf(const std::string& path);
