@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Options, HelpTest, testing::Values("--help", "-h"));
 
 // What --help promises about the chart's size is what the program takes: 300 to 10000 a side.
 TEST(HelpTest, StatesTheChartSizesTaken) {
-  EXPECT_NE(RunTable({"--help"}).out.find("each side from 300 to 10000."), std::string::npos);
+  EXPECT_NE(RunTable({"--help"}).out.find("each side from 300 to 10000;"), std::string::npos);
   EXPECT_NE(RunTable({"--help"}).out.find("-d is --d, -x is --x"), std::string::npos);
 }
 
