@@ -129,6 +129,11 @@ std::string WhyItEnded(int status, bool outOfMemory) {
   return "it ended with status " + std::to_string(WEXITSTATUS(status));
 }
 
+// errno's text, but for memory, which is said as it is everywhere else.
+std::string Reason(int error) {
+  return error == ENOMEM ? kOutOfMemory : std::strerror(error);
+}
+
 int Reaped(pid_t child) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -153,7 +158,7 @@ bool RunInChildProcess(const std::function<ChildOutcome()>& work, ChildOutcome& 
       mmap(nullptr, sizeof *ranOut, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   int fds[2];
   if (page == MAP_FAILED || pipe2(fds, O_CLOEXEC) != 0) {
-    failure = std::strerror(errno);
+    failure = Reason(errno);
     if (page != MAP_FAILED) {
       munmap(page, sizeof *ranOut);
     }
@@ -185,7 +190,7 @@ bool RunInChildProcess(const std::function<ChildOutcome()>& work, ChildOutcome& 
   munmap(page, sizeof *ranOut);
   ranOut = nullptr;
   if (child < 0) {
-    failure = std::strerror(forkError);
+    failure = Reason(forkError);
     return false;
   }
   const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
