@@ -17,13 +17,19 @@ Requirement FindRequirement(double pfa, double pd, double bw, double rc) {
   return FindRequirementAt(pfa, ThresholdFor(pfa), pd, bw, rc);
 }
 
+Requirement FindRequirementAt(double pfa, double q, double pd, double bw, double rc) {
+  return FindRequirementAt(pfa, q, pd, SnrGridOf(bw, rc));
+}
+
 // Every p(Riv.) from the table of partial sums, bit for bit the window's: a row costs lookups, not
 // three fresh rectangle sums.
-Requirement FindRequirementAt(double pfa, double q, double pd, double bw, double rc) {
+Requirement FindRequirementAt(double pfa, double q, double pd, const SnrGrid& grid) {
+  const double bw = grid.bw;
+  const double rc = grid.rc;
   Requirement found{pfa,
                     q,
                     pd,
-                    RequiredSnrDb(q, bw, rc, pd),
+                    RequiredSnrDb(q, grid, pd),
                     kNone,
                     kNone,
                     ExactRequiredSnrDb(pfa, bw, rc, pd),
