@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
 
+#include "text/char_conversion.h"
 #include "text/pattern_text.h"
 
 namespace kalvestro {
@@ -36,7 +35,7 @@ struct Binary {
 };
 
 Binary Decompose(double magnitude) {
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto bits = BitCast<std::uint64_t>(magnitude);
   const std::uint64_t fractionMask = (std::uint64_t{1} << kSignificandBits) - 1;
   const int biased = static_cast<int>(bits >> kSignificandBits);
   const std::uint64_t significand =
@@ -71,12 +70,12 @@ std::string_view RoundTieAway(char* first, char* last) {
     }
     if (*digit != '9') {
       ++*digit;
-      return {first, last};
+      return {first, static_cast<std::size_t>(last - first)};
     }
     *digit = '0';
   }
   *--first = '1';
-  return {first, last};
+  return {first, static_cast<std::size_t>(last - first)};
 }
 
 std::uint64_t PowerOfTen(std::size_t places) {
@@ -157,10 +156,12 @@ std::string FormatPattern(double value, std::string_view pattern,
     buffer = large;
   }
   char* const first = buffer.data() + kCarryRoom;
-  char* const last = std::to_chars(first, buffer.data() + buffer.size(), magnitude,
-                                   std::chars_format::fixed, static_cast<int>(places + tie))
+  char* const last = ToChars(first, buffer.data() + buffer.size(), magnitude,
+                             std::chars_format::fixed, static_cast<int>(places + tie))
                          .ptr;
-  const std::string_view digits = tie ? RoundTieAway(first, last) : std::string_view(first, last);
+  const std::string_view digits =
+      tie ? RoundTieAway(first, last)
+          : std::string_view(first, static_cast<std::size_t>(last - first));
   return Displayed(value, pattern, digits, decimalSeparator);
 }
 
