@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -118,7 +119,7 @@ std::string ScaledText(double value, std::string_view pattern, std::uint64_t sca
   std::array<char, kMostIntegerPlaces + std::numeric_limits<std::uint64_t>::digits10 + 1> digits;
   char* const start = std::fill_n(digits.data(), places, '0');
   const char* const end = std::to_chars(start, digits.data() + digits.size(), scaled).ptr;
-  const std::string_view all(digits.data(), end);
+  const std::string_view all(digits.data(), static_cast<std::size_t>(end - digits.data()));
   return DisplayText(value < 0, pattern, all.substr(0, all.size() - places),
                      all.substr(all.size() - places), decimalSeparator);
 }
