@@ -139,6 +139,15 @@ function BuildOrder(controls) {
   return [...controls].sort((a, b) => rank(a) - rank(b) || a.focusOrder - b.focusOrder);
 }
 
+// The label in the largest type, the window's title, is the page's heading.
+function MarkHeading(layout, controls) {
+  const labels = layout.controls.filter((row) => row.kind === 'label' && row.caption.trim() !== '');
+  const title = labels.reduce((a, b) => (b.fontPoints > a.fontPoints ? b : a));
+  const heading = controls.get(title.name);
+  heading.setAttribute('role', 'heading');
+  heading.setAttribute('aria-level', '1');
+}
+
 export function BuildControls(layout, form) {
   const controls = new Map();
   let right = 0;
@@ -153,6 +162,7 @@ export function BuildControls(layout, form) {
       bottom = Math.max(bottom, row.top + row.height);
     }
   }
+  MarkHeading(layout, controls);
   form.style.width = right + 'px';
   form.style.height = bottom + 'px';
   return controls;
