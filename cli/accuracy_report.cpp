@@ -4,75 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/accuracy.h"
-#include "arith/detection_terms.h"
-#include "cli/accuracy_grids.h"
-#include "cli/table_writers.h"
+#include "analysis/accuracy_grids.h"
+#include "analysis/accuracy_study.h"
+#include "formats/table_writers.h"
 
 namespace kalvestro {
 
 namespace {
-
-struct DetectionAtQ {
-  double pfa;
-  double q;
-  std::vector<ProbabilityAccuracy> rows;
-  DetectionSummary summary;
-};
-
-// Everything the report measures, on its grids.
-struct Measured {
-  std::size_t finePfas;
-  std::vector<ThresholdAccuracy> thresholdRows;
-  ThresholdSummary thresholds;  // over the fine p(FA) grid
-  std::vector<AskedAccuracy> askedRows;
-  AskedAccuracy askedExample;
-  AskedSummary asked;  // every p(FA) of the fine grid with every d of the coarse one
-  std::vector<DetectionAtQ> detection;
-  ProbabilityAccuracy noSignal;  // d = 0 at the first detection q
-  std::size_t distinctQs;
-  Extreme largestErrorAtQs;  // every q of the fine p(FA) grid with every d of the fine grid
-  std::vector<RequirementAccuracy> requirements;
-};
-
-double ThresholdOf(double pfa) {
-  const double pfas[] = {pfa};
-  return MeasureThresholds(pfas).front().q;
-}
-
-Measured Measure() {
-  Measured m{};
-  m.thresholdRows = MeasureThresholds(kThresholdTablePfas);
-  const std::vector<double> finePfas = FinePfaGrid();
-  m.finePfas = finePfas.size();
-  const std::vector<ThresholdAccuracy> fine = MeasureThresholds(finePfas);
-  m.thresholds = SummariseThresholds(fine);
-
-  m.askedRows = MeasureAsked(kAskedTablePfas, kAskedTableIndices);
-  const double examplePfa[] = {kAskedExamplePfa};
-  const double exampleIndex[] = {kAskedExampleIndex};
-  m.askedExample = MeasureAsked(examplePfa, exampleIndex).front();
-  m.asked = SummariseAsked(finePfas, CoarseIndexGrid());
-
-  const std::vector<double> fineIndices = FineIndexGrid();
-  for (double pfa : kDetectionPfas) {
-    const double q = ThresholdOf(pfa);
-    m.detection.push_back(
-        {pfa, q, MeasureAtQ(q, kDetectionTableIndices), SummariseAtQ(q, fineIndices)});
-  }
-  const double noSignal[] = {kLowestD};
-  m.noSignal = MeasureAtQ(m.detection.front().q, noSignal).front();
-  const std::vector<double> qs = DistinctThresholds(fine);
-  m.distinctQs = qs.size();
-  m.largestErrorAtQs = LargestErrorAtQs(qs, fineIndices);
-
-  for (double pfa : kDetectionPfas) {
-    for (double pd : kRequirementPds) {
-      m.requirements.push_back(MeasureRequirement(pfa, pd, kRequirementBw, kRequirementRc));
-    }
-  }
-  return m;
-}
 
 // Cells: a calculation (NaN where Skipped), and a place that may not apply (NaN: nothing).
 ReportCell Number(Calculation c) {
@@ -122,7 +60,7 @@ ReportSection Introduction() {
           {}};
 }
 
-ReportSection ThresholdSection(const Measured& m) {
+ReportSection ThresholdSection(const AccuracyStudy& m) {
   ReportSection section{
       "thresholds",
       "The threshold q for a p(FA)",
@@ -145,7 +83,7 @@ ReportSection ThresholdSection(const Measured& m) {
   return section;
 }
 
-ReportSection AskedSection(const Measured& m) {
+ReportSection AskedSection(const AccuracyStudy& m) {
   ReportSection section{
       "asked",
       "What a user gets: p(Riv.) for the p(FA) asked against the exact p(D)",
@@ -193,7 +131,7 @@ ReportSection DetectionSection(const DetectionAtQ& detection) {
   return section;
 }
 
-ReportSection RequirementSection(const Measured& m) {
+ReportSection RequirementSection(const AccuracyStudy& m) {
   ReportSection section{
       "requirements",
       "The Si/Ni a wanted p(Riv.) needs, BW " + Full(kRequirementBw) + " Hz, RC " +
@@ -227,7 +165,7 @@ std::vector<ReportCell> MaximumRow(const std::string& measure, const std::string
   return {measure, grid, e.value, Where(e.pfa), Where(e.q), Where(e.d)};
 }
 
-ReportSection MaximaSection(const Measured& m) {
+ReportSection MaximaSection(const AccuracyStudy& m) {
   const ThresholdSummary& t = m.thresholds;
   const std::string belowHighestQ = " where q < " + Shown(t.highestQ.value);
   ReportSection section{"maxima",
@@ -280,7 +218,7 @@ ReportNote Above100Note(const DetectionAtQ& detection) {
           detection.q};
 }
 
-ReportNote AskedNote(const Measured& m) {
+ReportNote AskedNote(const AccuracyStudy& m) {
   const Extreme& all = m.asked.largestError;
   const Extreme& below = m.asked.largestErrorBelowHighestQ;
   const AskedAccuracy& example = m.askedExample;
@@ -295,7 +233,7 @@ ReportNote AskedNote(const Measured& m) {
           all.q};
 }
 
-ReportSection NotesSection(const Measured& m) {
+ReportSection NotesSection(const AccuracyStudy& m) {
   const ThresholdSummary& t = m.thresholds;
   const DetectionAtQ& first = m.detection.front();
   ReportSection section{"notes", "What a user must know", {}, {}, {}, {}};
@@ -333,7 +271,7 @@ ReportSection NotesSection(const Measured& m) {
 }  // namespace
 
 Report AccuracyReport() {
-  const Measured m = Measure();
+  const AccuracyStudy m = StudyAccuracy();
   Report report{"Accuracy of KALVESTRO's numbers against the exact normal theory", {}};
   report.sections.push_back(Introduction());
   report.sections.push_back(ThresholdSection(m));

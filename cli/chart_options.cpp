@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
-#include "cli/byte_text.h"
+#include "chart/roc_picture.h"
+#include "chart/roc_series.h"
 #include "cli/refusal_text.h"
-#include "cli/roc_picture.h"
-#include "cli/roc_series.h"
 #include "cli/whole_file.h"
+#include "text/byte_text.h"
 
 namespace kalvestro {
 
@@ -66,16 +66,17 @@ Refusal ReadAxes(const OptionValues& values, Request& request) {
     if (x != "snr" && x != "pfa") {
       return "--x: " + Quoted(x) + " is not one of snr, pfa";
     }
-    request.x = x == "snr" ? RocAxis::Snr : RocAxis::Pfa;
+    request.chart.x = x == "snr" ? RocAxis::Snr : RocAxis::Pfa;
   }
   // p(Riv.) against p(FA) is read on probability axes both ways, unless asked otherwise.
-  request.yScale = request.x == RocAxis::Pfa ? ProbabilityScale::Normal : ProbabilityScale::Linear;
+  request.chart.yScale =
+      request.chart.x == RocAxis::Pfa ? ProbabilityScale::Normal : ProbabilityScale::Linear;
   if (Given(values, "y-scale")) {
     const std::string scale = ValueOf(values, "y-scale");
     if (scale != "linear" && scale != "normal") {
       return "--y-scale: " + Quoted(scale) + " is not one of linear, normal";
     }
-    request.yScale = scale == "linear" ? ProbabilityScale::Linear : ProbabilityScale::Normal;
+    request.chart.yScale = scale == "linear" ? ProbabilityScale::Linear : ProbabilityScale::Normal;
   }
   return std::nullopt;
 }
@@ -87,7 +88,8 @@ Refusal ReadAlongSnr(const OptionValues& values, const Request& request) {
   if (auto missing = Missing(values, {"pfa", "bw", "rc", "snr"}, "roc along Si/Ni needs it")) {
     return missing;
   }
-  const auto [min, max] = std::minmax_element(request.snrDb.begin(), request.snrDb.end());
+  const auto [min, max] =
+      std::minmax_element(request.points.snrDb.begin(), request.points.snrDb.end());
   if (*min == *max) {
     return "--snr: " + Quoted(ValueOf(values, "snr")) +
            " is one Si/Ni; a chart needs FROM:TO:STEP of two or more";
@@ -107,9 +109,9 @@ Refusal ReadAlongPfa(const OptionValues& values, Request& request) {
     }
   }
   if (!Given(values, "pfa")) {
-    request.pfas = DefaultPfas();
-  } else if (std::adjacent_find(request.pfas.begin(), request.pfas.end(), std::not_equal_to<>()) ==
-             request.pfas.end()) {
+    request.points.pfas = DefaultPfas();
+  } else if (std::adjacent_find(request.points.pfas.begin(), request.points.pfas.end(),
+                                std::not_equal_to<>()) == request.points.pfas.end()) {
     return "--pfa: " + Quoted(ValueOf(values, "pfa")) +
            " is one p(FA); a chart along p(FA) needs two or more";
   }
@@ -118,18 +120,21 @@ Refusal ReadAlongPfa(const OptionValues& values, Request& request) {
 
 // The input with the most values names the refusal of too many curves.
 Refusal CheckCurves(const Request& request) {
-  const std::size_t curves = RocCurveCount(request);
+  const std::size_t curves = RocCurveCount(request.points, request.chart.x);
   if (curves <= kMostChartCurves) {
     return std::nullopt;
   }
   std::vector<std::pair<const char*, std::size_t>> inputs;
-  if (request.x == RocAxis::Snr) {
-    inputs = {{"pfa", request.pfas.size()}, {"bw", request.bws.size()}, {"rc", request.rcs.size()}};
-  } else if (ByIndex(request)) {
-    inputs = {{"d", request.ds.size()}};
+  if (request.chart.x == RocAxis::Snr) {
+    inputs = {{"pfa", request.points.pfas.size()},
+              {"bw", request.points.bws.size()},
+              {"rc", request.points.rcs.size()}};
+  } else if (ByIndex(request.points)) {
+    inputs = {{"d", request.points.ds.size()}};
   } else {
-    inputs = {
-        {"snr", request.snrDb.size()}, {"bw", request.bws.size()}, {"rc", request.rcs.size()}};
+    inputs = {{"snr", request.points.snrDb.size()},
+              {"bw", request.points.bws.size()},
+              {"rc", request.points.rcs.size()}};
   }
   const auto most = std::max_element(inputs.begin(), inputs.end(),
                                      [](auto a, auto b) { return a.second < b.second; });
@@ -158,8 +163,8 @@ Refusal ReadSize(const OptionValues& values, Request& request) {
     return "--size: " + Quoted(text) + " is not WIDTHxHEIGHT, each from " +
            std::to_string(kSmallestSide) + " to " + std::to_string(kLargestSide);
   }
-  request.width = width;
-  request.height = height;
+  request.chart.width = width;
+  request.chart.height = height;
   return std::nullopt;
 }
 
@@ -206,7 +211,7 @@ Refusal ReadOut(const OptionValues& values, Request& request) {
       break;
   }
   request.out = path;
-  request.chartFile = *kind;
+  request.chart.file = *kind;
   return std::nullopt;
 }
 
@@ -253,8 +258,8 @@ std::optional<std::string> ReadChartOptions(const OptionValues& values, const ch
   if (auto refusal = ReadAxes(values, request)) {
     return refusal;
   }
-  Refusal refusal =
-      request.x == RocAxis::Snr ? ReadAlongSnr(values, request) : ReadAlongPfa(values, request);
+  Refusal refusal = request.chart.x == RocAxis::Snr ? ReadAlongSnr(values, request)
+                                                    : ReadAlongPfa(values, request);
   if (!refusal) {
     refusal = CheckCurves(request);
   }
@@ -264,7 +269,7 @@ std::optional<std::string> ReadChartOptions(const OptionValues& values, const ch
   if (!refusal) {
     refusal = ReadOut(values, request);
   }
-  request.title = ValueOf(values, "title");
+  request.chart.title = ValueOf(values, "title");
   return refusal;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/chart_data.h"
+#include "chart/chart_data.h"
 #include "cli/request.h"
 
 namespace kalvestro {

@@ -12,13 +12,14 @@
 #include "arith/detection_index.h"
 #include "arith/detection_terms.h"
 #include "arith/threshold.h"
-#include "cli/byte_text.h"
+#include "cli/argument_bytes.h"
 #include "cli/chart_options.h"
-#include "cli/number_text.h"
 #include "cli/refusal_text.h"
-#include "cli/strict_number.h"
-#include "cli/value_range.h"
 #include "kalvestro_version.h"
+#include "text/byte_text.h"
+#include "text/number_text.h"
+#include "text/strict_number.h"
+#include "text/value_range.h"
 
 namespace kalvestro {
 
@@ -325,12 +326,12 @@ void CheckOptionsOf(const CommandEntry& entry, const QCommandLineParser& parser)
 // Each p(FA) repeats every other list: the limit is on the rows, not on one list alone.
 void CheckRowCount(const Request& request) {
   const std::array<std::pair<const char*, std::size_t>, 6> lists = {{
-      {"pfa", request.pfas.size()},
-      {"pd", request.pds.size()},
-      {"bw", request.bws.size()},
-      {"rc", request.rcs.size()},
-      {"snr", request.snrDb.size()},
-      {"d", request.ds.size()},
+      {"pfa", request.points.pfas.size()},
+      {"pd", request.points.pds.size()},
+      {"bw", request.points.bws.size()},
+      {"rc", request.points.rcs.size()},
+      {"snr", request.points.snrDb.size()},
+      {"d", request.points.ds.size()},
   }};
   std::size_t rows = 1;
   std::string names;
@@ -353,13 +354,13 @@ void CheckRowCount(const Request& request) {
 // d grows with Si/Ni, BW and RC, all of them positive: a Si/Ni whose d passes the largest double
 // at the smallest BW and RC given leaves every row it is in blank.
 void CheckIndicesFinite(const Request& request) {
-  if (request.snrDb.empty() || request.bws.empty() || request.rcs.empty()) {
+  if (request.points.snrDb.empty() || request.points.bws.empty() || request.points.rcs.empty()) {
     return;
   }
-  const double snr = *std::max_element(request.snrDb.begin(), request.snrDb.end());
+  const double snr = *std::max_element(request.points.snrDb.begin(), request.points.snrDb.end());
   const Calculation d =
-      DetectionIndex(*std::min_element(request.bws.begin(), request.bws.end()),
-                     *std::min_element(request.rcs.begin(), request.rcs.end()), snr);
+      DetectionIndex(*std::min_element(request.points.bws.begin(), request.points.bws.end()),
+                     *std::min_element(request.points.rcs.begin(), request.points.rcs.end()), snr);
   // The core skips a d that is not finite.
   if (d.outcome != CalcOutcome::Computed) {
     Refuse("--snr: " + Number(snr) + " gives a d past the largest number at every BW and RC given");
@@ -378,22 +379,22 @@ Request RequestOf(const CommandEntry& entry, const QCommandLineParser& parser) {
     request.format = FormatOf(Bytes(parser.value("format")));
   }
   if (given("pfa")) {
-    request.pfas = list("pfa", PfaBounds);
+    request.points.pfas = list("pfa", PfaBounds);
   }
   if (given("pd")) {
-    request.pds = list("pd", PdBounds);
+    request.points.pds = list("pd", PdBounds);
   }
   if (given("bw")) {
-    request.bws = list("bw", PositiveBounds);
+    request.points.bws = list("bw", PositiveBounds);
   }
   if (given("rc")) {
-    request.rcs = list("rc", PositiveBounds);
+    request.points.rcs = list("rc", PositiveBounds);
   }
   if (given("snr")) {
-    request.snrDb = list("snr", AnyBounds);
+    request.points.snrDb = list("snr", AnyBounds);
   }
   if (given("d")) {
-    request.ds = list("d", IndexBounds);
+    request.points.ds = list("d", IndexBounds);
   }
   CheckRowCount(request);
   CheckIndicesFinite(request);

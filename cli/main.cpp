@@ -9,9 +9,9 @@
 
 #include "cli/accuracy_report.h"
 #include "cli/command_line.h"
-#include "cli/output.h"
 #include "cli/point_tables.h"
 #include "cli/roc_chart.h"
+#include "formats/output.h"
 #include "kalvestro_version.h"
 
 namespace {

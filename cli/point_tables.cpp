@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/number_text.h"
-#include "cli/point_rows.h"
-#include "cli/row_cells.h"
-#include "cli/table_stream.h"
+#include "analysis/point_rows.h"
+#include "formats/row_cells.h"
+#include "formats/table_stream.h"
 #include "text/display_patterns.h"
+#include "text/number_text.h"
 
 namespace kalvestro {
 
@@ -56,7 +56,7 @@ Columns ColumnsOf(std::initializer_list<FieldColumn> chosen) {
 // given as more than one value.
 Columns SweepColumns(const Request& request) {
   const bool people = ForPeople(request.format);
-  if (ByIndex(request)) {
+  if (ByIndex(request.points)) {
     return people ? ColumnsOf({kPfa, kQ, kD, kPRiv, kPExact})
                   : ColumnsOf({kPfa, kQ, kD, kPRiv, kPExact, kQExact});
   }
@@ -64,8 +64,8 @@ Columns SweepColumns(const Request& request) {
     return ColumnsOf({kPfa, kQ, kSnr, kD, kPRiv, kPExact, kBw, kRc, kQExact});
   }
   Columns columns = ColumnsOf({kPfa, kQ});
-  for (const auto& [given, column] :
-       {std::pair{request.bws.size() > 1, kBw}, std::pair{request.rcs.size() > 1, kRc}}) {
+  for (const auto& [given, column] : {std::pair{request.points.bws.size() > 1, kBw},
+                                      std::pair{request.points.rcs.size() > 1, kRc}}) {
     if (given) {
       columns.fields.push_back(column.field);
       columns.columns.push_back(column.column);
@@ -120,12 +120,12 @@ void WriteSweepRows(const Request& request, Output& out, Layout layout) {
   const bool people = ForPeople(request.format);
   const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
     SweepRows(
-        request,
+        request.points,
         [&](std::span<const SweepRow> block) {
           for (const SweepRow& row : block) {
             cells.Clear();
             for (Field field : columns.fields) {
-              SweepCell(cells, field, row, people, ByIndex(request));
+              SweepCell(cells, field, row, people, ByIndex(request.points));
             }
             take();
           }
@@ -177,7 +177,7 @@ void WriteDetection(const Request& request, Output& out) {
     return;
   }
   SweepRow point{};
-  SweepRows(request, [&point](std::span<const SweepRow> block) { point = block.front(); });
+  SweepRows(request.points, [&point](std::span<const SweepRow> block) { point = block.front(); });
   const std::string caption = "p(FA) " + CaptionNumber(point.pfa) + " %, BW " +
                               CaptionNumber(point.bw) + " Hz, RC " + CaptionNumber(point.rc) +
                               " s, Si/Ni " + CaptionNumber(point.snrDb) + " dB";
@@ -267,7 +267,7 @@ void RequiredCell(RowCells& cells, Field field, const RequiredRow& row, bool peo
 void WriteRequiredRows(const Request& request, Output& out, const Columns& columns, Layout layout) {
   const bool people = ForPeople(request.format);
   const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
-    RequiredRows(request, [&](std::span<const RequiredRow> block) {
+    RequiredRows(request.points, [&](std::span<const RequiredRow> block) {
       for (const RequiredRow& row : block) {
         cells.Clear();
         for (Field field : columns.fields) {
@@ -281,7 +281,8 @@ void WriteRequiredRows(const Request& request, Output& out, const Columns& colum
 }
 
 std::size_t RowCount(const Request& request) {
-  return request.pfas.size() * request.pds.size() * request.bws.size() * request.rcs.size();
+  return request.points.pfas.size() * request.points.pds.size() * request.points.bws.size() *
+         request.points.rcs.size();
 }
 
 }  // namespace
@@ -302,7 +303,7 @@ void WriteRequired(const Request& request, Output& out) {
     return;
   }
   RequiredRow row{};
-  RequiredRows(request, [&row](std::span<const RequiredRow> block) { row = block.front(); });
+  RequiredRows(request.points, [&row](std::span<const RequiredRow> block) { row = block.front(); });
   const Requirement& found = row.found;
   const std::string caption = "p(FA) " + CaptionNumber(found.pfa) + " %, p(Riv.) wanted " +
                               CaptionNumber(found.pd) + " %, BW " + CaptionNumber(found.bw) +
