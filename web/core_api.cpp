@@ -3,10 +3,14 @@
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "analysis/sweep.h"
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"
@@ -70,6 +74,19 @@ EMSCRIPTEN_KEEPALIVE int kalvestro_detection_index(double bw, double rc, double 
 // A CalcOutcome; p(Riv.) is kalvestro_value() on Computed. Writes the page's pRaw.
 EMSCRIPTEN_KEEPALIVE int kalvestro_detection_percent() {
   return Outcome(kalvestro::DetectionPercent(state));
+}
+
+// p(Riv.) at threshold q for each of count detection indices, by the kernel of kalvestro-table's
+// sweeps: values[i] and outcomes[i] (a CalcOutcome).
+EMSCRIPTEN_KEEPALIVE void kalvestro_sweep_detection_percent(double q, const double* d, int count,
+                                                            double* values, int* outcomes) {
+  const auto points = static_cast<std::size_t>(count > 0 ? count : 0);
+  const std::vector<kalvestro::Calculation> swept =
+      kalvestro::SweepDetectionPercent(q, std::span(d, points));
+  for (std::size_t i = 0; i < points; ++i) {
+    values[i] = swept[i].value;
+    outcomes[i] = static_cast<int>(swept[i].outcome);
+  }
 }
 
 EMSCRIPTEN_KEEPALIVE double kalvestro_value() {

@@ -1,13 +1,16 @@
-// The native core's answers for the page's tests: for each line of four entry texts (p(FA), BW, RC,
-// Si/Ni, tab-separated), what the window computes and shows after q, d and p(Riv.) are pressed in
-// that order, carrying its CalcState from line to line as one window does. Doubles as their
-// bits in hex.
+// The native core's answers for the page's tests, doubles as their bits in hex. For each line of
+// four entry texts (p(FA), BW, RC, Si/Ni, tab-separated): what the window computes and shows after
+// q, d and p(Riv.) are pressed in that order, carrying its CalcState from line to line as one
+// window does. With "sweep": a p(FA) on the first line, then one d a line; for each d, the
+// outcome and p(Riv.) of kalvestro-table's sweep at that p(FA)'s q.
 #include <cinttypes>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "analysis/sweep.h"
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"
@@ -62,13 +65,32 @@ void Answer(const std::vector<std::string>& texts, CalcState& state, std::ostrea
   out << '\n';
 }
 
+void AnswerSweep(std::istream& in, std::ostream& out) {
+  std::string line;
+  std::getline(in, line);
+  CalcState state;
+  SearchThreshold(ReadNumber(line), state);
+  std::vector<double> ds;
+  while (std::getline(in, line)) {
+    ds.push_back(ReadNumber(line));
+  }
+  for (const Calculation& point : SweepDetectionPercent(state.q, ds)) {
+    out << static_cast<int>(point.outcome) << '\t'
+        << (point.outcome == CalcOutcome::Computed ? Bits(point.value) : "") << '\n';
+  }
+}
+
 }  // namespace
 }  // namespace kalvestro
 
-int main() {
-  kalvestro::CalcState state;
-  for (std::string line; std::getline(std::cin, line);) {
-    kalvestro::Answer(kalvestro::Fields(line), state, std::cout);
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "sweep") {
+    kalvestro::AnswerSweep(std::cin, std::cout);
+  } else {
+    kalvestro::CalcState state;
+    for (std::string line; std::getline(std::cin, line);) {
+      kalvestro::Answer(kalvestro::Fields(line), state, std::cout);
+    }
   }
   return std::cout.flush() ? 0 : 1;
 }

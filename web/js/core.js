@@ -33,6 +33,18 @@ export async function LoadCore(wasmBinary = CoreBinary()) {
       module._free(address);
     }
   };
+  // Room for count doubles in, count doubles and count outcomes out.
+  const withHeap = (count, call) => {
+    const addresses = [8, 8, 4].map((size) => module._malloc(Math.max(1, count) * size));
+    try {
+      if (addresses.includes(0)) {
+        throw new RangeError('KALVESTRO: no memory for ' + count + ' points');
+      }
+      return call(...addresses);
+    } finally {
+      addresses.forEach((address) => module._free(address));
+    }
+  };
   const calculation = (outcome) => ({ outcome, value: module._kalvestro_value() });
 
   return Object.freeze({
@@ -46,6 +58,13 @@ export async function LoadCore(wasmBinary = CoreBinary()) {
       calculation(module._kalvestro_detection_index(bw, rc, snrDb)),
     DetectionPercent: () => calculation(module._kalvestro_detection_percent()),
     StoreD: (d) => module._kalvestro_store_d(d),
+    // p(Riv.) at q for every detection index of a Float64Array, as kalvestro-table's sweeps.
+    SweepDetectionPercent: (q, d) => withHeap(d.length, (input, values, outcomes) => {
+      module.HEAPF64.set(d, input / 8);
+      module._kalvestro_sweep_detection_percent(q, input, d.length, values, outcomes);
+      return { values: module.HEAPF64.slice(values / 8, values / 8 + d.length),
+               outcomes: module.HEAP32.slice(outcomes / 4, outcomes / 4 + d.length) };
+    }),
     State: () => ({ q: module._kalvestro_q(), d: module._kalvestro_d(),
                     pRaw: module._kalvestro_p_raw() }),
   });

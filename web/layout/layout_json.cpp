@@ -63,8 +63,8 @@ std::string OrNull(const char* text) {
 void WriteControl(const ControlRow& row, std::ostream& out) {
   out << "{\"name\": " << Quoted(row.name) << ", \"kind\": " << Quoted(KindName(row.kind))
       << ", \"left\": " << TwipsToPixels(row.left) << ", \"top\": " << TwipsToPixels(row.top)
-      << ", \"width\": " << TwipsToPixels(row.width) << ", \"height\": "
-      << TwipsToPixels(row.height) << ", \"caption\": " << Quoted(row.caption)
+      << ", \"width\": " << TwipsToPixels(row.width)
+      << ", \"height\": " << TwipsToPixels(row.height) << ", \"caption\": " << Quoted(row.caption)
       << ", \"fontPoints\": " << (row.fontPoints > 0 ? row.fontPoints : kFormFontPoints)
       << ", \"foreColour\": " << (row.foreColour ? BgrCss(*row.foreColour) : "null")
       << ", \"backColour\": " << (row.backColour ? BgrCss(*row.backColour) : "null")
@@ -92,11 +92,10 @@ void WritePalette(std::ostream& out) {
 }
 
 void WriteLayout(std::ostream& out) {
-  out << "{\"form\": {\"name\": " << Quoted(kFormName) << ", \"caption\": "
-      << Quoted(kFormCaption) << ", \"fontPoints\": " << kFormFontPoints
-      << ", \"fontFamily\": " << Quoted(kFontFamily) << "},\n\"busyColour\": "
-      << BgrCss(kBusyColour) << ", \"idleColour\": " << BgrCss(kIdleColour)
-      << ",\n\"palette\": ";
+  out << "{\"form\": {\"name\": " << Quoted(kFormName) << ", \"caption\": " << Quoted(kFormCaption)
+      << ", \"fontPoints\": " << kFormFontPoints << ", \"fontFamily\": " << Quoted(kFontFamily)
+      << "},\n\"busyColour\": " << BgrCss(kBusyColour)
+      << ", \"idleColour\": " << BgrCss(kIdleColour) << ",\n\"palette\": ";
   WritePalette(out);
   out << ",\n\"controls\": [";
   const char* separator = "\n";

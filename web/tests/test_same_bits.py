@@ -68,3 +68,24 @@ def test_random_points_give_the_native_bits(browser):
     assert len(answers) == len(expected) == POINTS
     differing = [(p, a, e) for p, a, e in zip(points, answers, expected) if a != e]
     assert differing == []
+
+
+SWEEP_ANSWERS = """
+const core = globalThis.kalvestro;
+const view = new DataView(new ArrayBuffer(8));
+const bits = (value) => { view.setFloat64(0, value); return view.getBigUint64(0).toString(16).padStart(16, '0'); };
+core.SearchThreshold(core.ReadNumber(arguments[0]));
+const d = Float64Array.from(arguments[1], (text) => core.ReadNumber(text));
+const swept = core.SweepDetectionPercent(core.State().q, d);
+return Array.from(swept.outcomes, (outcome, i) => outcome + '\\t' + (outcome === 0 ? bits(swept.values[i]) : ''));
+"""
+
+
+def test_a_sweep_gives_the_native_bits(browser):
+    rng = random.Random(7)
+    ds = [repr(rng.uniform(-1, 41)) for _ in range(POINTS)] + ["0", "40", "-0", "1e-300"]
+    native = subprocess.run([os.environ["KALVESTRO_WEB_ORACLE"], "sweep"], check=True,
+                            capture_output=True, text=True, input="5\n" + "\n".join(ds) + "\n")
+    open_page(browser, PAGE.as_uri())
+    answers = browser.execute_script(SWEEP_ANSWERS, "5", ds)
+    assert answers == native.stdout.splitlines()
