@@ -49,6 +49,7 @@ def main():
     parser.add_argument("--wasm", type=pathlib.Path, required=True)
     parser.add_argument("--layout", type=pathlib.Path, required=True)
     parser.add_argument("--pictures", type=pathlib.Path, nargs=2, required=True)
+    parser.add_argument("--icon", type=pathlib.Path, required=True)
     parser.add_argument("--sources", type=pathlib.Path, nargs="+", required=True)
     args = parser.parse_args()
 
@@ -70,7 +71,9 @@ def main():
     ])
     page = template.read_text(encoding="utf-8")
     wasm = base64.b64encode(args.wasm.read_bytes()).decode()
-    for marker, value in (("@POLICY@", policy), ("@LAYOUT@", data_block(layout)), ("@WASM@", wasm),
+    # The program's icon in the tab, from the page itself: else a browser asks a server for one.
+    icon = "data:image/svg+xml;base64," + base64.b64encode(args.icon.read_bytes()).decode()
+    for marker, value in (("@POLICY@", policy), ("@LAYOUT@", data_block(layout)), ("@WASM@", wasm), ("@ICON@", icon),
                           ("@STYLE@", style), ("@CORE@", core), ("@SCRIPT@", script)):
         if page.count(marker) != 1:
             raise SystemExit(f"assemble: {template.name} must hold {marker} once")

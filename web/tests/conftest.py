@@ -74,19 +74,32 @@ def page(browser):
     return browser
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
+class RecordingHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves files, and keeps the path of every request the server gets."""
+
+    asked = []
+
     def log_message(self, *args):
-        pass
+        RecordingHandler.asked.append(self.path)
+
+
+class Server:
+    def __init__(self, url):
+        self.url = url
+
+    @property
+    def asked(self):
+        return RecordingHandler.asked
 
 
 @pytest.fixture(scope="session")
 def server():
     """A static web server for the page's folder, as the page is put on one."""
-    handler = functools.partial(QuietHandler, directory=str(PAGE.parent))
+    handler = functools.partial(RecordingHandler, directory=str(PAGE.parent))
     httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=httpd.serve_forever, daemon=True)
     thread.start()
-    yield f"http://127.0.0.1:{httpd.server_address[1]}/{PAGE.name}"
+    yield Server(f"http://127.0.0.1:{httpd.server_address[1]}/{PAGE.name}")
     httpd.shutdown()
 
 

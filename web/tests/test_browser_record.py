@@ -31,7 +31,8 @@ def fresh():
 
 @pytest.mark.parametrize("where", ["file", "server"])
 def test_the_page_asks_for_nothing_and_says_nothing(fresh, server, where):
-    url = PAGE.as_uri() if where == "file" else server
+    url = PAGE.as_uri() if where == "file" else server.url
+    del server.asked[:]
     fresh.get_log("performance")
     fresh.get_log("browser")
     open_page(fresh, url + "#Text1=10&Text3=1000&Text4=10&Text6=-20")
@@ -39,10 +40,11 @@ def test_the_page_asks_for_nothing_and_says_nothing(fresh, server, where):
     typical_use(fresh)
     press(fresh, "Command4")
     press(fresh, "Command2")
-    # The document itself, and its own picture decoded in place.
+    # The document itself, and its own pictures (the submarine, the icon) decoded in place.
     sent = requests_sent(fresh)
     assert sent[0] == url
-    assert all(other.startswith("data:image/png;base64,") for other in sent[1:])
+    assert all(other.startswith("data:image/") for other in sent[1:])
+    assert server.asked == ([] if where == "file" else ["/" + PAGE.name])
     assert fresh.execute_script("return performance.getEntriesByType('resource').length") == 0
     assert fresh.get_log("browser") == []
 
