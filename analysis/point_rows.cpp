@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "analysis/detection_curve.h"
 #include "analysis/partial_sums.h"
+#include "analysis/point_values.h"
 #include "arith/detection_index.h"
 
 namespace kalvestro {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Rows computed and handed on at a time: enough for one sweep to serve many, few enough to stay
 // small.
 constexpr std::size_t kBlockRows = 16384;
@@ -48,7 +47,8 @@ void SweepRows(const PointGrid& points, const std::function<void(std::span<const
   for (double pfa : points.pfas) {
     // Each p(FA) is searched once, for all its rows.
     const Thresholds q = ThresholdsFor(pfa);
-    const SweepRow base{pfa, q.window, q.exact, kNaN, kNaN, kNaN, {}, {}, kNaN};
+    const Calculation left{CalcOutcome::Skipped, 0};
+    const SweepRow base{pfa, q.window, q.exact, kNaN, kNaN, kNaN, left, left, kNaN};
     const auto emit = [&] {
       if (probabilities == SweepProbabilities::Computed) {
         Detect(rows, indices);

@@ -8,9 +8,9 @@ namespace kalvestro {
 
 namespace {
 
-class Columns {
+class PixelColumns {
  public:
-  Columns(double from, double to, std::size_t count)
+  PixelColumns(double from, double to, std::size_t count)
       : from_(from), scale_(static_cast<double>(count) / (to - from)), last_(count - 1) {}
 
   std::size_t Of(double x) const {
@@ -28,7 +28,7 @@ class Columns {
 
 std::vector<ChartPoint> ReduceToColumns(std::span<const ChartPoint> points, double from, double to,
                                         std::size_t columns) {
-  const Columns column(from, to, std::max<std::size_t>(columns, 1));
+  const PixelColumns column(from, to, std::max<std::size_t>(columns, 1));
   std::vector<ChartPoint> reduced;
   std::size_t i = 0;
   while (i < points.size()) {

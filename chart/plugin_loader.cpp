@@ -34,7 +34,7 @@ std::string Loaded(const fs::path& file, DrawChartFunction& draw) {
 
 }  // namespace
 
-bool DrawChart(const ChartPicture& picture, std::string& bytes, std::string& failure) {
+bool DrawWithPlugin(const ChartPicture& picture, std::string& bytes, std::string& failure) {
   const fs::path folder = ProgramFolder();
   const fs::path installed = folder / KALVESTRO_CHART_PLUGIN_FROM_PROGRAM / KALVESTRO_CHART_PLUGIN;
   const fs::path built = folder / KALVESTRO_CHART_PLUGIN;

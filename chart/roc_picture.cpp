@@ -1,3 +1,6 @@
+// From a ROC's series to the picture the painter draws: the axes' scales and ends, each curve
+// placed on them and reduced to the chart's width, the legend.
+
 #include "chart/roc_picture.h"
 
 #include <algorithm>

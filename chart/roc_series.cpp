@@ -1,9 +1,9 @@
 #include "chart/roc_series.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "analysis/detection_curve.h"
+#include "analysis/point_values.h"
 #include "arith/detection_index.h"
 #include "text/number_text.h"
 
@@ -11,7 +11,6 @@ namespace kalvestro {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr const char* kYTitle = "p(Riv.) %";
 
 // One input of the chart: how it is named in a label or the title, and its values.
@@ -75,10 +74,6 @@ std::string LabelOf(const std::vector<Input>& inputs, const Naming& naming,
   return label;
 }
 
-double PercentOrNaN(Calculation p) {
-  return p.outcome == CalcOutcome::Computed ? p.value : kNaN;
-}
-
 void AddPair(RocSeries& series, const std::string& label, const std::vector<double>& x,
              std::vector<double> window, std::vector<double> exact) {
   const std::size_t colour = series.curves.size() / 2;
@@ -103,7 +98,7 @@ RocSeries AlongSnr(const PointGrid& points) {
     DetectionCurve curve = DetectionAlong(ThresholdsFor(pfa), d);
     std::vector<double> window;
     for (Calculation p : curve.pRiv) {
-      window.push_back(PercentOrNaN(p));
+      window.push_back(ValueOrNaN(p));
     }
     AddPair(series, LabelOf(inputs, naming, combination), points.snrDb, std::move(window),
             std::move(curve.pExact));
@@ -144,7 +139,7 @@ RocSeries AlongPfa(const PointGrid& points) {
     std::vector<double> exact;
     for (const Thresholds& q : thresholds) {
       const Detection at = DetectionAt(q, d[k]);
-      window.push_back(PercentOrNaN(at.pRiv));
+      window.push_back(ValueOrNaN(at.pRiv));
       exact.push_back(at.pExact);
     }
     std::vector<std::size_t> labelCombination = combinations[k];

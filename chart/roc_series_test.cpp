@@ -333,5 +333,42 @@ TEST(RocPictureTest, AListOutOfOrderIsDrawnInOrderOfX) {
   EXPECT_EQ(points[0].y, WindowPercent(10, IndexOf(1000, 10, -30)));
 }
 
+// The query alone says the file's kind, the size and the title; the points say the rest.
+TEST(ChartQueryTest, GivesThePicturesFileSizeAndTitle) {
+  RocQuery request = AlongSnr();
+  ChartPicture picture =
+      PictureOf(RocSeriesOf(request.points, request.chart), request.points, request.chart);
+  EXPECT_EQ(picture.file, ChartFile::Svg);
+  EXPECT_EQ(picture.width, kChartWidth);
+  EXPECT_EQ(picture.height, kChartHeight);
+  EXPECT_EQ(picture.title, "p(Riv.) against Si/Ni, BW 1000 Hz, RC 10 s");
+  EXPECT_EQ(picture.y.ticks.front().label, "0");
+
+  request.chart = {ChartFile::Pdf, RocAxis::Snr, ProbabilityScale::Normal, "Sonar 3", 640, 480};
+  picture = PictureOf(RocSeriesOf(request.points, request.chart), request.points, request.chart);
+  EXPECT_EQ(picture.file, ChartFile::Pdf);
+  EXPECT_EQ(picture.width, 640);
+  EXPECT_EQ(picture.height, 480);
+  EXPECT_EQ(picture.title, "Sonar 3");
+  EXPECT_EQ(picture.y.ticks.front().label, "0.01");
+  // Each line is reduced to the query's width, not the default.
+  EXPECT_LE(picture.lines[0].points.size(), 4u * 640 + 1);
+}
+
+TEST(ChartQueryTest, CurvesAreCountedAlongTheAxisAsked) {
+  PointGrid points;
+  points.pfas = {1, 10};
+  points.bws = {100, 1000, 10000};
+  points.rcs = {1};
+  points.snrDb = {-20, -10};
+  EXPECT_EQ(RocCurveCount(points, RocAxis::Snr), 2u * 3 * 1);
+  EXPECT_EQ(RocCurveCount(points, RocAxis::Pfa), 3u * 1 * 2);
+  points.ds = {1, 4, 9, 16};
+  EXPECT_EQ(RocCurveCount(points, RocAxis::Pfa), 4u);
+  EXPECT_EQ(RocSeriesOf(points, {ChartFile::Svg, RocAxis::Pfa, ProbabilityScale::Normal, "", 0, 0})
+                .curves.size(),
+            2u * 4);
+}
+
 }  // namespace
 }  // namespace kalvestro

@@ -6,6 +6,7 @@
 
 #include "analysis/accuracy_grids.h"
 #include "analysis/accuracy_study.h"
+#include "analysis/point_values.h"
 #include "formats/table_writers.h"
 
 namespace kalvestro {
@@ -13,8 +14,8 @@ namespace kalvestro {
 namespace {
 
 // Cells: a calculation (NaN where Skipped), and a place that may not apply (NaN: nothing).
-ReportCell Number(Calculation c) {
-  return c.outcome == CalcOutcome::Computed ? c.value : std::nan("");
+ReportCell CellOf(Calculation c) {
+  return ValueOrNaN(c);
 }
 ReportCell Where(double v) {
   return std::isnan(v) ? ReportCell{} : ReportCell{v};
@@ -22,13 +23,13 @@ ReportCell Where(double v) {
 
 // Numbers in the report's prose.
 std::string Value(double v) {
-  return PeopleText(v, Style::Value);
+  return NumberInStyle(v, Style::Value);
 }
 std::string Full(double v) {
-  return PeopleText(v, Style::Full);
+  return NumberInStyle(v, Style::Full);
 }
 std::string Shown(double q) {
-  return PeopleText(q, Style::ShownQ);
+  return NumberInStyle(q, Style::ShownQ);
 }
 
 // The columns that several tables share.
@@ -104,8 +105,8 @@ ReportSection AskedSection(const AccuracyStudy& m) {
       {},
       {}};
   for (const AskedAccuracy& row : m.askedRows) {
-    section.rows.push_back({row.pfa, row.q, row.q, row.exactQ, row.d, Number(row.pRiv),
-                            Number(row.pRiv), row.pExact, row.error});
+    section.rows.push_back({row.pfa, row.q, row.q, row.exactQ, row.d, CellOf(row.pRiv),
+                            CellOf(row.pRiv), row.pExact, row.error});
   }
   return section;
 }
@@ -125,7 +126,7 @@ ReportSection DetectionSection(const DetectionAtQ& detection) {
                         {},
                         {}};
   for (const ProbabilityAccuracy& row : detection.rows) {
-    section.rows.push_back({detection.pfa, detection.q, row.d, Number(row.pRiv), Number(row.pRiv),
+    section.rows.push_back({detection.pfa, detection.q, row.d, CellOf(row.pRiv), CellOf(row.pRiv),
                             row.pExactAtQ, row.errorAtQ});
   }
   return section;
@@ -154,7 +155,7 @@ ReportSection RequirementSection(const AccuracyStudy& m) {
     const Requirement& found = row.found;
     const Calculation snr{found.snr.outcome, found.snr.snrDb};
     section.rows.push_back({found.pfa, found.q, kRequirementBw, kRequirementRc, found.pd,
-                            Number(snr), Number(found.d), Number(found.pRiv), found.snrDbExact,
+                            CellOf(snr), CellOf(found.d), CellOf(found.pRiv), found.snrDbExact,
                             row.error});
   }
   return section;
@@ -264,7 +265,7 @@ ReportSection NotesSection(const AccuracyStudy& m) {
       {"p(Riv.) is computed only for 0 <= d <= 40; outside that range the window shows nothing, "
        "and kalvestro-table leaves the value out (" +
            std::string(kBlankCell) + " in text and markdown, an empty csv field, null in json).",
-       std::nan("")});
+       kNaN});
   return section;
 }
 

@@ -38,13 +38,13 @@ const FieldColumn kPRiv{Field::PRiv, {"p(Riv.) %", "p_riv", false, true}};
 const FieldColumn kPExact{Field::PExact, {"p(D) exact %", "p_exact", false, true}};
 const FieldColumn kNote{Field::Note, {"note", "note", true}};
 
-struct Columns {
+struct ChosenColumns {
   std::vector<Field> fields;
   std::vector<Column> columns;
 };
 
-Columns ColumnsOf(std::initializer_list<FieldColumn> chosen) {
-  Columns columns;
+ChosenColumns ColumnsOf(std::initializer_list<FieldColumn> chosen) {
+  ChosenColumns columns;
   for (const FieldColumn& c : chosen) {
     columns.fields.push_back(c.field);
     columns.columns.push_back(c.column);
@@ -54,7 +54,7 @@ Columns ColumnsOf(std::initializer_list<FieldColumn> chosen) {
 
 // Every input of a row and q_exact for programs; for people, the window's columns and the inputs
 // given as more than one value.
-Columns SweepColumns(const Request& request) {
+ChosenColumns SweepColumns(const Request& request) {
   const bool people = ForPeople(request.format);
   if (ByIndex(request.points)) {
     return people ? ColumnsOf({kPfa, kQ, kD, kPRiv, kPExact})
@@ -63,7 +63,7 @@ Columns SweepColumns(const Request& request) {
   if (!people) {
     return ColumnsOf({kPfa, kQ, kSnr, kD, kPRiv, kPExact, kBw, kRc, kQExact});
   }
-  Columns columns = ColumnsOf({kPfa, kQ});
+  ChosenColumns columns = ColumnsOf({kPfa, kQ});
   for (const auto& [given, column] : {std::pair{request.points.bws.size() > 1, kBw},
                                       std::pair{request.points.rcs.size() > 1, kRc}}) {
     if (given) {
@@ -71,7 +71,7 @@ Columns SweepColumns(const Request& request) {
       columns.columns.push_back(column.column);
     }
   }
-  const Columns rest = ColumnsOf({kSnr, kD, kPRiv, kPExact});
+  const ChosenColumns rest = ColumnsOf({kSnr, kD, kPRiv, kPExact});
   columns.fields.insert(columns.fields.end(), rest.fields.begin(), rest.fields.end());
   columns.columns.insert(columns.columns.end(), rest.columns.begin(), rest.columns.end());
   return columns;
@@ -105,7 +105,7 @@ void SweepCell(RowCells& cells, Field field, const SweepRow& row, bool people, b
 
 // The probabilities are worked out only where a cell shows them: a pass that measures the text's
 // columns leaves them out, their displays never being wider than their headings.
-SweepProbabilities ProbabilitiesFor(const Columns& columns, const RowCells& cells) {
+SweepProbabilities ProbabilitiesFor(const ChosenColumns& columns, const RowCells& cells) {
   for (std::size_t i = 0; i < columns.fields.size(); ++i) {
     const Field field = columns.fields[i];
     if ((field == Field::PRiv || field == Field::PExact) && !cells.Skips(i)) {
@@ -116,7 +116,7 @@ SweepProbabilities ProbabilitiesFor(const Columns& columns, const RowCells& cell
 }
 
 void WriteSweepRows(const Request& request, Output& out, Layout layout) {
-  const Columns columns = SweepColumns(request);
+  const ChosenColumns columns = SweepColumns(request);
   const bool people = ForPeople(request.format);
   const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
     SweepRows(
@@ -264,7 +264,8 @@ void RequiredCell(RowCells& cells, Field field, const RequiredRow& row, bool peo
   }
 }
 
-void WriteRequiredRows(const Request& request, Output& out, const Columns& columns, Layout layout) {
+void WriteRequiredRows(const Request& request, Output& out, const ChosenColumns& columns,
+                       Layout layout) {
   const bool people = ForPeople(request.format);
   const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
     RequiredRows(request.points, [&](std::span<const RequiredRow> block) {

@@ -17,7 +17,7 @@ std::string WriteRocChart(const Request& request) {
         PictureOf(RocSeriesOf(request.points, request.chart), request.points, request.chart);
     std::string bytes;
     std::string failure;
-    if (!DrawChart(picture, bytes, failure)) {
+    if (!DrawWithPlugin(picture, bytes, failure)) {
       return failure;
     }
     failure = WriteWholeFile(request.out, bytes);

@@ -191,7 +191,7 @@ Table LongFormTable(const Report& report) {
 
 }  // namespace
 
-std::string PeopleText(double value, Style style) {
+std::string NumberInStyle(double value, Style style) {
   return PeopleNumber(value, style).value_or(kBlankCell);
 }
 

@@ -58,7 +58,7 @@ struct Report {
 std::string RenderedReport(const Report& report, Format format);
 
 // A number as people read it in the style, kBlankCell where it has no text.
-std::string PeopleText(double value, Style style);
+std::string NumberInStyle(double value, Style style);
 
 // The long form's first and last columns, and where a note's q goes.
 inline constexpr const char* kSectionKey = "section";

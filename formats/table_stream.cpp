@@ -1,3 +1,5 @@
+// One table streamed in text, markdown, csv or json, row by row through a fixed buffer.
+
 #include "formats/table_stream.h"
 
 #include <algorithm>
@@ -13,7 +15,7 @@ std::size_t DisplayWidth(std::string_view text) {
   }));
 }
 
-std::string_view PeopleText(const RowCells& row, std::size_t i) {
+std::string_view CellText(const RowCells& row, std::size_t i) {
   return row.IsBlank(i) ? kBlankCell : row.Text(i);
 }
 
@@ -69,7 +71,7 @@ TableStream::TableStream(Output& out, Format format, std::span<const Column> col
 void TableStream::Measure(const RowCells& row) {
   for (std::size_t c = 0; c < widths_.size(); ++c) {
     if (!columns_[c].narrowerThanHeading) {
-      widths_[c] = std::max(widths_[c], DisplayWidth(PeopleText(row, c)));
+      widths_[c] = std::max(widths_[c], DisplayWidth(CellText(row, c)));
     }
   }
 }
@@ -156,7 +158,7 @@ void TableStream::Write(const RowCells& row) {
     case Format::Markdown:
       texts_.clear();
       for (std::size_t c = 0; c < row.size(); ++c) {
-        texts_.push_back(PeopleText(row, c));
+        texts_.push_back(CellText(row, c));
       }
       format_ == Format::Text ? TextLine(texts_) : MarkdownLine(texts_);
       break;

@@ -8,6 +8,8 @@ namespace {
 TEST(ByteTextTest, PrintableIsOneLineOfWhatTheBytesHold) {
   EXPECT_EQ(Printable("new\nline"), "new\\nline");
   EXPECT_EQ(Printable("\x1b[31mred"), "\\x1b[31mred");
+  // DEL too is a control character: a terminal may act on it.
+  EXPECT_EQ(Printable("10\x7f"), "10\\x7f");
   EXPECT_EQ(Printable("\xff.svg"), "\\xff.svg");
   EXPECT_EQ(Printable("\xc2\x9b"
                       "2J"),

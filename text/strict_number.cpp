@@ -1,3 +1,5 @@
+// The command line's numbers: the whole text one finite decimal, in any locale.
+
 #include "text/strict_number.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// FROM:TO:STEP worked out exactly in decimal, so that every point is the decimal a user means.
+
 #include "text/value_range.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <vector>
 
 namespace kalvestro {
@@ -71,6 +72,10 @@ struct FaultCase {
   const char *from, *to, *step;
   RangeFault fault;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.from << ':' << c.to << ':' << c.step;
+}
 
 class RangeFaultTest : public testing::TestWithParam<FaultCase> {};
 
