@@ -131,8 +131,9 @@ def test_two_clicks_within_a_second_give_one_calculation(page):
         window.writes = 0;
         new MutationObserver(() => { if (display.textContent !== '') ++window.writes; })
             .observe(display, {childList: true, characterData: true, subtree: true});""")
-    press(page, "Command4")
-    press(page, "Command4")
+    # Both in one task, so that no tick can fall between them however loaded the machine.
+    page.execute_script("const button = document.getElementById('Command4');"
+                        "button.click(); button.click();")
     assert wait_for(lambda: back_colour(page, "Command4") == GREEN, 3)
     time.sleep(1.2)
     assert page.execute_script("return window.writes") == 1
