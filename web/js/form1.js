@@ -1,19 +1,23 @@
 // The window Form1: its handlers, as the window's, on the same core.
 import { CalcOutcome, Pattern, SearchOutcome } from './core.js';
-import { Watch } from './key_filter.js';
+import { DecimalPointHint } from './decimal_point_hint.js';
+import { KeyFilter } from './key_filter.js';
 
 const kTimerIntervalMs = 1000;
 // What the red back colour shows, for a screen reader.
 const kBusyDescription = 'in calcolo';
 
 export class Form1 {
-  constructor(core, layout, controls, announcer, decimalSeparator) {
+  constructor(core, layout, controls, form, announcer, decimalSeparator) {
     this.core = core;
     this.layout = layout;
     this.announcer = announcer;
     this.decimalSeparator = decimalSeparator;
     this.spoken = new Map(layout.controls.filter((row) => row.kind === 'label' && row.accessibleName)
       .map((row) => [row.name, row.accessibleName]));
+    this.decimalPointHint = new DecimalPointHint(layout.decimalPointHint, form);
+    this.keyFilter = new KeyFilter((entry, discarded) =>
+      this.decimalPointHint.Answer(entry, discarded));
     for (const name of ['Text1', 'Text3', 'Text4', 'Text6', 'Label11', 'Label20', 'Label27',
                         'Command1', 'Command2', 'Command3', 'Command4']) {
       this[name] = controls.get(name);
@@ -28,10 +32,10 @@ export class Form1 {
     for (const button of [this.Command1, this.Command2, this.Command3, this.Command4]) {
       PressOnReturn(button);
     }
-    Watch(this.Text1, (keyAscii) => this.text1_KeyPress(keyAscii));
-    Watch(this.Text3, (keyAscii) => this.text3_KeyPress(keyAscii));
-    Watch(this.Text4, (keyAscii) => this.text4_KeyPress(keyAscii));
-    Watch(this.Text6, (keyAscii) => this.text6_KeyPress(keyAscii));
+    this.keyFilter.Watch(this.Text1, (keyAscii) => this.text1_KeyPress(keyAscii));
+    this.keyFilter.Watch(this.Text3, (keyAscii) => this.text3_KeyPress(keyAscii));
+    this.keyFilter.Watch(this.Text4, (keyAscii) => this.text4_KeyPress(keyAscii));
+    this.keyFilter.Watch(this.Text6, (keyAscii) => this.text6_KeyPress(keyAscii));
     this.Command1.focus();
     this.timer = setInterval(() => this.Timer2_Timer(), kTimerIntervalMs);
   }

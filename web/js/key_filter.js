@@ -4,7 +4,8 @@
 // out-of-range code. Keys that type nothing (arrows, Home, End, Delete, Tab, function keys) pass.
 // A backspace code typed by another key (Ctrl+H) deletes as Backspace does. Text an input method
 // or an on-screen keyboard inserts passes the handler character by character; pastes and drops
-// are not typed and pass unfiltered.
+// are not typed and pass unfiltered. After every key press but a lone modifier, and every inserted
+// text, it tells what the handler discarded, if anything.
 const kBackspaceCode = 8;
 const kUntypableCode = -1;
 const kHighestTypedCode = 255;
@@ -12,6 +13,7 @@ const kFirstPrintable = 0x20;
 const kDeleteCharacter = 0x7f;
 const kEditingKeys = new Map([['Backspace', kBackspaceCode], ['Enter', 13], ['Escape', 27]]);
 const kLetterKey = /^Key([A-Z])$/;
+const kModifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock']);
 
 function ControlCode(event) {
   const letter = kLetterKey.exec(event.code);
@@ -55,13 +57,11 @@ function Backspace(entry) {
   entry.dispatchEvent(new Event('input', { bubbles: true }));
 }
 
+// The character the key press typed when the handler discarded it, else the empty text.
 function FilterKeyPress(entry, handler, event) {
-  if (event.isComposing) {
-    return;
-  }
   const code = TypedCode(event);
   if (code === null) {
-    return;
+    return '';
   }
   const keyAscii = handler(code);
   if (keyAscii === kBackspaceCode && event.key !== 'Backspace') {
@@ -69,27 +69,44 @@ function FilterKeyPress(entry, handler, event) {
     Backspace(entry);
   } else if (keyAscii === 0) {
     event.preventDefault();
+    return code === kUntypableCode ? event.key : String.fromCharCode(code);
   }
+  return '';
 }
 
-// Keeps the characters of inserted text that the handler admits.
+// Keeps the characters of inserted text that the handler admits; returns the others.
 function FilterInsertion(entry, handler, event) {
-  if (event.inputType !== 'insertText' || event.data === null) {
-    return;
-  }
-  const admitted = [...event.data].filter((character) => {
+  const admitted = [];
+  const discarded = [];
+  for (const character of event.data) {
     const code = CharacterCode(character);
-    return code !== null && handler(code) !== 0;
-  }).join('');
-  if (admitted === event.data) {
-    return;
+    (code !== null && handler(code) !== 0 ? admitted : discarded).push(character);
   }
-  event.preventDefault();
-  entry.setRangeText(admitted, entry.selectionStart, entry.selectionEnd, 'end');
-  entry.dispatchEvent(new Event('input', { bubbles: true }));
+  if (discarded.length > 0) {
+    event.preventDefault();
+    entry.setRangeText(admitted.join(''), entry.selectionStart, entry.selectionEnd, 'end');
+    entry.dispatchEvent(new Event('input', { bubbles: true }));
+  }
+  return discarded.join('');
 }
 
-export function Watch(entry, handler) {
-  entry.addEventListener('keydown', (event) => FilterKeyPress(entry, handler, event));
-  entry.addEventListener('beforeinput', (event) => FilterInsertion(entry, handler, event));
+export class KeyFilter {
+  // filtered(entry, discarded) hears of every key press and insertion filtered.
+  constructor(filtered) {
+    this.filtered = filtered;
+  }
+
+  Watch(entry, handler) {
+    entry.addEventListener('keydown', (event) => {
+      if (event.isComposing || kModifierKeys.has(event.key)) {
+        return;
+      }
+      this.filtered(entry, FilterKeyPress(entry, handler, event));
+    });
+    entry.addEventListener('beforeinput', (event) => {
+      if (event.inputType === 'insertText' && event.data !== null) {
+        this.filtered(entry, FilterInsertion(entry, handler, event));
+      }
+    });
+  }
 }

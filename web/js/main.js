@@ -12,7 +12,7 @@ async function Main() {
   ApplyPalette(layout.palette);
   const controls = BuildControls(layout, form);
   const core = await LoadCore();
-  const form1 = new Form1(core, layout, controls,
+  const form1 = new Form1(core, layout, controls, form,
                           new Announcer(document.getElementById('announcer')), DecimalSeparator());
   form1.Start();
   RestoreFromFragment(form1, EntryTexts());

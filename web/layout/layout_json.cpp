@@ -9,6 +9,7 @@
 
 #include "window/button_colours.h"
 #include "window/control_table.h"
+#include "window/decimal_point_hint.h"
 #include "window/light_palette.h"
 #include "window/units.h"
 
@@ -88,14 +89,17 @@ void WritePalette(std::ostream& out) {
       << ", \"midlight\": " << colour(QPalette::Midlight) << ", \"mid\": " << colour(QPalette::Mid)
       << ", \"dark\": " << colour(QPalette::Dark) << ", \"shadow\": " << colour(QPalette::Shadow)
       << ", \"highlight\": " << colour(QPalette::Highlight)
-      << ", \"highlightedText\": " << colour(QPalette::HighlightedText) << "}";
+      << ", \"highlightedText\": " << colour(QPalette::HighlightedText)
+      << ", \"toolTipBase\": " << colour(QPalette::ToolTipBase)
+      << ", \"toolTipText\": " << colour(QPalette::ToolTipText) << "}";
 }
 
 void WriteLayout(std::ostream& out) {
   out << "{\"form\": {\"name\": " << Quoted(kFormName) << ", \"caption\": " << Quoted(kFormCaption)
       << ", \"fontPoints\": " << kFormFontPoints << ", \"fontFamily\": " << Quoted(kFontFamily)
       << "},\n\"busyColour\": " << BgrCss(kBusyColour)
-      << ", \"idleColour\": " << BgrCss(kIdleColour) << ",\n\"palette\": ";
+      << ", \"idleColour\": " << BgrCss(kIdleColour)
+      << ",\n\"decimalPointHint\": " << Quoted(kDecimalPointHint) << ",\n\"palette\": ";
   WritePalette(out);
   out << ",\n\"controls\": [";
   const char* separator = "\n";

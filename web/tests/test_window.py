@@ -187,3 +187,22 @@ def test_the_link_keeps_the_inputs_and_opening_it_shows_the_results(browser):
     assert text_of(browser, "Label20") == "2."
     assert wait_for(lambda: text_of(browser, "Label27") == "   54.95", 3)
     assert value_of(browser, "Text6") == "-20"
+
+
+def test_a_typed_comma_says_why_it_did_not_land(page, layout):
+    element = type_into(page, "Text1", "10,")
+    assert value_of(page, "Text1") == "10"
+    hint = page.find_element("id", "DecimalPointHint")
+    assert hint.is_displayed()
+    assert hint.text == layout["decimalPointHint"]
+    assert hint.get_attribute("role") == "alert"
+    assert element.get_attribute("aria-describedby") == "DecimalPointHint"
+    # Just below the entry.
+    assert 0 < hint.rect["y"] - (element.rect["y"] + element.rect["height"]) <= 4
+    element.send_keys("5")
+    assert not hint.is_displayed()
+    assert element.get_attribute("aria-describedby") is None
+    element.send_keys(",")
+    assert hint.is_displayed()
+    page.find_element("id", "Text3").click()
+    assert not hint.is_displayed()
