@@ -206,3 +206,22 @@ def test_a_typed_comma_says_why_it_did_not_land(page, layout):
     assert hint.is_displayed()
     page.find_element("id", "Text3").click()
     assert not hint.is_displayed()
+
+
+def test_hostile_entries_are_answered_as_the_window_answers_them(page):
+    # A pasted million digits reads as a number far above the limit: the entry is emptied.
+    page.execute_script("""
+        const entry = document.getElementById('Text1');
+        entry.value = '1' + '0'.repeat(1000000);
+        entry.dispatchEvent(new Event('input'));""")
+    press(page, "Command1")
+    assert value_of(page, "Text1") == ""
+    assert text_of(page, "Label11") == "."
+    # A d beyond the range of a double is no d: the display stays blank and d keeps its value.
+    type_into(page, "Text3", "1000")
+    type_into(page, "Text4", "10")
+    type_into(page, "Text6", "5000")
+    press(page, "Command3")
+    assert text_of(page, "Label20") == ""
+    assert page.execute_script("return kalvestro.State().d") == 0
+    assert page.get_log("browser") == []
