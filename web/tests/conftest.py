@@ -40,7 +40,7 @@ def chromium(language="en-US"):
 
 def open_page(driver, url):
     driver.get(url)
-    deadline = time.monotonic() + READY_SECONDS
+    deadline = time.monotonic() + READY_SECONDS * load_factor()
     while driver.execute_script("return document.documentElement.dataset.readyAfterMs") is None:
         if time.monotonic() > deadline:
             raise AssertionError(f"the page did not get ready: {driver.get_log('browser')}")
@@ -125,8 +125,14 @@ def type_into(driver, name, text):
     return element
 
 
+def load_factor():
+    """Runnable tasks per processor, when above one: deadlines grow with it, so that a busy
+    machine is not taken for a broken page."""
+    return max(1.0, os.getloadavg()[0] / os.cpu_count())
+
+
 def wait_for(condition, seconds=5.0):
-    deadline = time.monotonic() + seconds
+    deadline = time.monotonic() + seconds * load_factor()
     while not condition():
         if time.monotonic() > deadline:
             return False

@@ -5,7 +5,8 @@ import time
 import pytest
 from selenium.webdriver.common.keys import Keys
 
-from conftest import PAGE, back_colour, open_page, text_of, type_into, value_of, wait_for
+from conftest import (PAGE, back_colour, load_factor, open_page, text_of, type_into, value_of,
+                      wait_for)
 
 GREEN = "#00ff00"
 RED = "#ff0000"
@@ -29,15 +30,22 @@ def test_the_typical_use_gives_the_windows_numbers(page):
     assert text_of(page, "Label11") == "1.29"
     assert text_of(page, "Label20") == "2."
     assert back_colour(page, "Command1") == GREEN
+    # The page's own clock: when the button was pressed, and when p(Riv.) was shown.
+    page.execute_script("""
+        const button = document.getElementById('Command4');
+        const display = document.getElementById('Label27');
+        button.addEventListener('click', () => { window.pressedAt = performance.now(); });
+        new MutationObserver(() => {
+          if (display.textContent !== '') window.shownAt = performance.now();
+        }).observe(display, {childList: true, characterData: true, subtree: true});""")
     press(page, "Command4")
-    pressed = time.monotonic()
     assert back_colour(page, "Command4") == RED
     assert text_of(page, "Label27") == ""
     assert wait_for(lambda: back_colour(page, "Command4") == GREEN, 3)
-    waited = time.monotonic() - pressed
-    # Served by the next tick of the one-second timer.
-    assert waited <= 1.5
     assert text_of(page, "Label27") == "   54.95"
+    waited = page.execute_script("return window.shownAt - window.pressedAt")
+    # Served by the next tick of the one-second timer, which a loaded machine may delay.
+    assert 0 < waited <= 1000 + 250 * load_factor()
 
 
 def test_an_italian_browser_shows_the_decimal_comma(italian_browser):
