@@ -4,8 +4,8 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
-#include "analysis/required_snr.h"
 #include "analysis/point_values.h"
+#include "analysis/required_snr.h"
 #include "arith/detection_index.h"
 
 namespace kalvestro::python {
