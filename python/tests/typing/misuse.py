@@ -25,3 +25,4 @@ total: float = kalvestro.threshold(np.ones(3))  # type: ignore[assignment]
 scalar = kalvestro.tail_percent(1.29)
 len(scalar)  # type: ignore[arg-type]
 kalvestro.threshold.outer([10], [1])  # type: ignore[misc]
+kalvestro.roc_series(10, d=4, x="q")  # type: ignore[arg-type]
