@@ -1,84 +1,85 @@
 #include "analysis/exact_theory.h"
 
-#include <boost/math/policies/policy.hpp>
-#include <boost/math/special_functions/erf.hpp>
 #include <cmath>
 #include <limits>
+
+#include "analysis/natural_log.h"
+#include "analysis/normal_tail.h"
+#include "analysis/normal_tail_inverse.h"
+#include "arith/double_double.h"
 
 namespace kalvestro {
 namespace {
 
-namespace policies = boost::math::policies;
-
-// Out-of-range arguments are answered here, before the library is called; its own error handling
-// must never throw from a calculator.
-using Quiet = policies::policy<policies::domain_error<policies::ignore_error>,
-                               policies::pole_error<policies::ignore_error>,
-                               policies::overflow_error<policies::ignore_error>,
-                               policies::evaluation_error<policies::ignore_error>>;
-
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr DoubleDouble kDecibelsPerNeper = {0x1.15f2ced384f29p+1, -0x1.02bea6b55233cp-54};
 
-double UpperTailPercent(double x) {
-  return 50 * boost::math::erfc(x / std::sqrt(2.0), Quiet());
+bool IsPercentage(double p) {
+  return p > 0 && p < 100;
 }
 
-// The q whose exact tail is pPercent, for 0 < pPercent < 100. Above 50 % the tail's complement,
-// exact there, gives it without the loss of 2 - pPercent / 50 near 2.
-double PointOfTail(double pPercent) {
-  return pPercent > 50 ? -ExactThreshold(100 - pPercent) : ExactThreshold(pPercent);
-}
-
-// q_FA - q_D, or NaN when no signal is needed or pdPercent is out of reach.
-double RequiredAmplitude(double pfaPercent, double pdPercent) {
-  if (!(pdPercent > pfaPercent) || !(pdPercent < 100)) {
-    return kNaN;
+// q_FA - q_D, or NaN when no signal is needed or either percentage is out of reach. Both points
+// carry the accurate tail's precision, so that their difference keeps its digits unless they
+// nearly meet.
+DoubleDouble RequiredAmplitude(double pfaPercent, double pdPercent) {
+  if (!IsPercentage(pfaPercent) || !IsPercentage(pdPercent) || !(pdPercent > pfaPercent)) {
+    return {kNaN, 0.0};
   }
-  const double amplitude = ExactThreshold(pfaPercent) - PointOfTail(pdPercent);
-  return amplitude > 0 ? amplitude : kNaN;
+  const DoubleDouble amplitude = Subtract(PointOfTail(pfaPercent, TailPrecision::kAccurate),
+                                          PointOfTail(pdPercent, TailPrecision::kAccurate));
+  return amplitude.hi > 0 ? amplitude : DoubleDouble{kNaN, 0.0};
 }
 
 }  // namespace
 
 double ExactTailPercent(double q) {
-  if (std::isnan(q)) {
-    return kNaN;
-  }
-  return UpperTailPercent(q);
+  return TailPercent({q, 0.0}, TailPrecision::kFast);
 }
 
 double ExactThreshold(double pfaPercent) {
-  if (!(pfaPercent > 0 && pfaPercent < 100)) {
+  if (!IsPercentage(pfaPercent)) {
     return kNaN;
   }
-  return std::sqrt(2.0) * boost::math::erfc_inv(pfaPercent / 50, Quiet());
+  return PointOfTail(pfaPercent, TailPrecision::kFast).hi;
 }
 
 double ExactDetectionPercent(double q, double d) {
   if (std::isnan(q) || !(d >= 0)) {
     return kNaN;
   }
-  return UpperTailPercent(q - std::sqrt(d));
+  const double x = q - std::sqrt(d);
+  if (!std::isfinite(x)) {
+    return TailPercent({x, 0.0}, TailPrecision::kFast);
+  }
+  const DoubleDouble amplitude = Sqrt({d, 0.0});
+  return TailPercent(Add(TwoSum(q, -amplitude.hi), -amplitude.lo), TailPrecision::kFast);
 }
 
 // The exact p(D) is the tail above q - sqrt(d), so sqrt(d) is the distance between the thresholds
 // of p(FA) and of p(D).
 double ExactRequiredIndex(double pfaPercent, double pdPercent) {
-  const double amplitude = RequiredAmplitude(pfaPercent, pdPercent);
-  return amplitude * amplitude;
+  const DoubleDouble amplitude = RequiredAmplitude(pfaPercent, pdPercent);
+  return Multiply(amplitude, amplitude).hi;
 }
 
+// d = 2 bw rc (S/N)^2 with S/N = 10^(snrDb / 10): snrDb = 5 log10(amplitude^2 / (2 bw rc)), the
+// product taken exactly with its binary exponents apart.
 double ExactRequiredSnrDb(double pfaPercent, double bw, double rc, double pdPercent) {
   const double product = 2 * bw * rc;
   if (!(product > 0) || !std::isfinite(product)) {
     return kNaN;
   }
-  const double amplitude = RequiredAmplitude(pfaPercent, pdPercent);
-  if (std::isnan(amplitude)) {
+  const DoubleDouble amplitude = RequiredAmplitude(pfaPercent, pdPercent);
+  if (std::isnan(amplitude.hi)) {
     return kNaN;
   }
-  // d = product * (S/N)^2 with S/N = 10^(snrDb / 10).
-  return 10 * std::log10(amplitude) - 5 * std::log10(product);
+  int bwExponent = 0;
+  int rcExponent = 0;
+  const double bwMantissa = std::frexp(bw, &bwExponent);
+  const double rcMantissa = std::frexp(rc, &rcExponent);
+  const DoubleDouble mantissas = TwoProduct(2 * bwMantissa, rcMantissa);
+  const DoubleDouble ratio = Divide(Multiply(amplitude, amplitude), mantissas);
+  return Multiply(Log(ratio, -bwExponent - rcExponent), kDecibelsPerNeper).hi;
 }
 
 }  // namespace kalvestro

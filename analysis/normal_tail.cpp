@@ -1,0 +1,160 @@
+#include "analysis/normal_tail.h"
+
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include "analysis/normal_tail_table.h"
+
+namespace kalvestro {
+namespace {
+
+using normal_tail::Coefficient;
+
+// Beyond these T(x) rounds to 0 (and 100 - T(-x) to 100): T(40) is about 4e-348.
+constexpr double kLastPiece = 40.0;
+
+// The pieces' layout, as the table's generator lays them out.
+int PieceIndex(double x) {
+  int index;
+  if (x < 4) {
+    index = static_cast<int>((x - 0.5) * 8);
+  } else if (x < 8) {
+    index = 28 + static_cast<int>((x - 4) * 4);
+  } else if (x < 16) {
+    index = 44 + static_cast<int>((x - 8) * 2);
+  } else {
+    index = 60 + static_cast<int>(x - 16);
+  }
+  constexpr int kLast = static_cast<int>(std::size(normal_tail::kPieces)) - 1;
+  // A Newton step may ask just below the first piece; its polynomial holds a little beyond.
+  return index < 0 ? 0 : (index > kLast ? kLast : index);
+}
+
+DoubleDouble AsDoubleDouble(Coefficient c) {
+  return {c.hi, c.lo};
+}
+
+// The polynomial in t: the terms from kFastSplit on in doubles over t's high part, the lower ones
+// in double-doubles (the error analysis is the generator's).
+DoubleDouble FastPolynomial(std::span<const Coefficient> c, DoubleDouble t) {
+  const int degree = static_cast<int>(c.size()) - 1;
+  double high = c[degree].hi;
+  for (int k = degree - 1; k >= normal_tail::kFastSplit; --k) {
+    high = high * t.hi + c[k].hi;
+  }
+  DoubleDouble sum = Add(Multiply(t, high), AsDoubleDouble(c[normal_tail::kFastSplit - 1]));
+  for (int k = normal_tail::kFastSplit - 2; k >= 0; --k) {
+    sum = Add(Multiply(sum, t), AsDoubleDouble(c[k]));
+  }
+  return sum;
+}
+
+DoubleDouble AccuratePolynomial(std::span<const Coefficient> c, DoubleDouble t) {
+  const int degree = static_cast<int>(c.size()) - 1;
+  DoubleDouble sum = AsDoubleDouble(c[degree]);
+  for (int k = degree - 1; k >= 0; --k) {
+    sum = Add(Multiply(sum, t), AsDoubleDouble(c[k]));
+  }
+  return sum;
+}
+
+DoubleDouble Polynomial(std::span<const Coefficient> fast, std::span<const Coefficient> accurate,
+                        DoubleDouble t, TailPrecision precision) {
+  return precision == TailPrecision::kFast ? FastPolynomial(fast, t)
+                                           : AccuratePolynomial(accurate, t);
+}
+
+// exp(-(c + t)^2 / 2) = exp(-c^2 / 2 - t (c + t / 2)). c^2 / 2 is exact (c is a multiple of 1/16
+// below 40), and so is c^2 / 2 - k C1 (below 2^5 in multiples of 2^-42); the rest is below 20,
+// so the reduced argument errs by about 2^-100 absolute, the relative error it gives the result.
+ScaledDoubleDouble ExpOfMinusHalfSquare(double c, DoubleDouble t) {
+  const DoubleDouble shifted = Add(DoubleDouble{t.hi / 2, t.lo / 2}, c);
+  const DoubleDouble w = Multiply(t, shifted);
+  const double halfSquare = c * c / 2;
+  const double k = std::nearbyint((-halfSquare - w.hi) * k64ByLn2);
+  const double reduced = -halfSquare - k * kLn2By64Hi;
+  DoubleDouble r = TwoSum(reduced, -k * kLn2By64Mid);
+  r = Add(r, Negate(w));
+  r = Add(r, -k * kLn2By64Lo);
+  return ExpReduced(static_cast<int>(k), r);
+}
+
+double PowerOfTwo(int exponent) {
+  return std::ldexp(1.0, exponent);
+}
+
+// (m.hi + m.lo) 2^exponent rounded once, for 0.99 < m < 2^7 and -1100 < exponent <= 0. Among the
+// normal doubles the product with m.hi is exact; below them it rounds, by the first factor kept
+// exact and the second rounding once, and the low part then settles what m.hi alone left as a tie.
+double Scale(DoubleDouble m, int exponent) {
+  if (exponent >= -1021) {
+    return m.hi * PowerOfTwo(exponent);
+  }
+  const double scaled = (m.hi * 0x1p-1000) * PowerOfTwo(exponent + 1000);
+  if (std::fabs(scaled) >= 0x1p-1022) {
+    return scaled;
+  }
+  const double back = (scaled * PowerOfTwo(-exponent - 1000)) * 0x1p1000;
+  const double remainder = (m.hi - back) + m.lo;
+  const double half = PowerOfTwo(-1075 - exponent);
+  if (remainder > half) {
+    return scaled + 0x1p-1074;
+  }
+  if (remainder < -half) {
+    return scaled - 0x1p-1074;
+  }
+  return scaled;
+}
+
+// An outer tail as a double-double, for 100 - T(-x): below 2^-200 it is lost in 100's rounding.
+DoubleDouble Unscaled(const ScaledDoubleDouble& t) {
+  if (t.exponent < -200) {
+    return {0.0, 0.0};
+  }
+  const double factor = PowerOfTwo(t.exponent);
+  return {t.mantissa.hi * factor, t.mantissa.lo * factor};
+}
+
+}  // namespace
+
+OuterTail OuterTailPercent(DoubleDouble x, TailPrecision precision) {
+  const normal_tail::Piece& piece = normal_tail::kPieces[PieceIndex(x.hi)];
+  const DoubleDouble t = Add(TwoSum(x.hi, -piece.centre), x.lo);
+  const std::span<const Coefficient> fast(normal_tail::kFast + piece.fastOffset,
+                                          piece.fastDegree + 1);
+  const std::span<const Coefficient> accurate(normal_tail::kAccurate + piece.accurateOffset,
+                                              piece.accurateDegree + 1);
+  const DoubleDouble scaled = Polynomial(fast, accurate, t, precision);
+  const ScaledDoubleDouble e = ExpOfMinusHalfSquare(piece.centre, t);
+  return {{Multiply(e.mantissa, scaled), e.exponent}, scaled.hi};
+}
+
+DoubleDouble CentralPercent(DoubleDouble x, TailPrecision precision) {
+  const DoubleDouble t = Add(Multiply(x, x), -normal_tail::kCentre);
+  return Multiply(
+      x, Polynomial(normal_tail::kCentralFast, normal_tail::kCentralAccurate, t, precision));
+}
+
+double TailPercent(DoubleDouble x, TailPrecision precision) {
+  if (std::isnan(x.hi)) {
+    return x.hi;
+  }
+  if (x.hi >= kLastPiece) {
+    return 0.0;
+  }
+  if (x.hi <= -kLastPiece) {
+    return 100.0;
+  }
+  if (std::fabs(x.hi) <= kCentralEdge) {
+    return Add(Negate(CentralPercent(x, precision)), 50.0).hi;
+  }
+  if (x.hi < 0) {
+    const OuterTail mirror = OuterTailPercent(Negate(x), precision);
+    return Add(Negate(Unscaled(mirror.value)), 100.0).hi;
+  }
+  const ScaledDoubleDouble tail = OuterTailPercent(x, precision).value;
+  return Scale(tail.mantissa, tail.exponent);
+}
+
+}  // namespace kalvestro

@@ -1,0 +1,90 @@
+#include "analysis/normal_tail_inverse.h"
+
+#include <cmath>
+
+#include "analysis/natural_log.h"
+
+namespace kalvestro {
+namespace {
+
+constexpr double kLn100 = 0x1.26bb1bbb55516p+2;
+constexpr double kInverseSqrtTwoPi = 0x1.9aaf9c282c14fp-6;  // sqrt(2 pi) / 100
+constexpr double kHundredBySqrtTwoPi = 0x1.3f276107dca6fp+5;
+
+// Acklam's rational approximation of the normal quantile (relative error below 1.15e-9), as a
+// first guess: the point whose upper tail is p / 100, from p - 50 near the centre and from
+// ln(p / 100) in the tail, so that a tiny p needs no division that would underflow.
+constexpr double kLowerTailPercent = 2.425;
+constexpr double kA[] = {-3.969683028665376e+01, 2.209460984245205e+02,  -2.759285104469687e+02,
+                         1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
+constexpr double kB[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
+                         6.680131188771972e+01, -1.328068155288572e+01};
+constexpr double kC[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
+                         -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
+constexpr double kD[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
+                         3.754408661907416e+00};
+
+double Guess(double pPercent) {
+  if (pPercent < kLowerTailPercent) {
+    const double s = std::sqrt(-2 * (RoughLog(pPercent) - kLn100));
+    const double num = ((((kC[0] * s + kC[1]) * s + kC[2]) * s + kC[3]) * s + kC[4]) * s + kC[5];
+    const double den = (((kD[0] * s + kD[1]) * s + kD[2]) * s + kD[3]) * s + 1;
+    return -num / den;
+  }
+  const double c = (pPercent - 50) / 100;
+  const double r = c * c;
+  const double num = (((((kA[0] * r + kA[1]) * r + kA[2]) * r + kA[3]) * r + kA[4]) * r + kA[5]);
+  const double den = ((((kB[0] * r + kB[1]) * r + kB[2]) * r + kB[3]) * r + kB[4]) * r + 1;
+  return -c * num / den;
+}
+
+// Near the centre the tail is 50 - D(x), D odd: solve D(x) = 50 - p, exact for p in [25, 75], with
+// the density's slope (100 / sqrt(2 pi)) e^(-x^2 / 2), whose double precision is ample for a
+// correction already below 1e-8 of x.
+DoubleDouble CentralStep(DoubleDouble x, double gap, TailPrecision precision) {
+  const DoubleDouble residual = Add(Negate(CentralPercent(x, precision)), gap);
+  const double density = kHundredBySqrtTwoPi * Exp({-x.hi * x.hi / 2, 0.0}).hi;
+  return Add(x, residual.hi / density);
+}
+
+// ln(1 + e), for the small relative residuals of the Newton steps.
+double LogOnePlus(DoubleDouble e) {
+  if (std::fabs(e.hi) > 0x1p-10) {
+    return RoughLog(1 + e.hi);
+  }
+  return e.hi + (e.lo + e.hi * e.hi * (-0.5 + e.hi * (1.0 / 3 - e.hi / 4)));
+}
+
+// Beyond the centre, Newton on ln T: x + R(x) ln(T(x) / p), R the Mills ratio. ln T is nearly a
+// parabola, so the step squares the error times at most 0.4.
+DoubleDouble OuterStep(DoubleDouble x, double pPercent, TailPrecision precision) {
+  const OuterTail tail = OuterTailPercent(x, precision);
+  int exponent = 0;
+  const double p = std::frexp(pPercent, &exponent);
+  const DoubleDouble ratio = Divide(tail.value.mantissa, p);
+  const double scale = std::ldexp(1.0, tail.value.exponent - exponent);
+  const DoubleDouble excess = Add(DoubleDouble{ratio.hi * scale, ratio.lo * scale}, -1.0);
+  return Add(x, tail.scaled * kInverseSqrtTwoPi * LogOnePlus(excess));
+}
+
+// The point of a tail at most 50 %.
+DoubleDouble PointOfUpperTail(double pPercent, TailPrecision last) {
+  DoubleDouble x = {Guess(pPercent), 0.0};
+  if (pPercent >= kTailAtCentralEdge) {
+    const double gap = 50 - pPercent;
+    x = CentralStep(x, gap, TailPrecision::kFast);
+    return CentralStep(x, gap, last);
+  }
+  x = OuterStep(x, pPercent, TailPrecision::kFast);
+  return OuterStep(x, pPercent, last);
+}
+
+}  // namespace
+
+DoubleDouble PointOfTail(double pPercent, TailPrecision last) {
+  // Above 50 % the mirror's tail 100 - p is exact.
+  return pPercent <= 50 ? PointOfUpperTail(pPercent, last)
+                        : Negate(PointOfUpperTail(100 - pPercent, last));
+}
+
+}  // namespace kalvestro
