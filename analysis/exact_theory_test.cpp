@@ -66,6 +66,18 @@ TEST(ExactThreshold, TheNinetyPercentPoint) {
   EXPECT_EQ(ExactThreshold(50.0), 0.0);
 }
 
+// The smallest percentages, down to the smallest subnormal, have their points (38.586855829049367
+// at 5e-324 %, from 40-digit arithmetic); a division by 100 first would have underflowed. Their
+// tails are so coarse that the point's tail gives the percentage back exactly.
+TEST(ExactThreshold, TheSmallestPercentagesHaveTheirPoints) {
+  EXPECT_EQ(ExactThreshold(5e-324), 38.58685582904937);
+  for (const double p : {5e-324, 1e-323, 1e-322, 4.9e-322, 5e-322}) {
+    const double q = ExactThreshold(p);
+    ASSERT_TRUE(std::isfinite(q)) << p;
+    EXPECT_EQ(ExactTailPercent(q), p) << p;
+  }
+}
+
 TEST(ExactThreshold, NaNOutsideTheOpenRange) {
   for (const double p : {0.0, -0.0, -1.0, 100.0, 150.0, kInf, -kInf, kNaN}) {
     EXPECT_TRUE(std::isnan(ExactThreshold(p))) << p;

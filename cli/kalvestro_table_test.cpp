@@ -126,6 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"DetectionJson",
                    QStringList{"detection"} + kTypicalPoint + QStringList{"--format=json"},
                    kDetectionJson},
+        // The smallest p(FA) still has its exact threshold: the percentage is never divided by
+        // 100 before its logarithm.
+        OutputCase{"DetectionJsonSmallestPfa",
+                   QStringList{"detection", "--pfa", "5e-324", "--bw", "1000", "--rc", "10",
+                               "--snr", "-20", "--format", "json"},
+                   "{\"pfa\": 5e-324, \"q\": 3.00999999999998, \"snr_db\": -20, "
+                   "\"d\": 2.0000000000000004, \"p_riv\": 5.524638388336628, "
+                   "\"p_exact\": 9.444028592425997e-301, \"bw\": 1000, \"rc\": 10, "
+                   "\"q_exact\": 38.58685582904937}\n"},
         OutputCase{"SweepText", kSmallSweep,
                    "p(FA) %     q  Si/Ni dB     d  p(Riv.) %  p(D) exact %\n"
                    "     10  1.29       -20    2.      54.95         55.28\n"
