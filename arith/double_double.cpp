@@ -124,6 +124,30 @@ ScaledDoubleDouble ExpReduced(int k, DoubleDouble r) {
   return {Multiply(kTwoToJBy64[j], ExpOfSmall(r)), exponent};
 }
 
+// The same with the polynomial's degrees 2 to 7 in doubles, and the product by the table entry
+// T = Th + Tl kept as Th + (Th * rh exactly) + the small rest. Absolute errors, the result being
+// between 0.99 and 2 (|rh| <= 0.0055, |rl| <= 2^-60.5): the doubles' polynomial P ~ 1/2 errs by
+// 1.1u relative, the tail rh^2 * P (below 2^-16) by 3.1u, so 2^-67.4; adding rl and rh * rl,
+// 2 * 2^-69; the terms left out (rh^8 / 8!, rh^2 * rl / 2) 2 * 2^-75.5: the tail errs by at most
+// 2^-66.6, doubled by Th. The five roundings of the rest, each below u * 2^-14.8, add 2^-65.6: in
+// all 2^-64.6 absolute, below 2^-64.5 relative, under the stated 2^-63.
+ScaledDoubleDouble ExpReducedQuick(int k, DoubleDouble r) {
+  const int j = k & 63;
+  const int exponent = (k - j) / 64;
+  const DoubleDouble t = kTwoToJBy64[j];
+  const double x = r.hi;
+  const double p =
+      0.5 + x * (kInverseFactorial[3].hi +
+                 x * (kInverseFactorial[4].hi +
+                      x * (kInverseFactorial[5].hi +
+                           x * (kInverseFactorial[6].hi + x * kInverseFactorial[7].hi))));
+  const double tail = r.lo + (x * r.lo + (x * x) * p);
+  const DoubleDouble a = TwoProduct(t.hi, x);
+  const DoubleDouble s = FastTwoSum(t.hi, a.hi);
+  const double rest = s.lo + (a.lo + (t.lo + (t.hi * tail + t.lo * (x + tail))));
+  return {FastTwoSum(s.hi, rest), exponent};
+}
+
 // The reduction x - k * ln2 / 64: x.hi - k * C1 and k * C2 are exact double-doubles, k * C3 errs by
 // at most 2^-53 * 2^17 * 2^-84 = 2^-120, the constant by 2^17 * 2^-138, and the three sums by 2u^2
 // of a reduced argument below 0.0056 each. The absolute error of r, which is the relative error

@@ -61,4 +61,24 @@ inline double RelativeErrorInUlpSquared(DoubleDouble approximation, const Mpfr& 
   return RelativeErrorInUlpSquared(Mpfr(approximation), exact);
 }
 
+// base^y (or, with exponent 4, x^4 when base is x and y is 4) correctly rounded to a double, ties
+// to even, subnormals included: MPFR at 53 bits within the doubles' exponent range.
+inline double CorrectlyRoundedPow(double base, double y) {
+  const mpfr_exp_t emin = mpfr_get_emin();
+  const mpfr_exp_t emax = mpfr_get_emax();
+  mpfr_set_emin(-1073);
+  mpfr_set_emax(1024);
+  mpfr_t b, e, r;
+  mpfr_inits2(53, b, e, r, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set_d(b, base, MPFR_RNDN);
+  mpfr_set_d(e, y, MPFR_RNDN);
+  const int inexact = mpfr_pow(r, b, e, MPFR_RNDN);
+  mpfr_subnormalize(r, inexact, MPFR_RNDN);
+  const double result = mpfr_get_d(r, MPFR_RNDN);
+  mpfr_clears(b, e, r, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set_emin(emin);
+  mpfr_set_emax(emax);
+  return result;
+}
+
 }  // namespace kalvestro::testing
