@@ -94,7 +94,7 @@ TEST(ExactTheoryAccuracy, EveryReferencePointWithinItsBound) {
     worst = std::max(worst, error);
   }
   for (const auto& [what, worst] : largest) {
-    std::printf("largest error, %s: %.4f ulp\n", what.c_str(), worst);
+    std::printf("largest error, %s: %.6f ulp\n", what.c_str(), worst);
   }
 }
 
