@@ -30,6 +30,31 @@ DoubleDouble RequiredAmplitude(double pfaPercent, double pdPercent) {
   return amplitude.hi > 0 ? amplitude : DoubleDouble{kNaN, 0.0};
 }
 
+double IndexOf(DoubleDouble amplitude) {
+  return Multiply(amplitude, amplitude).hi;
+}
+
+// Whether 2 bw rc is a positive finite number.
+bool IsIndexScale(double bw, double rc) {
+  const double product = 2 * bw * rc;
+  return product > 0 && std::isfinite(product);
+}
+
+// d = 2 bw rc (S/N)^2 with S/N = 10^(snrDb / 10): snrDb = 5 log10(amplitude^2 / (2 bw rc)), the
+// product taken exactly with its binary exponents apart.
+double SnrDbOf(DoubleDouble amplitude, double bw, double rc) {
+  if (std::isnan(amplitude.hi)) {
+    return kNaN;
+  }
+  int bwExponent = 0;
+  int rcExponent = 0;
+  const double bwMantissa = std::frexp(bw, &bwExponent);
+  const double rcMantissa = std::frexp(rc, &rcExponent);
+  const DoubleDouble mantissas = TwoProduct(2 * bwMantissa, rcMantissa);
+  const DoubleDouble ratio = Divide(Multiply(amplitude, amplitude), mantissas);
+  return Multiply(Log(ratio, -bwExponent - rcExponent), kDecibelsPerNeper).hi;
+}
+
 }  // namespace
 
 double ExactTailPercent(double q) {
@@ -58,28 +83,20 @@ double ExactDetectionPercent(double q, double d) {
 // The exact p(D) is the tail above q - sqrt(d), so sqrt(d) is the distance between the thresholds
 // of p(FA) and of p(D).
 double ExactRequiredIndex(double pfaPercent, double pdPercent) {
-  const DoubleDouble amplitude = RequiredAmplitude(pfaPercent, pdPercent);
-  return Multiply(amplitude, amplitude).hi;
+  return IndexOf(RequiredAmplitude(pfaPercent, pdPercent));
 }
 
-// d = 2 bw rc (S/N)^2 with S/N = 10^(snrDb / 10): snrDb = 5 log10(amplitude^2 / (2 bw rc)), the
-// product taken exactly with its binary exponents apart.
 double ExactRequiredSnrDb(double pfaPercent, double bw, double rc, double pdPercent) {
-  const double product = 2 * bw * rc;
-  if (!(product > 0) || !std::isfinite(product)) {
+  if (!IsIndexScale(bw, rc)) {
     return kNaN;
   }
+  return SnrDbOf(RequiredAmplitude(pfaPercent, pdPercent), bw, rc);
+}
+
+ExactRequirement SolveExactRequirement(double pfaPercent, double bw, double rc, double pdPercent) {
   const DoubleDouble amplitude = RequiredAmplitude(pfaPercent, pdPercent);
-  if (std::isnan(amplitude.hi)) {
-    return kNaN;
-  }
-  int bwExponent = 0;
-  int rcExponent = 0;
-  const double bwMantissa = std::frexp(bw, &bwExponent);
-  const double rcMantissa = std::frexp(rc, &rcExponent);
-  const DoubleDouble mantissas = TwoProduct(2 * bwMantissa, rcMantissa);
-  const DoubleDouble ratio = Divide(Multiply(amplitude, amplitude), mantissas);
-  return Multiply(Log(ratio, -bwExponent - rcExponent), kDecibelsPerNeper).hi;
+  return {ExactThreshold(pfaPercent), IndexOf(amplitude),
+          IsIndexScale(bw, rc) ? SnrDbOf(amplitude, bw, rc) : kNaN};
 }
 
 }  // namespace kalvestro

@@ -35,34 +35,19 @@ DoubleDouble AsDoubleDouble(Coefficient c) {
   return {c.hi, c.lo};
 }
 
-// The polynomial in t: the terms from kFastSplit on in doubles over t's high part, the lower ones
-// in double-doubles (the error analysis is the generator's).
-DoubleDouble FastPolynomial(std::span<const Coefficient> c, DoubleDouble t) {
+// The polynomial in t: the terms from degree split on (1 <= split <= degree) in doubles over t's
+// high part, the lower ones in double-doubles (the error analysis is the generator's).
+DoubleDouble Polynomial(std::span<const Coefficient> c, DoubleDouble t, int split) {
   const int degree = static_cast<int>(c.size()) - 1;
   double high = c[degree].hi;
-  for (int k = degree - 1; k >= normal_tail::kFastSplit; --k) {
+  for (int k = degree - 1; k >= split; --k) {
     high = high * t.hi + c[k].hi;
   }
-  DoubleDouble sum = Add(Multiply(t, high), AsDoubleDouble(c[normal_tail::kFastSplit - 1]));
-  for (int k = normal_tail::kFastSplit - 2; k >= 0; --k) {
+  DoubleDouble sum = Add(Multiply(t, high), AsDoubleDouble(c[split - 1]));
+  for (int k = split - 2; k >= 0; --k) {
     sum = Add(Multiply(sum, t), AsDoubleDouble(c[k]));
   }
   return sum;
-}
-
-DoubleDouble AccuratePolynomial(std::span<const Coefficient> c, DoubleDouble t) {
-  const int degree = static_cast<int>(c.size()) - 1;
-  DoubleDouble sum = AsDoubleDouble(c[degree]);
-  for (int k = degree - 1; k >= 0; --k) {
-    sum = Add(Multiply(sum, t), AsDoubleDouble(c[k]));
-  }
-  return sum;
-}
-
-DoubleDouble Polynomial(std::span<const Coefficient> fast, std::span<const Coefficient> accurate,
-                        DoubleDouble t, TailPrecision precision) {
-  return precision == TailPrecision::kFast ? FastPolynomial(fast, t)
-                                           : AccuratePolynomial(accurate, t);
 }
 
 // e^(k ln2 / 16 + r) for |r| <= 0.0217 (ln2 / 32 and the reduction's slack), relative error
@@ -151,15 +136,20 @@ OuterTail OuterTailPercent(DoubleDouble x, TailPrecision precision) {
                                           piece.fastDegree + 1);
   const std::span<const Coefficient> accurate(normal_tail::kAccurate + piece.accurateOffset,
                                               piece.accurateDegree + 1);
-  const DoubleDouble scaled = Polynomial(fast, accurate, t, precision);
+  const DoubleDouble scaled = precision == TailPrecision::kFast
+                                  ? Polynomial(fast, t, normal_tail::kFastSplit)
+                                  : Polynomial(accurate, t, piece.accurateSplit);
   const ScaledDoubleDouble e = ExpOfMinusHalfSquare(piece.centre, t, precision);
   return {{Multiply(e.mantissa, scaled), e.exponent}, scaled.hi};
 }
 
 DoubleDouble CentralPercent(DoubleDouble x, TailPrecision precision) {
   const DoubleDouble t = Add(Multiply(x, x), -normal_tail::kCentre);
-  return Multiply(
-      x, Polynomial(normal_tail::kCentralFast, normal_tail::kCentralAccurate, t, precision));
+  const DoubleDouble g =
+      precision == TailPrecision::kFast
+          ? Polynomial(normal_tail::kCentralFast, t, normal_tail::kFastSplit)
+          : Polynomial(normal_tail::kCentralAccurate, t, normal_tail::kCentralAccurateSplit);
+  return Multiply(x, g);
 }
 
 double TailPercent(DoubleDouble x, TailPrecision precision) {

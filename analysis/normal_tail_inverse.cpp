@@ -38,16 +38,19 @@ double Guess(double pPercent) {
   return -c * num / den;
 }
 
-// Near the centre the tail is 50 - D(x), D odd: solve D(x) = 50 - p, exact for p in [25, 75], with
-// the density's slope (100 / sqrt(2 pi)) e^(-x^2 / 2), whose double precision is ample for a
-// correction already below 1e-8 of x.
-DoubleDouble CentralStep(DoubleDouble x, double gap, TailPrecision precision) {
+// Near the centre the tail is 50 - D(x), D odd: solve D(x) = 50 - p, exact for p in [25, 75].
+// D' is the density (100 / sqrt(2 pi)) e^(-x^2 / 2), D'' = -x D', and a step corrects by the
+// residual over D', Newton's, or over D' (1 + x Newton / 2), Halley's, which cubes the error
+// instead of squaring it. The density's double precision is ample for a correction already
+// below 1e-8 of x.
+DoubleDouble CentralStep(DoubleDouble x, double gap, TailPrecision precision, bool halley) {
   const DoubleDouble residual = Add(Negate(CentralPercent(x, precision)), gap);
   const double density = kHundredBySqrtTwoPi * Exp({-x.hi * x.hi / 2, 0.0}).hi;
-  return Add(x, residual.hi / density);
+  const double newton = residual.hi / density;
+  return Add(x, halley ? newton / (1 + x.hi * newton / 2) : newton);
 }
 
-// ln(1 + e), for the small relative residuals of the Newton steps.
+// ln(1 + e), for the small relative residuals of the steps.
 double LogOnePlus(DoubleDouble e) {
   if (std::fabs(e.hi) > 0x1p-10) {
     return RoughLog(1 + e.hi);
@@ -55,28 +58,34 @@ double LogOnePlus(DoubleDouble e) {
   return e.hi + (e.lo + e.hi * e.hi * (-0.5 + e.hi * (1.0 / 3 - e.hi / 4)));
 }
 
-// Beyond the centre, Newton on ln T: x + R(x) ln(T(x) / p), R the Mills ratio. ln T is nearly a
-// parabola, so the step squares the error times at most 0.4.
-DoubleDouble OuterStep(DoubleDouble x, double pPercent, TailPrecision precision) {
+// Beyond the centre, on g = ln T - ln p: g' = -1 / R with R the Mills ratio, g'' = (x R - 1) / R^2.
+// Newton's step is R g; Halley's divides it by 1 - Newton (x R - 1) / (2 R). ln T is nearly a
+// parabola: Newton squares the error times at most 0.4, Halley cubes it.
+DoubleDouble OuterStep(DoubleDouble x, double pPercent, TailPrecision precision, bool halley) {
   const OuterTail tail = OuterTailPercent(x, precision);
   int exponent = 0;
   const double p = std::frexp(pPercent, &exponent);
   const DoubleDouble ratio = Divide(tail.value.mantissa, p);
   const double scale = std::ldexp(1.0, tail.value.exponent - exponent);
   const DoubleDouble excess = Add(DoubleDouble{ratio.hi * scale, ratio.lo * scale}, -1.0);
-  return Add(x, tail.scaled * kInverseSqrtTwoPi * LogOnePlus(excess));
+  const double mills = tail.scaled * kInverseSqrtTwoPi;
+  const double newton = mills * LogOnePlus(excess);
+  return Add(x, halley ? newton / (1 - newton * (x.hi * mills - 1) / (2 * mills)) : newton);
 }
 
-// The point of a tail at most 50 %.
+// The point of a tail at most 50 %: one Halley step from the guess (5e-8 at most) leaves below
+// 2^-72, and a Newton step with the accurate tail, where asked, below 2^-140: the point is then
+// as accurate as the tail it solves.
 DoubleDouble PointOfUpperTail(double pPercent, TailPrecision last) {
   DoubleDouble x = {Guess(pPercent), 0.0};
+  const bool refine = last == TailPrecision::kAccurate;
   if (pPercent >= kTailAtCentralEdge) {
     const double gap = 50 - pPercent;
-    x = CentralStep(x, gap, TailPrecision::kFast);
-    return CentralStep(x, gap, last);
+    x = CentralStep(x, gap, TailPrecision::kFast, true);
+    return refine ? CentralStep(x, gap, last, false) : x;
   }
-  x = OuterStep(x, pPercent, TailPrecision::kFast);
-  return OuterStep(x, pPercent, last);
+  x = OuterStep(x, pPercent, TailPrecision::kFast, true);
+  return refine ? OuterStep(x, pPercent, last, false) : x;
 }
 
 }  // namespace

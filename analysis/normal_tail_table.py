@@ -15,10 +15,13 @@ error: each is the Chebyshev fit of mpmath at 80 digits, of the lowest degree th
 (2^-67 for the fast set, used by p(D) and the threshold; 2^-98 for the accurate set, used where two
 thresholds are subtracted), written as double-double coefficients.
 
-The bound of each piece, relative to the smallest |G| or |S| on it, is the sum of the fit's error,
-the rounding of the coefficients that are taken as plain doubles, the double Horner steps over
-them (gamma_2n of the classic bound), their use of t's high part alone, and the double-double steps
-(2^-100 each, a generous margin over the primitives' own). The largest over the pieces is written
+Each set takes its terms from some degree on as plain doubles, over t's high part, and the lower
+ones as double-doubles: the fast set from degree 3, the accurate one from where the doubles' share
+of its bound stays below 2^-95. The bound of each piece, relative to the smallest |G| or |S| on it,
+is the sum of the fit's error, the rounding of the coefficients that are taken as plain doubles,
+the double Horner steps over them (gamma_2n of the classic bound), their use of t's high part
+alone, and the double-double steps (a product and a sum each: 7u^2 + 3u^2 < 2^-102 by the bounds
+in arith/double_double.h, u = 2^-53, taken relative to the whole sum of the terms' sizes). The largest over the pieces is written
 into the header and checked against 2^-63 (fast) and 2^-93 (accurate).
 """
 import sys
@@ -32,6 +35,8 @@ FAST_TARGET = TWO**-67
 ACCURATE_TARGET = TWO**-98
 FAST_BOUND = TWO**-63
 ACCURATE_BOUND = TWO**-93
+# Where the accurate set's double part may start: its share of the bound.
+ACCURATE_SPLIT_BOUND = TWO**-95
 # The fast set's terms from this degree on are plain doubles; below it, double-doubles.
 FAST_SPLIT = 3
 CENTRE_HALF_WIDTH = mp.mpf(1) / 8
@@ -80,21 +85,26 @@ def checked_error(f, centre, half, coefficients, smallest):
     return worst / smallest
 
 
-def fast_bound(coefficients, half, smallest, fit_error):
+def mixed_bound(coefficients, half, smallest, fit_error, split):
+    """The bound of the polynomial with its terms from degree split on in doubles."""
     n = len(coefficients) - 1
     terms = [abs(c) * half**k for k, c in enumerate(coefficients)]
-    high = sum(terms[FAST_SPLIT:])
+    high = sum(terms[split:])
     rounding = U * high
-    horner = 2 * (n - FAST_SPLIT) * U / (1 - 2 * (n - FAST_SPLIT) * U) * high
-    low_part = U * sum(k * terms[k] for k in range(FAST_SPLIT, n + 1))
-    double_double = 3 * FAST_SPLIT * TWO**-100 * sum(terms)
+    horner = 2 * (n - split) * U / (1 - 2 * (n - split) * U) * high
+    low_part = U * sum(k * terms[k] for k in range(split, n + 1))
+    double_double = split * TWO**-102 * sum(terms)
     return fit_error + (rounding + horner + low_part + double_double) / smallest
 
 
-def accurate_bound(coefficients, half, smallest, fit_error):
+def accurate_split(coefficients, half, smallest, fit_error):
+    """The lowest degree from which the accurate set's terms may be doubles."""
     n = len(coefficients) - 1
-    return fit_error + 3 * (n + 1) * TWO**-100 * sum(
-        abs(c) * half**k for k, c in enumerate(coefficients)) / smallest
+    split = 1
+    while split < n and mixed_bound(coefficients, half, smallest, fit_error,
+                                    split) > ACCURATE_SPLIT_BOUND:
+        split += 1
+    return split
 
 
 def pieces():
@@ -119,13 +129,16 @@ def main():
 
     def add(f, centre, half, starts):
         sets = {}
-        for name, target, bound in (("fast", FAST_TARGET, fast_bound),
-                                     ("accurate", ACCURATE_TARGET, accurate_bound)):
+        for name, target in (("fast", FAST_TARGET), ("accurate", ACCURATE_TARGET)):
             coefficients, fit_error, smallest = fit(f, centre, half, target, starts[name])
-            worst[name] = max(worst[name], bound(coefficients, half, smallest, fit_error))
+            split = (FAST_SPLIT if name == "fast" else
+                     accurate_split(coefficients, half, smallest, fit_error))
+            worst[name] = max(worst[name],
+                              mixed_bound(coefficients, half, smallest, fit_error, split))
             worst["checked"] = max(worst["checked"],
                                    checked_error(f, centre, half, coefficients, smallest))
             sets[name] = coefficients
+            sets[name + " split"] = split
             starts[name] = max(4, len(coefficients) - 3)
         return sets
 
@@ -136,7 +149,8 @@ def main():
     for centre_x, half in pieces():
         sets = add(tail_scaled, centre_x, half, starts)
         piece_lines.append(f"    {{{hexfloat(centre_x)}, {len(sets['fast']) - 1}, {fast_offset}, "
-                           f"{len(sets['accurate']) - 1}, {accurate_offset}}},")
+                           f"{len(sets['accurate']) - 1}, {accurate_offset}, "
+                           f"{sets['accurate split']}}},")
         fast_lines += coefficient_lines(sets["fast"])
         accurate_lines += coefficient_lines(sets["accurate"])
         fast_offset += len(sets["fast"])
@@ -171,9 +185,11 @@ def main():
         "  int fastOffset;",
         "  int accurateDegree;",
         "  int accurateOffset;",
+        "  int accurateSplit;  // the accurate set's terms from this degree on are doubles",
         "};",
         "",
         f"inline constexpr int kFastSplit = {FAST_SPLIT};",
+        f"inline constexpr int kCentralAccurateSplit = {centre['accurate split']};",
         f"inline constexpr double kCentre = {hexfloat(CENTRE)};",
         "",
         "// 2^(j / 16), for the fast exponential's reduction by multiples of ln2 / 16.",

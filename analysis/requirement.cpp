@@ -25,17 +25,18 @@ Requirement FindRequirement(double pfa, double pd, double bw, double rc) {
 }
 
 Requirement FindRequirementAt(double pfa, double q, double pd, double bw, double rc) {
+  const ExactRequirement exact = SolveExactRequirement(pfa, bw, rc, pd);
   Requirement found{pfa,
                     q,
                     pd,
                     RequiredSnrDb(q, bw, rc, pd),
                     kNone,
                     kNone,
-                    ExactRequiredSnrDb(pfa, bw, rc, pd),
+                    exact.snrDb,
                     bw,
                     rc,
-                    ExactThreshold(pfa),
-                    ExactRequiredIndex(pfa, pd),
+                    exact.q,
+                    exact.index,
                     PercentAt(q, kLowestD),
                     PercentAt(q, kHighestD)};
   if (found.snr.outcome != CalcOutcome::Computed) {
