@@ -72,9 +72,8 @@ double ExactDetectionPercent(double q, double d) {
   if (std::isnan(q) || !(d >= 0)) {
     return kNaN;
   }
-  const double x = q - std::sqrt(d);
-  if (!std::isfinite(x)) {
-    return TailPercent({x, 0.0}, TailPrecision::kFast);
+  if (std::isinf(q) || std::isinf(d)) {
+    return TailPercent({q - d, 0.0}, TailPrecision::kFast);
   }
   const DoubleDouble amplitude = Sqrt({d, 0.0});
   return TailPercent(Add(TwoSum(q, -amplitude.hi), -amplitude.lo), TailPrecision::kFast);

@@ -50,26 +50,28 @@ DoubleDouble CentralStep(DoubleDouble x, double gap, TailPrecision precision, bo
   return Add(x, halley ? newton / (1 + x.hi * newton / 2) : newton);
 }
 
-// ln(1 + e), for the small relative residuals of the steps.
-double LogOnePlus(DoubleDouble e) {
-  if (std::fabs(e.hi) > 0x1p-10) {
-    return RoughLog(1 + e.hi);
+// ln(1 + e), for the small relative residuals of the steps: a double suffices, the step being
+// e times the Mills ratio and e already below 1e-6.
+double LogOnePlus(double e) {
+  if (std::fabs(e) > 0x1p-10) {
+    return RoughLog(1 + e);
   }
-  return e.hi + (e.lo + e.hi * e.hi * (-0.5 + e.hi * (1.0 / 3 - e.hi / 4)));
+  return e + e * e * (-0.5 + e * (1.0 / 3 - e / 4));
 }
 
 // Beyond the centre, on g = ln T - ln p: g' = -1 / R with R the Mills ratio, g'' = (x R - 1) / R^2.
 // Newton's step is R g; Halley's divides it by 1 - Newton (x R - 1) / (2 R). ln T is nearly a
-// parabola: Newton squares the error times at most 0.4, Halley cubes it.
+// parabola: Newton squares the error times at most 0.4, Halley cubes it. T / p - 1 is T - p, taken
+// in double-doubles at p's binary scale, over p.
 DoubleDouble OuterStep(DoubleDouble x, double pPercent, TailPrecision precision, bool halley) {
   const OuterTail tail = OuterTailPercent(x, precision);
   int exponent = 0;
   const double p = std::frexp(pPercent, &exponent);
-  const DoubleDouble ratio = Divide(tail.value.mantissa, p);
   const double scale = std::ldexp(1.0, tail.value.exponent - exponent);
-  const DoubleDouble excess = Add(DoubleDouble{ratio.hi * scale, ratio.lo * scale}, -1.0);
+  const DoubleDouble t = {tail.value.mantissa.hi * scale, tail.value.mantissa.lo * scale};
+  const DoubleDouble excess = Add(t, -p);
   const double mills = tail.scaled * kInverseSqrtTwoPi;
-  const double newton = mills * LogOnePlus(excess);
+  const double newton = mills * LogOnePlus((excess.hi + excess.lo) / p);
   return Add(x, halley ? newton / (1 - newton * (x.hi * mills - 1) / (2 * mills)) : newton);
 }
 
