@@ -18,17 +18,56 @@ bool IsPercentage(double p) {
   return p > 0 && p < 100;
 }
 
-// q_FA - q_D, or NaN when no signal is needed or either percentage is out of reach. Both points
-// carry the accurate tail's precision, so that their difference keeps its digits unless they
-// nearly meet.
-DoubleDouble RequiredAmplitude(double pfaPercent, double pdPercent) {
-  if (!IsPercentage(pfaPercent) || !IsPercentage(pdPercent) || !(pdPercent > pfaPercent)) {
-    return {kNaN, 0.0};
+// The two points of a requirement, q_FA and q_D. The fast ones (within 2^-62.6 each) carry
+// q_FA - q_D to a relative 2^-61.6 when it is at least 1; below that, and where a caller needs
+// more, they are refined with the accurate tail (2^-92.6 each), so that the difference keeps its
+// digits unless the points nearly meet.
+class RequiredPoints {
+ public:
+  // NaN unless 0 < pfaPercent < pdPercent < 100 with the points apart.
+  RequiredPoints(double pfaPercent, double pdPercent)
+      : pfa_(pfaPercent),
+        pd_(pdPercent),
+        valid_(IsPercentage(pfaPercent) && IsPercentage(pdPercent) && pdPercent > pfaPercent) {
+    if (valid_) {
+      fa_ = PointOfTail(pfa_, TailPrecision::kFast);
+      threshold_ = fa_.hi;
+      d_ = PointOfTail(pd_, TailPrecision::kFast);
+      if (Subtract(fa_, d_).hi < kFastAmplitude) {
+        Refine();
+      }
+    }
   }
-  const DoubleDouble amplitude = Subtract(PointOfTail(pfaPercent, TailPrecision::kAccurate),
-                                          PointOfTail(pdPercent, TailPrecision::kAccurate));
-  return amplitude.hi > 0 ? amplitude : DoubleDouble{kNaN, 0.0};
-}
+
+  DoubleDouble Amplitude() const {
+    const DoubleDouble amplitude = Subtract(fa_, d_);
+    return valid_ && amplitude.hi > 0 ? amplitude : DoubleDouble{kNaN, 0.0};
+  }
+
+  bool Refined() const { return refined_; }
+
+  // ExactThreshold(pfaPercent), from the fast point, when the points are valid.
+  bool Valid() const { return valid_; }
+  double Threshold() const { return threshold_; }
+
+  void Refine() {
+    if (valid_ && !refined_) {
+      fa_ = RefinePointOfTail(pfa_, fa_);
+      d_ = RefinePointOfTail(pd_, d_);
+      refined_ = true;
+    }
+  }
+
+ private:
+  static constexpr double kFastAmplitude = 1.0;
+  double pfa_;
+  double pd_;
+  bool valid_;
+  bool refined_ = false;
+  double threshold_ = kNaN;
+  DoubleDouble fa_;
+  DoubleDouble d_;
+};
 
 double IndexOf(DoubleDouble amplitude) {
   return Multiply(amplitude, amplitude).hi;
@@ -53,6 +92,20 @@ double SnrDbOf(DoubleDouble amplitude, double bw, double rc) {
   const DoubleDouble mantissas = TwoProduct(2 * bwMantissa, rcMantissa);
   const DoubleDouble ratio = Divide(Multiply(amplitude, amplitude), mantissas);
   return Multiply(Log(ratio, -bwExponent - rcExponent), kDecibelsPerNeper).hi;
+}
+
+// From fast points apart by at least 1 the Si/Ni errs by below 2^-59.5 dB, a small part of its
+// ulp from 1 dB up; closer to 0 dB it is worked out again from the accurate points.
+double SnrDbOf(RequiredPoints& points, double bw, double rc) {
+  if (!IsIndexScale(bw, rc)) {
+    return kNaN;
+  }
+  const double snr = SnrDbOf(points.Amplitude(), bw, rc);
+  if (points.Refined() || !(std::fabs(snr) < 1)) {
+    return snr;
+  }
+  points.Refine();
+  return SnrDbOf(points.Amplitude(), bw, rc);
 }
 
 }  // namespace
@@ -82,20 +135,19 @@ double ExactDetectionPercent(double q, double d) {
 // The exact p(D) is the tail above q - sqrt(d), so sqrt(d) is the distance between the thresholds
 // of p(FA) and of p(D).
 double ExactRequiredIndex(double pfaPercent, double pdPercent) {
-  return IndexOf(RequiredAmplitude(pfaPercent, pdPercent));
+  return IndexOf(RequiredPoints(pfaPercent, pdPercent).Amplitude());
 }
 
 double ExactRequiredSnrDb(double pfaPercent, double bw, double rc, double pdPercent) {
-  if (!IsIndexScale(bw, rc)) {
-    return kNaN;
-  }
-  return SnrDbOf(RequiredAmplitude(pfaPercent, pdPercent), bw, rc);
+  RequiredPoints points(pfaPercent, pdPercent);
+  return SnrDbOf(points, bw, rc);
 }
 
 ExactRequirement SolveExactRequirement(double pfaPercent, double bw, double rc, double pdPercent) {
-  const DoubleDouble amplitude = RequiredAmplitude(pfaPercent, pdPercent);
-  return {ExactThreshold(pfaPercent), IndexOf(amplitude),
-          IsIndexScale(bw, rc) ? SnrDbOf(amplitude, bw, rc) : kNaN};
+  RequiredPoints points(pfaPercent, pdPercent);
+  const double q = points.Valid() ? points.Threshold() : ExactThreshold(pfaPercent);
+  const double index = IndexOf(points.Amplitude());
+  return {q, index, SnrDbOf(points, bw, rc)};
 }
 
 }  // namespace kalvestro

@@ -75,27 +75,34 @@ DoubleDouble OuterStep(DoubleDouble x, double pPercent, TailPrecision precision,
   return Add(x, halley ? newton / (1 - newton * (x.hi * mills - 1) / (2 * mills)) : newton);
 }
 
-// The point of a tail at most 50 %: one Halley step from the guess (5e-8 at most) leaves below
-// 2^-72, and a Newton step with the accurate tail, where asked, below 2^-140: the point is then
-// as accurate as the tail it solves.
-DoubleDouble PointOfUpperTail(double pPercent, TailPrecision last) {
-  DoubleDouble x = {Guess(pPercent), 0.0};
-  const bool refine = last == TailPrecision::kAccurate;
+// The point of a tail at most 50 %, one step from x: Halley's with the fast tail from the guess
+// (5e-8 at most) leaves below 2^-72, Newton's with the accurate tail from there below 2^-140: the
+// point is then as accurate as the tail it solves.
+DoubleDouble StepToUpperTail(double pPercent, DoubleDouble x, TailPrecision precision) {
+  const bool halley = precision == TailPrecision::kFast;
   if (pPercent >= kTailAtCentralEdge) {
-    const double gap = 50 - pPercent;
-    x = CentralStep(x, gap, TailPrecision::kFast, true);
-    return refine ? CentralStep(x, gap, last, false) : x;
+    return CentralStep(x, 50 - pPercent, precision, halley);
   }
-  x = OuterStep(x, pPercent, TailPrecision::kFast, true);
-  return refine ? OuterStep(x, pPercent, last, false) : x;
+  return OuterStep(x, pPercent, precision, halley);
+}
+
+// Above 50 % the mirror's tail 100 - p is exact.
+DoubleDouble StepToTail(double pPercent, DoubleDouble x, TailPrecision precision) {
+  return pPercent <= 50 ? StepToUpperTail(pPercent, x, precision)
+                        : Negate(StepToUpperTail(100 - pPercent, Negate(x), precision));
 }
 
 }  // namespace
 
 DoubleDouble PointOfTail(double pPercent, TailPrecision last) {
-  // Above 50 % the mirror's tail 100 - p is exact.
-  return pPercent <= 50 ? PointOfUpperTail(pPercent, last)
-                        : Negate(PointOfUpperTail(100 - pPercent, last));
+  const DoubleDouble fast =
+      StepToTail(pPercent, {pPercent <= 50 ? Guess(pPercent) : -Guess(100 - pPercent), 0.0},
+                 TailPrecision::kFast);
+  return last == TailPrecision::kFast ? fast : RefinePointOfTail(pPercent, fast);
+}
+
+DoubleDouble RefinePointOfTail(double pPercent, DoubleDouble fast) {
+  return StepToTail(pPercent, fast, TailPrecision::kAccurate);
 }
 
 }  // namespace kalvestro

@@ -13,4 +13,8 @@ namespace kalvestro {
 // subnormal percentage still has its point (about 38.587).
 DoubleDouble PointOfTail(double pPercent, TailPrecision last);
 
+// PointOfTail(pPercent, kAccurate) from PointOfTail(pPercent, kFast), for a caller that finds
+// it needs the accurate point after it has the fast one.
+DoubleDouble RefinePointOfTail(double pPercent, DoubleDouble fast);
+
 }  // namespace kalvestro
