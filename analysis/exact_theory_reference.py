@@ -9,7 +9,8 @@ given, nearest the double nearest the true value and offset how far the true val
 ulps of nearest (between -1/2 and 1/2), all in C99 hex-float notation.
 The sets: `grid`, the accuracy report's grids (the window's threshold grid, the fine p(FA) grid,
 the exact thresholds of its decades with the coarse index grid), and `random`, points from a
-fixed seed over each function's whole domain, with more of them where a function is steep.
+fixed seed over each function's whole domain, with more of them where a function is steep; and
+`close`, requirements whose p(FA) and p(D) are close together.
 """
 import random
 import sys
@@ -156,6 +157,12 @@ def main():
         for pd in (50, 90, 99, 99.9):
             lines.append(row("required_index", "grid", [pfa, pd], required_index(pfa, pd)))
             lines.append(row("required_snr", "grid", [pfa, 1000, 10, pd],
+                             required_snr(pfa, 1000, 10, pd)))
+    # Points close together, where their difference must keep its digits.
+    for pfa in (1e-6, 0.01, 1, 10, 30, 49.5, 60, 90):
+        for pd in (pfa * (1 + 1e-6), pfa + 1e-3, pfa + 0.1):
+            lines.append(row("required_index", "close", [pfa, pd], required_index(pfa, pd)))
+            lines.append(row("required_snr", "close", [pfa, 1000, 10, pd],
                              required_snr(pfa, 1000, 10, pd)))
     sys.stdout.write("\n".join(lines) + "\n")
 
