@@ -221,11 +221,16 @@ std::string_view Words(RequiredReason reason) {
   return {};
 }
 
-// The window's reason first, then the exact theory's where it differs.
+// The window's reason first, then the exact theory's where it differs, said to be the exact
+// theory's: the window's values may stand beside it (p(Riv.) wanted 9.86 % at p(FA) 10 % needs
+// -53.29 dB in the window, no signal in the theory). Passing 100 % is the window's doing, and its
+// words say so.
 std::string NoteOf(const RequiredRow& row) {
   std::string note(Words(row.window));
   if (row.exact != RequiredReason::None && row.exact != row.window) {
-    note += (note.empty() ? "" : "; ") + std::string(Words(row.exact));
+    const std::string_view owner =
+        row.exact == RequiredReason::OnlyPast100 ? "" : " (exact theory)";
+    note += (note.empty() ? "" : "; ") + std::string(Words(row.exact)) + std::string(owner);
   }
   return note;
 }
