@@ -7,6 +7,8 @@
 #include <charconv>
 #include <optional>
 
+#include "text/char_conversion.h"
+
 namespace kalvestro {
 
 namespace {
@@ -115,7 +117,7 @@ double NearestDouble(Integer mantissa, int exponent) {
   *end++ = 'e';
   end = std::to_chars(end, text.data() + text.size(), exponent).ptr;
   double value = 0;
-  std::from_chars(text.data(), end, value);
+  FromChars(text.data(), end, value);
   return value;
 }
 
