@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "arith/correctly_rounded_power.h"
+
 namespace kalvestro {
 
 Calculation DetectionIndex(double bw, double rc, double snrDb) {
@@ -10,9 +12,9 @@ Calculation DetectionIndex(double bw, double rc, double snrDb) {
   }
   double t = 2 * bw;
   t = t * rc;
-  // The fourth power of the amplitude ratio, through pow: squaring twice rounds differently.
-  const double amplitude = std::pow(10.0, snrDb / 20);
-  const double d = t * std::pow(amplitude, 4);
+  // The fourth power of the amplitude ratio, rounded once: squaring twice rounds differently.
+  const double amplitude = PowerOfTen(snrDb / 20);
+  const double d = t * FourthPowerOf(amplitude);
   if (!std::isfinite(d)) {
     return {CalcOutcome::Skipped, 0.0};
   }

@@ -2,17 +2,14 @@
 
 #include <cmath>
 
+#include "arith/correctly_rounded_power.h"
+
 namespace kalvestro {
-namespace {
-
-// A nine-decimal e taken as the base of a power, not exp(): the shown results carry its error.
-constexpr double kBase = 2.718281828;
-
-}  // namespace
 
 void RectangleSum::ExtendTo(double upper) {
   while (!settled_ && abscissa_ <= upper) {
-    const double term = std::pow(kBase, -std::pow(abscissa_, 2));
+    // A nine-decimal e taken as the base of a power, not exp(): the shown results carry its error.
+    const double term = PowerOfNineDecimalE(-SquareOf(abscissa_));
     const double next = sum_ + term * kRectangleStep;
     // The terms only shrink, and a sum that absorbed one term absorbs every smaller one: stopping
     // here gives the same sum, bit for bit, for any bound, infinity included.

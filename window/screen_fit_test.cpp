@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "window/control_table.h"
@@ -92,6 +93,14 @@ TEST_F(ScreenFitTest, ScrollBarsShowOnlyWhereTheScreenIsSmallerThanTheLayout) {
 TEST_F(ScreenFitTest, TheFirstPaintingShowsTheBarsThatStay) {
   EXPECT_EQ(acrossPaints_->Painted(), scroller_->horizontalScrollBar()->isVisible());
   EXPECT_EQ(downPaints_->Painted(), scroller_->verticalScrollBar()->isVisible());
+}
+
+// Restored, the window is as large as the layout, within the screen's free area.
+TEST_F(ScreenFitTest, TheNormalSizeIsTheLayoutsWithinTheFreeArea) {
+  const QSize available = QGuiApplication::primaryScreen()->availableSize();
+  const QSize normal = form_->normalGeometry().size();
+  EXPECT_EQ(normal.width(), std::min(kLayoutExtent.width(), available.width()));
+  EXPECT_EQ(normal.height(), std::min(kLayoutExtent.height(), available.height()));
 }
 
 TEST_F(ScreenRunLargeFitTest, EveryControlStandsWhereItDid) {

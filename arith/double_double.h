@@ -1,0 +1,163 @@
+#pragma once
+
+// Double-double arithmetic: a value carried as the unevaluated sum hi + lo of two doubles, with
+// |lo| <= ulp(hi) / 2, about 106 significant bits. Every operation is plain IEEE double arithmetic
+// in round to nearest, without fused multiply-adds (the build forbids contraction), so every
+// machine gets the same bits.
+//
+// u = 2^-53 below. The bounds of Add, Multiply and the mixed forms are those proved by Joldes,
+// Muller and Popescu ("Tight and rigorous error bounds for basic building blocks of double-word
+// arithmetic", ACM TOMS 44(2), 2017) for the algorithms written here. They hold while nothing
+// overflows and no intermediate falls into the subnormal range: in practice for results of
+// magnitude between about 2^-969 and 2^995.
+
+#include <cmath>
+
+namespace kalvestro {
+
+struct DoubleDouble {
+  double hi = 0.0;
+  double lo = 0.0;
+};
+
+// A value mantissa * 2^exponent with 0.99 < mantissa < 2: the scale is kept apart so that results
+// outside the range of doubles lose nothing.
+struct ScaledDoubleDouble {
+  DoubleDouble mantissa;
+  int exponent = 0;
+};
+
+// Error-free transformations: hi + lo equals the exact result.
+
+// Needs |a| >= |b| (or a == 0).
+inline DoubleDouble FastTwoSum(double a, double b) {
+  const double s = a + b;
+  const double z = s - a;
+  return {s, b - z};
+}
+
+inline DoubleDouble TwoSum(double a, double b) {
+  const double s = a + b;
+  const double bb = s - a;
+  const double err = (a - (s - bb)) + (b - bb);
+  return {s, err};
+}
+
+// Veltkamp's splitting: a == hi + lo with both halves of at most 26 significant bits. Needs
+// |a| < 2^995 so that the scaled copy does not overflow.
+inline DoubleDouble Split(double a) {
+  constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+  const double c = kSplitter * a;
+  const double hi = c - (c - a);
+  return {hi, a - hi};
+}
+
+// Dekker's product: exact while the error term a * b - RN(a * b) is representable, that is while
+// |a * b| >= 2^-969 or the product is exact.
+inline DoubleDouble TwoProduct(double a, double b) {
+  const double p = a * b;
+  const DoubleDouble as = Split(a);
+  const DoubleDouble bs = Split(b);
+  const double err = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
+  return {p, err};
+}
+
+inline DoubleDouble Negate(DoubleDouble x) {
+  return {-x.hi, -x.lo};
+}
+
+// Relative error at most 2u^2.
+inline DoubleDouble Add(DoubleDouble x, double y) {
+  const DoubleDouble s = TwoSum(x.hi, y);
+  return FastTwoSum(s.hi, x.lo + s.lo);
+}
+
+// Relative error at most 3u^2 + 13u^3, cancellation included.
+inline DoubleDouble Add(DoubleDouble x, DoubleDouble y) {
+  const DoubleDouble s = TwoSum(x.hi, y.hi);
+  const DoubleDouble t = TwoSum(x.lo, y.lo);
+  const DoubleDouble v = FastTwoSum(s.hi, s.lo + t.hi);
+  return FastTwoSum(v.hi, t.lo + v.lo);
+}
+
+inline DoubleDouble Subtract(DoubleDouble x, DoubleDouble y) {
+  return Add(x, Negate(y));
+}
+
+// Relative error at most 1.5u^2 + 4u^3.
+inline DoubleDouble Multiply(DoubleDouble x, double y) {
+  const DoubleDouble c = TwoProduct(x.hi, y);
+  const DoubleDouble t = FastTwoSum(c.hi, x.lo * y);
+  return FastTwoSum(t.hi, t.lo + c.lo);
+}
+
+// Relative error at most 7u^2.
+inline DoubleDouble Multiply(DoubleDouble x, DoubleDouble y) {
+  const DoubleDouble c = TwoProduct(x.hi, y.hi);
+  const double cross = x.hi * y.lo + x.lo * y.hi;
+  return FastTwoSum(c.hi, c.lo + cross);
+}
+
+// Three quotient digits, each from the remainder left by the ones before, formed with the
+// accurate forms above. Relative error below 8u^2: the tests hold it to that against MPFR (their
+// worst case is below 2u^2).
+inline DoubleDouble Divide(DoubleDouble x, DoubleDouble y) {
+  const double q1 = x.hi / y.hi;
+  DoubleDouble r = Subtract(x, Multiply(y, q1));
+  const double q2 = r.hi / y.hi;
+  r = Subtract(r, Multiply(y, q2));
+  const double q3 = r.hi / y.hi;
+  const DoubleDouble q = FastTwoSum(q1, q2);
+  return Add(q, q3);
+}
+
+inline DoubleDouble Divide(DoubleDouble x, double y) {
+  return Divide(x, DoubleDouble{y, 0.0});
+}
+
+// One Newton step from the correctly rounded square root of hi. Relative error below 4u^2, held
+// to that by the tests against MPFR (their worst case is below 3u^2). Needs x >= 0.
+inline DoubleDouble Sqrt(DoubleDouble x) {
+  if (x.hi <= 0) {
+    return {std::sqrt(x.hi), 0.0};
+  }
+  const double s = std::sqrt(x.hi);
+  const DoubleDouble square = TwoProduct(s, s);
+  const double remainder = ((x.hi - square.hi) - square.lo) + x.lo;
+  return FastTwoSum(s, remainder / (2 * s));
+}
+
+// The relative error bound of ExpScaled and ExpReduced, proved in double_double.cpp and checked
+// against MPFR by the tests.
+inline constexpr double kExpRelativeErrorBound = 0x1p-102;
+
+// e^x for x = x.hi + x.lo, relative error at most kExpRelativeErrorBound for |x| <= 1400 (the
+// scale makes overflow and underflow impossible there, and e^x lies far outside the doubles
+// beyond). Above it, and for +inf, the mantissa is infinite; below it, and for -inf, zero; NaN
+// gives a NaN.
+ScaledDoubleDouble ExpScaled(DoubleDouble x);
+
+// e^(k * ln2 / 64 + r) for |r| <= 0.0055, with the same bound: for callers that reduce an
+// argument themselves because it is not representable as a double-double (a product such as
+// y * ln 10 carried to more bits).
+ScaledDoubleDouble ExpReduced(int k, DoubleDouble r);
+
+// The same in about a third of the time, with a relative error at most kQuickExpRelativeErrorBound
+// (plus twice the absolute error of r); r normalized (|r.lo| <= ulp(r.hi) / 2). For a first try
+// whose result is kept only where the bound decides its rounding.
+inline constexpr double kQuickExpRelativeErrorBound = 0x1p-63;
+ScaledDoubleDouble ExpReducedQuick(int k, DoubleDouble r);
+
+// The reduction's constant: ln2 / 64 as C1 + C2 + C3, C1 and C2 with 36 significant bits so that
+// k * C1 and k * C2 are exact for |k| < 2^17; |C1 + C2 + C3 - ln2 / 64| < 2^-138.
+inline constexpr double kLn2By64Hi = 0x1.62e42fefa0000p-7;
+inline constexpr double kLn2By64Mid = 0x1.cf79abc9e0000p-46;
+inline constexpr double kLn2By64Lo = 0x1.d9cc01f97b57ap-85;
+inline constexpr double k64ByLn2 = 0x1.71547652b82fep+6;
+
+// e^x as a double-double: relative error at most kExpRelativeErrorBound while e^x lies between
+// 2^-969 and the largest double; beyond it overflows to {inf, 0}, and below it loses the low
+// part gradually with the subnormal range.
+DoubleDouble Exp(DoubleDouble x);
+
+}  // namespace kalvestro

@@ -1,0 +1,118 @@
+#include "arith/fixed_base_power.h"
+
+#include <cmath>
+#include <limits>
+
+#include "arith/correctly_rounded_power.h"
+
+namespace kalvestro {
+namespace power {
+namespace {
+
+// Below it, |y ln base| < 2^-55.4 and base^y lies closer to 1 than the midpoints around it.
+constexpr double kSmallestUnlikeOne = 0x1p-56;
+// Beyond these powers of two no result is near the doubles: above 2^1025 every power is infinite,
+// below 2^-1076 zero (half the smallest subnormal is 2^-1075).
+constexpr double kAboveLargest = 1025;
+constexpr double kBelowSmallest = -1076;
+// The only exact midpoint among the powers of ten, 10^23 = 5^23 * 2^23 with 5^23 of 54 bits, and
+// the double it rounds to (to the even significand). No other power of 10 or of the nine-decimal e
+// is a midpoint: those of integers are exact or need more bits, the others are irrational.
+constexpr double kMidpointExponent = 23;
+constexpr double kTenToTheMidpointExponent = 0x1.52d02c7e14af6p+76;
+
+// y ln base = k ln2/64 + r: k and the first part of r, t = y * lnHi - k * C1, are exact (a
+// difference within a factor 2, by Sterbenz's lemma, for k != 0).
+struct Reduction {
+  int k;
+  double t;
+  DoubleDouble product;
+};
+
+Reduction Reduce(const FixedBase& base, double y) {
+  const DoubleDouble product = TwoProduct(y, base.lnHi);
+  const double k = std::nearbyint(product.hi * k64ByLn2);
+  return {static_cast<int>(k), product.hi - k * kLn2By64Hi, product};
+}
+
+}  // namespace
+
+// r to about 2^-94 absolute: the products and sums of the rest, each below 2^-42.8, err by at most
+// 2^-95.8 each; below 2^-70, as ExpReducedQuick's bound asks.
+ScaledDoubleDouble QuickPower(const FixedBase& base, double y) {
+  const Reduction reduced = Reduce(base, y);
+  const double k = reduced.k;
+  const DoubleDouble u = TwoSum(reduced.t, -k * kLn2By64Mid);
+  const double rest = reduced.product.lo + (y * base.lnMid + (y * base.lnLo - k * kLn2By64Lo));
+  return ExpReducedQuick(reduced.k, TwoSum(u.hi, u.lo + rest));
+}
+
+// r to 0.06u^2 absolute (three double-double sums of operands below 0.0056, and products below
+// 2^-120), which with ExpReduced's 10.2u^2 keeps within kExpRelativeErrorBound.
+ScaledDoubleDouble AccuratePower(const FixedBase& base, double y) {
+  const Reduction reduced = Reduce(base, y);
+  const double k = reduced.k;
+  DoubleDouble r = TwoSum(reduced.t, -k * kLn2By64Mid);
+  r = Add(r, reduced.product.lo);
+  r = Add(r, TwoProduct(y, base.lnMid));
+  r = Add(r, y * base.lnLo - k * kLn2By64Lo);
+  return ExpReduced(reduced.k, r);
+}
+
+// The interval hi + [lo - e, lo + e] holds every value within the bound (e is twice the bound,
+// which covers the roundings of lo +- e); rounding to nearest is monotonic, so where both ends give
+// one double every value between them does.
+std::optional<double> RoundIfDecided(const ScaledDoubleDouble& value, double relativeBound) {
+  // From 2^-1021 down the result may be subnormal, whose rounding falls elsewhere.
+  if (value.exponent <= -1022) {
+    return std::nullopt;
+  }
+  const DoubleDouble m = value.mantissa;
+  const double e = 2 * relativeBound * m.hi;
+  const double low = m.hi + (m.lo - e);
+  const double high = m.hi + (m.lo + e);
+  if (low != high) {
+    return std::nullopt;
+  }
+  // Exact, or infinite where the rounded value is beyond the largest double.
+  return std::ldexp(low, value.exponent);
+}
+
+double CorrectlyRoundedPower(const FixedBase& base, double y) {
+  if (std::isnan(y)) {
+    return y;
+  }
+  if (y * base.log2 > kAboveLargest) {
+    return std::numeric_limits<double>::infinity();
+  }
+  if (y * base.log2 < kBelowSmallest) {
+    return 0.0;
+  }
+  if (std::fabs(y) < kSmallestUnlikeOne) {
+    return 1.0;
+  }
+  if (base.value == kTen.value && y == kMidpointExponent) {
+    return kTenToTheMidpointExponent;
+  }
+  if (const std::optional<double> quick =
+          RoundIfDecided(QuickPower(base, y), kQuickExpRelativeErrorBound)) {
+    return *quick;
+  }
+  if (const std::optional<double> accurate =
+          RoundIfDecided(AccuratePower(base, y), kExpRelativeErrorBound)) {
+    return *accurate;
+  }
+  return ExactPower(base, y);
+}
+
+}  // namespace power
+
+double PowerOfTen(double y) {
+  return power::CorrectlyRoundedPower(power::kTen, y);
+}
+
+double PowerOfNineDecimalE(double y) {
+  return power::CorrectlyRoundedPower(power::kNineDecimalE, y);
+}
+
+}  // namespace kalvestro
