@@ -110,7 +110,9 @@ RequiredReason ExactReason(const Requirement& found) {
                                                     : RequiredReason::NotReachable;
 }
 
-RequiredRow RowOf(Requirement found) {
+}  // namespace
+
+RequiredRow RequiredRowOf(Requirement found) {
   RequiredRow row{found, WindowReason(found), ExactReason(found)};
   if (row.window == RequiredReason::AnyGridSnr) {
     // The grid's lowest Si/Ni is no answer: every Si/Ni there is would do.
@@ -119,8 +121,6 @@ RequiredRow RowOf(Requirement found) {
   }
   return row;
 }
-
-}  // namespace
 
 void RequiredRows(const PointGrid& points,
                   const std::function<void(std::span<const RequiredRow>)>& block) {
@@ -131,7 +131,8 @@ void RequiredRows(const PointGrid& points,
     for (double pd : points.pds) {
       for (double bw : points.bws) {
         for (double rc : points.rcs) {
-          rows.push_back(RowOf(FindRequirementAt(points.pfas[p], thresholds[p], pd, bw, rc)));
+          rows.push_back(
+              RequiredRowOf(FindRequirementAt(points.pfas[p], thresholds[p], pd, bw, rc)));
           if (rows.size() == kBlockRows) {
             block(rows);
             rows.clear();
