@@ -64,7 +64,7 @@ std::vector<OptionEntry> MakeOptions() {
        true},
       {"title",
        "TEXT",
-       "roc: the chart's title instead of its own.",
+       "roc: the chart's title instead of its own, UTF-8 without control characters.",
        "the title",
        ValueKind::Free,
        {},
@@ -73,7 +73,7 @@ std::vector<OptionEntry> MakeOptions() {
        "WxH",
        "roc: the chart's size in pixels (points for a pdf), default " + Side(kChartWidth) + "x" +
            Side(kChartHeight) + ", each side from " + Side(kSmallestChartSide) + " to " +
-           Side(kLargestChartSide) + ".",
+           Side(kLargestChartSide) + "; one too small for the title and legend is refused.",
        "WIDTHxHEIGHT",
        ValueKind::Free,
        {},

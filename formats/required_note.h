@@ -12,7 +12,7 @@ namespace kalvestro {
 std::string_view ReasonWords(RequiredReason reason);
 
 // A required row's note: the window's reason, then the exact theory's where it differs, joined by
-// "; "; empty when nothing is blank.
+// "; " and marked "(exact theory)"; empty when nothing is blank.
 std::string RequiredNote(const RequiredRow& row);
 
 }  // namespace kalvestro

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -83,6 +84,18 @@ TEST_F(ScreenFitTest, TheWindowFillsTheScreenAndKeepsItsTitle) {
 
 TEST_F(ScreenFitTest, ScrollBarsShowOnlyWhereTheScreenIsSmallerThanTheLayout) {
   const QSize available = QGuiApplication::primaryScreen()->availableSize();
+  EXPECT_EQ(scroller_->horizontalScrollBar()->isVisible(),
+            available.width() < kLayoutExtent.width());
+  EXPECT_EQ(scroller_->verticalScrollBar()->isVisible(),
+            available.height() < kLayoutExtent.height());
+}
+
+// On X, Qt can hand the window a resize event with the size of an earlier configuration while the
+// window already has its newest one, and send none for that: the bars follow the window's size.
+TEST_F(ScreenFitTest, AResizeEventWithAStaleSizeLeavesTheBarsOfTheWindowsSize) {
+  const QSize available = QGuiApplication::primaryScreen()->availableSize();
+  QResizeEvent stale(QSize(312, 213), form_->size());
+  QApplication::sendEvent(form_.get(), &stale);
   EXPECT_EQ(scroller_->horizontalScrollBar()->isVisible(),
             available.width() < kLayoutExtent.width());
   EXPECT_EQ(scroller_->verticalScrollBar()->isVisible(),

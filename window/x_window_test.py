@@ -1,4 +1,5 @@
-"""The window on a real X server, as GNOME hands it to Qt (run it under desktop_theme_run.sh).
+"""The window on a real X server (run it under on_x_display.sh, or desktop_theme_run.sh as GNOME
+hands it to Qt).
 
 Without a window manager the window opens at the layout's size. Under a window manager (openbox)
 every one of many starts opens maximized without scroll bars, and restored the window has the
@@ -34,6 +35,7 @@ BOTTOM_STRIP_RIGHT = 780
 BACKGROUND_POINT = (800, 500)
 # Openbox's own double-click time is 500 ms.
 DOUBLE_CLICK_DELAY_MS = 80
+# Qt's GTK 3 platform theme, where the run asks for it.
 THEME_PLUGIN = "libqgtk3.so"
 
 
@@ -132,16 +134,19 @@ def scroll_bars(image):
 
 def painted_area(program, settled):
     """The client area and its picture, once settled(area) holds and the layout is painted in it."""
-    seen = {}
+    seen = {"area": None, "painted": False}
 
     def ready():
-        area = client_area(program.window)
-        if area is None or not settled(area):
+        seen["area"] = client_area(program.window)
+        if seen["area"] is None or not settled(seen["area"]):
             return None
-        seen["image"] = shown(area)
-        return (area, seen["image"]) if layout_painted(seen["image"]) else None
+        image = shown(seen["area"])
+        seen["painted"] = layout_painted(image)
+        return (seen["area"], image) if seen["painted"] else None
 
-    return wait_for(lambda: f"painted layout (last seen {seen.get('image', 'nothing')})", ready)
+    return wait_for(lambda: f"settled window with its layout painted (last seen: client area "
+                    f"{seen['area']}, state {wm_state(program.window).strip()!r}, painted "
+                    f"{seen['painted']})", ready)
 
 
 def maximized_area(window):
@@ -183,7 +188,8 @@ class UnderAWindowManager(unittest.TestCase):
         try:
             _, image = painted_area(program, lambda area: is_maximized(program.window) and
                                     area == maximized_area(program.window))
-            self.assertTrue(program.loaded(THEME_PLUGIN), "GNOME's theme is not loaded")
+            if os.environ.get("QT_QPA_PLATFORMTHEME") == "gtk3":
+                self.assertTrue(program.loaded(THEME_PLUGIN), "GNOME's theme is not loaded")
         except BaseException:
             program.stop()
             raise
@@ -202,14 +208,13 @@ class UnderAWindowManager(unittest.TestCase):
     def test_the_restored_window_has_the_layouts_size_without_scroll_bars(self):
         program, _ = self.start_maximized()
         try:
-            left, top, width, _ = maximized = client_area(program.window)
+            left, top, width, _ = client_area(program.window)
             frame_top = cardinals(program.window, "_NET_FRAME_EXTENTS")[2]
             # A double click on the title bar, as a user restores it.
             run("xdotool", "mousemove", str(left + width // 2), str(top - frame_top // 2),
                 "click", "--repeat", "2", "--delay", str(DOUBLE_CLICK_DELAY_MS), "1")
-            area, image = painted_area(program, lambda area: not is_maximized(program.window)
-                                       and area != maximized)
-            self.assertEqual(area[2:], LAYOUT)
+            _, image = painted_area(program, lambda area: not is_maximized(program.window)
+                                    and area[2:] == LAYOUT)
             self.assertEqual(scroll_bars(image), [])
         finally:
             program.stop()
