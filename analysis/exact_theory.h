@@ -3,8 +3,10 @@
 namespace kalvestro {
 
 // The exact normal theory the program's estimates stand beside: the normal tail and its inverse
-// in double-double arithmetic (analysis/normal_tail.h), each result within 0.5 + 2^-10 ulp of the
-// true value and the same bits on every machine. Each returns NaN for a NaN input and never throws.
+// in double-double arithmetic (analysis/normal_tail.h), the same bits on every machine. The tail,
+// p(D) and the threshold are within 0.5 + 2^-10 ulp of the true value; the required index and
+// Si/Ni within an ulp unless p(FA) and p(D) nearly meet (their points closer than about 2^-35)
+// or the Si/Ni is within about 2^-37 dB of 0. Each returns NaN for a NaN input and never throws.
 
 // 50 * erfc(q / sqrt(2)): the one-sided tail above q, in percent.
 double ExactTailPercent(double q);
