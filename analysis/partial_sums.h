@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -13,15 +15,16 @@ namespace kalvestro {
 // Every partial sum of the rectangle sum, from the first abscissa up to the one where the sum
 // settles (53,123 of them), shared by every thread of the process. The sum depends on nothing but
 // its fixed step, so one table serves every bound: SumTo(b) is, bit for bit, what a RectangleSum
-// extended to b holds. The table is built whole at its first use, in about a millisecond, and
-// published without a lock (see BuiltOnce); looking up takes none either.
+// extended to b holds. The table grows on demand, as far as the largest bound asked so far and a
+// little beyond: a caller of small bounds pays for small bounds only. Nothing takes a lock, so a
+// process forked while a thread grows the table goes on growing it itself: threads that grow it
+// at once each compute the next entries (the same bits) and the furthest count is published.
 class PartialSums {
  public:
   // The process's one table, safely from any thread and in a forked child.
   static const PartialSums& Get();
 
-  // A table of one's own, for measuring what building it costs; every caller that computes shares
-  // Get()'s.
+  // A table of one's own, for measuring its growth; every caller that computes shares Get()'s.
   PartialSums();
 
   // The sum after the last accumulated abscissa not above upper: 0 for a negative or NaN upper,
@@ -32,21 +35,34 @@ class PartialSums {
   // that a constant pi's factor is worked out once.
   double Erf(double upper, double piValue) const { return (2 / std::sqrt(piValue)) * SumTo(upper); }
 
-  // The number of entries up to the one where the sum settles.
-  std::size_t size() const { return entries_.size(); }
+  // The number of entries up to the one where the sum settles (grows the table to its end).
+  std::size_t size() const;
 
  private:
-  // An accumulated abscissa and the sum with its term added.
+  // An accumulated abscissa and the sum with its term added. Atomic because threads growing the
+  // table at once write the same entries (with the same values).
   struct Entry {
-    double abscissa;
-    double sum;
+    std::atomic<double> abscissa;
+    std::atomic<double> sum;
   };
 
-  // The index of the last entry whose abscissa is not above upper, for 0 <= upper < the abscissa
-  // of the last entry.
-  std::size_t LastNotAbove(double upper) const;
+  double AbscissaAt(std::size_t k) const {
+    return entries_[k].abscissa.load(std::memory_order_relaxed);
+  }
+  double SumAt(std::size_t k) const { return entries_[k].sum.load(std::memory_order_relaxed); }
 
-  std::vector<Entry> entries_;
+  // Grows the entries until the last one lies above upper or the sum has settled; returns how many
+  // there are.
+  std::size_t Reach(double upper) const;
+  std::size_t Grow(double upper, std::size_t count) const;
+  // The index of the last of the first count entries whose abscissa is not above upper, for
+  // 0 <= upper < the abscissa of the last of them.
+  std::size_t LastNotAbove(double upper, std::size_t count) const;
+
+  // Readers see count_ entries, or all of them once settled_.
+  std::unique_ptr<Entry[]> entries_;
+  mutable std::atomic<std::size_t> count_{0};
+  mutable std::atomic<bool> settled_{false};
 };
 
 // The tail, in percent, that the threshold search compares at q: TailPercent of the estimate at
@@ -54,8 +70,8 @@ class PartialSums {
 double SearchTailPercent(double q);
 
 // SearchThreshold for each pfa: the q it stores, or NaN where it refuses pfa (0, NaN, above the
-// largest p(FA)). Each costs a search among the 301 grid tails, worked out with the table once per
-// process, without a lock as the table is.
+// largest p(FA)). Each costs a search among the 301 grid tails, each worked out once per process
+// when a p(FA) first needs it, without a lock as the table grows.
 double ThresholdFor(double pfa);
 std::vector<double> SearchThresholds(std::span<const double> pfa);
 

@@ -162,7 +162,7 @@ ScaledDoubleDouble ExpScaled(DoubleDouble x) {
   if (x.hi < -kLargestReducedArgument) {
     return {{0.0, 0.0}, 0};
   }
-  const double k = std::nearbyint(x.hi * k64ByLn2);
+  const double k = NearestInteger(x.hi * k64ByLn2);
   DoubleDouble r = TwoSum(x.hi, -k * kLn2By64Hi);
   r = Add(r, -k * kLn2By64Mid);
   r = Add(r, x.lo);

@@ -62,6 +62,13 @@ inline DoubleDouble TwoProduct(double a, double b) {
   return {p, err};
 }
 
+// x rounded to the nearest integer, ties to even, for |x| < 2^51: adding 1.5 * 2^52 leaves no
+// fraction bits, and the C library's nearbyint is a call that saves and restores its state.
+inline double NearestInteger(double x) {
+  constexpr double kShifter = 0x1.8p52;
+  return (x + kShifter) - kShifter;
+}
+
 inline DoubleDouble Negate(DoubleDouble x) {
   return {-x.hi, -x.lo};
 }

@@ -1,6 +1,8 @@
 #include "arith/fixed_base_power.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "arith/correctly_rounded_power.h"
@@ -29,9 +31,18 @@ struct Reduction {
   DoubleDouble product;
 };
 
+// x * 2^exponent for a result of the normal range or beyond, the power of two built from its bits
+// where it is a normal double itself (std::ldexp is a call).
+double Scaled(double x, int exponent) {
+  if (exponent < -1022 || exponent > 1023) {
+    return std::ldexp(x, exponent);
+  }
+  return x * std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
+}
+
 Reduction Reduce(const FixedBase& base, double y) {
   const DoubleDouble product = TwoProduct(y, base.lnHi);
-  const double k = std::nearbyint(product.hi * k64ByLn2);
+  const double k = NearestInteger(product.hi * k64ByLn2);
   return {static_cast<int>(k), product.hi - k * kLn2By64Hi, product};
 }
 
@@ -75,7 +86,7 @@ std::optional<double> RoundIfDecided(const ScaledDoubleDouble& value, double rel
     return std::nullopt;
   }
   // Exact, or infinite where the rounded value is beyond the largest double.
-  return std::ldexp(low, value.exponent);
+  return Scaled(low, value.exponent);
 }
 
 double CorrectlyRoundedPower(const FixedBase& base, double y) {

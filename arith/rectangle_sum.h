@@ -10,6 +10,14 @@ inline constexpr double kRectangleStep = 0.0001;
 // holds exactly what a fresh sum extended to b would hold.
 class RectangleSum {
  public:
+  RectangleSum() = default;
+
+  // The state a sum reaches once it has added the term at abscissa and holds sum: to continue a
+  // sum from a stored step (the next abscissa is abscissa plus the step, rounded as ever).
+  static RectangleSum After(double abscissa, double sum) {
+    return RectangleSum(abscissa + kRectangleStep, sum);
+  }
+
   // Adds the terms of every abscissa not above upper that is not in the sum yet.
   void ExtendTo(double upper);
 
@@ -22,6 +30,8 @@ class RectangleSum {
   bool Settled() const { return settled_; }
 
  private:
+  RectangleSum(double abscissa, double sum) : abscissa_(abscissa), sum_(sum) {}
+
   double abscissa_ = 0.0;
   double sum_ = 0.0;
   // Set once a term no longer changes the sum: no later term can, so every bound gives this sum.
