@@ -4,79 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "analysis/accuracy.h"
-#include "arith/detection_terms.h"
-#include "cli/accuracy_grids.h"
-#include "cli/table_writers.h"
+#include "analysis/accuracy_grids.h"
+#include "analysis/accuracy_study.h"
+#include "analysis/point_values.h"
+#include "formats/table_writers.h"
 
 namespace kalvestro {
 
 namespace {
 
-struct DetectionAtQ {
-  double pfa;
-  double q;
-  std::vector<ProbabilityAccuracy> rows;
-  DetectionSummary summary;
-};
-
-// Everything the report measures, on its grids.
-struct Measured {
-  std::size_t finePfas;
-  std::vector<ThresholdAccuracy> thresholdRows;
-  ThresholdSummary thresholds;  // over the fine p(FA) grid
-  std::vector<AskedAccuracy> askedRows;
-  AskedAccuracy askedExample;
-  AskedSummary asked;  // every p(FA) of the fine grid with every d of the coarse one
-  std::vector<DetectionAtQ> detection;
-  ProbabilityAccuracy noSignal;  // d = 0 at the first detection q
-  std::size_t distinctQs;
-  Extreme largestErrorAtQs;  // every q of the fine p(FA) grid with every d of the fine grid
-  std::vector<RequirementAccuracy> requirements;
-};
-
-double ThresholdOf(double pfa) {
-  const double pfas[] = {pfa};
-  return MeasureThresholds(pfas).front().q;
-}
-
-Measured Measure() {
-  Measured m{};
-  m.thresholdRows = MeasureThresholds(kThresholdTablePfas);
-  const std::vector<double> finePfas = FinePfaGrid();
-  m.finePfas = finePfas.size();
-  const std::vector<ThresholdAccuracy> fine = MeasureThresholds(finePfas);
-  m.thresholds = SummariseThresholds(fine);
-
-  m.askedRows = MeasureAsked(kAskedTablePfas, kAskedTableIndices);
-  const double examplePfa[] = {kAskedExamplePfa};
-  const double exampleIndex[] = {kAskedExampleIndex};
-  m.askedExample = MeasureAsked(examplePfa, exampleIndex).front();
-  m.asked = SummariseAsked(finePfas, CoarseIndexGrid());
-
-  const std::vector<double> fineIndices = FineIndexGrid();
-  for (double pfa : kDetectionPfas) {
-    const double q = ThresholdOf(pfa);
-    m.detection.push_back(
-        {pfa, q, MeasureAtQ(q, kDetectionTableIndices), SummariseAtQ(q, fineIndices)});
-  }
-  const double noSignal[] = {kLowestD};
-  m.noSignal = MeasureAtQ(m.detection.front().q, noSignal).front();
-  const std::vector<double> qs = DistinctThresholds(fine);
-  m.distinctQs = qs.size();
-  m.largestErrorAtQs = LargestErrorAtQs(qs, fineIndices);
-
-  for (double pfa : kDetectionPfas) {
-    for (double pd : kRequirementPds) {
-      m.requirements.push_back(MeasureRequirement(pfa, pd, kRequirementBw, kRequirementRc));
-    }
-  }
-  return m;
-}
-
 // Cells: a calculation (NaN where Skipped), and a place that may not apply (NaN: nothing).
-ReportCell Number(Calculation c) {
-  return c.outcome == CalcOutcome::Computed ? c.value : std::nan("");
+ReportCell CellOf(Calculation c) {
+  return ValueOrNaN(c);
 }
 ReportCell Where(double v) {
   return std::isnan(v) ? ReportCell{} : ReportCell{v};
@@ -84,13 +23,13 @@ ReportCell Where(double v) {
 
 // Numbers in the report's prose.
 std::string Value(double v) {
-  return PeopleText(v, Style::Value);
+  return NumberInStyle(v, Style::Value);
 }
 std::string Full(double v) {
-  return PeopleText(v, Style::Full);
+  return NumberInStyle(v, Style::Full);
 }
 std::string Shown(double q) {
-  return PeopleText(q, Style::ShownQ);
+  return NumberInStyle(q, Style::ShownQ);
 }
 
 // The columns that several tables share.
@@ -122,7 +61,7 @@ ReportSection Introduction() {
           {}};
 }
 
-ReportSection ThresholdSection(const Measured& m) {
+ReportSection ThresholdSection(const AccuracyStudy& m) {
   ReportSection section{
       "thresholds",
       "The threshold q for a p(FA)",
@@ -145,7 +84,7 @@ ReportSection ThresholdSection(const Measured& m) {
   return section;
 }
 
-ReportSection AskedSection(const Measured& m) {
+ReportSection AskedSection(const AccuracyStudy& m) {
   ReportSection section{
       "asked",
       "What a user gets: p(Riv.) for the p(FA) asked against the exact p(D)",
@@ -166,8 +105,8 @@ ReportSection AskedSection(const Measured& m) {
       {},
       {}};
   for (const AskedAccuracy& row : m.askedRows) {
-    section.rows.push_back({row.pfa, row.q, row.q, row.exactQ, row.d, Number(row.pRiv),
-                            Number(row.pRiv), row.pExact, row.error});
+    section.rows.push_back({row.pfa, row.q, row.q, row.exactQ, row.d, CellOf(row.pRiv),
+                            CellOf(row.pRiv), row.pExact, row.error});
   }
   return section;
 }
@@ -187,13 +126,13 @@ ReportSection DetectionSection(const DetectionAtQ& detection) {
                         {},
                         {}};
   for (const ProbabilityAccuracy& row : detection.rows) {
-    section.rows.push_back({detection.pfa, detection.q, row.d, Number(row.pRiv), Number(row.pRiv),
+    section.rows.push_back({detection.pfa, detection.q, row.d, CellOf(row.pRiv), CellOf(row.pRiv),
                             row.pExactAtQ, row.errorAtQ});
   }
   return section;
 }
 
-ReportSection RequirementSection(const Measured& m) {
+ReportSection RequirementSection(const AccuracyStudy& m) {
   ReportSection section{
       "requirements",
       "The Si/Ni a wanted p(Riv.) needs, BW " + Full(kRequirementBw) + " Hz, RC " +
@@ -216,7 +155,7 @@ ReportSection RequirementSection(const Measured& m) {
     const Requirement& found = row.found;
     const Calculation snr{found.snr.outcome, found.snr.snrDb};
     section.rows.push_back({found.pfa, found.q, kRequirementBw, kRequirementRc, found.pd,
-                            Number(snr), Number(found.d), Number(found.pRiv), found.snrDbExact,
+                            CellOf(snr), CellOf(found.d), CellOf(found.pRiv), found.snrDbExact,
                             row.error});
   }
   return section;
@@ -227,7 +166,7 @@ std::vector<ReportCell> MaximumRow(const std::string& measure, const std::string
   return {measure, grid, e.value, Where(e.pfa), Where(e.q), Where(e.d)};
 }
 
-ReportSection MaximaSection(const Measured& m) {
+ReportSection MaximaSection(const AccuracyStudy& m) {
   const ThresholdSummary& t = m.thresholds;
   const std::string belowHighestQ = " where q < " + Shown(t.highestQ.value);
   ReportSection section{"maxima",
@@ -280,7 +219,7 @@ ReportNote Above100Note(const DetectionAtQ& detection) {
           detection.q};
 }
 
-ReportNote AskedNote(const Measured& m) {
+ReportNote AskedNote(const AccuracyStudy& m) {
   const Extreme& all = m.asked.largestError;
   const Extreme& below = m.asked.largestErrorBelowHighestQ;
   const AskedAccuracy& example = m.askedExample;
@@ -295,7 +234,7 @@ ReportNote AskedNote(const Measured& m) {
           all.q};
 }
 
-ReportSection NotesSection(const Measured& m) {
+ReportSection NotesSection(const AccuracyStudy& m) {
   const ThresholdSummary& t = m.thresholds;
   const DetectionAtQ& first = m.detection.front();
   ReportSection section{"notes", "What a user must know", {}, {}, {}, {}};
@@ -326,14 +265,14 @@ ReportSection NotesSection(const Measured& m) {
       {"p(Riv.) is computed only for 0 <= d <= 40; outside that range the window shows nothing, "
        "and kalvestro-table leaves the value out (" +
            std::string(kBlankCell) + " in text and markdown, an empty csv field, null in json).",
-       std::nan("")});
+       kNaN});
   return section;
 }
 
 }  // namespace
 
 Report AccuracyReport() {
-  const Measured m = Measure();
+  const AccuracyStudy m = StudyAccuracy();
   Report report{"Accuracy of KALVESTRO's numbers against the exact normal theory", {}};
   report.sections.push_back(Introduction());
   report.sections.push_back(ThresholdSection(m));

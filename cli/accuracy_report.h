@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cli/report.h"
 #include "cli/request.h"
+#include "formats/report.h"
 
 namespace kalvestro {
 

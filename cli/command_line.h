@@ -13,11 +13,8 @@ struct ParsedCommandLine {
   Request request;
 };
 
-// The most rows a table, or points a chart, takes.
-inline constexpr std::size_t kMaxRows = 1'000'000;
-
-// Reads and checks the whole command line, the arguments as the bytes given (arguments[0] is the
-// program). Nothing is computed and no file is touched.
+// Reads and checks the whole command line with Qt's parser, the arguments as the bytes given
+// (arguments[0] is the program). Nothing is computed and no file is touched.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace kalvestro

@@ -9,9 +9,9 @@
 
 #include "cli/accuracy_report.h"
 #include "cli/command_line.h"
-#include "cli/output.h"
 #include "cli/point_tables.h"
 #include "cli/roc_chart.h"
+#include "formats/output.h"
 #include "kalvestro_version.h"
 
 namespace {
@@ -35,7 +35,7 @@ char* fixedArgv[] = {programName, nullptr};
 
 // The chart drawing makes its own application object, offscreen and from the same fixed
 // arguments; this process makes none, so that only roc loads Qt Gui.
-int DrawChart(const kalvestro::Request& request) {
+int WriteChart(const kalvestro::Request& request) {
   const std::string failure = kalvestro::WriteRocChart(request);
   if (!failure.empty()) {
     Complain(failure);
@@ -100,7 +100,7 @@ int Run(int argc, char** argv) {
       break;
   }
   if (parsed.request.command == Command::Roc) {
-    return DrawChart(parsed.request);
+    return WriteChart(parsed.request);
   }
   return WriteTable(parsed.request);
 }

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/number_text.h"
-#include "cli/point_rows.h"
-#include "cli/row_cells.h"
-#include "cli/table_stream.h"
+#include "analysis/point_rows.h"
+#include "formats/row_cells.h"
+#include "formats/table_stream.h"
 #include "text/display_patterns.h"
+#include "text/number_text.h"
 
 namespace kalvestro {
 
@@ -38,13 +38,13 @@ const FieldColumn kPRiv{Field::PRiv, {"p(Riv.) %", "p_riv", false, true}};
 const FieldColumn kPExact{Field::PExact, {"p(D) exact %", "p_exact", false, true}};
 const FieldColumn kNote{Field::Note, {"note", "note", true}};
 
-struct Columns {
+struct ChosenColumns {
   std::vector<Field> fields;
   std::vector<Column> columns;
 };
 
-Columns ColumnsOf(std::initializer_list<FieldColumn> chosen) {
-  Columns columns;
+ChosenColumns ColumnsOf(std::initializer_list<FieldColumn> chosen) {
+  ChosenColumns columns;
   for (const FieldColumn& c : chosen) {
     columns.fields.push_back(c.field);
     columns.columns.push_back(c.column);
@@ -54,24 +54,24 @@ Columns ColumnsOf(std::initializer_list<FieldColumn> chosen) {
 
 // Every input of a row and q_exact for programs; for people, the window's columns and the inputs
 // given as more than one value.
-Columns SweepColumns(const Request& request) {
+ChosenColumns SweepColumns(const Request& request) {
   const bool people = ForPeople(request.format);
-  if (ByIndex(request)) {
+  if (ByIndex(request.points)) {
     return people ? ColumnsOf({kPfa, kQ, kD, kPRiv, kPExact})
                   : ColumnsOf({kPfa, kQ, kD, kPRiv, kPExact, kQExact});
   }
   if (!people) {
     return ColumnsOf({kPfa, kQ, kSnr, kD, kPRiv, kPExact, kBw, kRc, kQExact});
   }
-  Columns columns = ColumnsOf({kPfa, kQ});
-  for (const auto& [given, column] :
-       {std::pair{request.bws.size() > 1, kBw}, std::pair{request.rcs.size() > 1, kRc}}) {
+  ChosenColumns columns = ColumnsOf({kPfa, kQ});
+  for (const auto& [given, column] : {std::pair{request.points.bws.size() > 1, kBw},
+                                      std::pair{request.points.rcs.size() > 1, kRc}}) {
     if (given) {
       columns.fields.push_back(column.field);
       columns.columns.push_back(column.column);
     }
   }
-  const Columns rest = ColumnsOf({kSnr, kD, kPRiv, kPExact});
+  const ChosenColumns rest = ColumnsOf({kSnr, kD, kPRiv, kPExact});
   columns.fields.insert(columns.fields.end(), rest.fields.begin(), rest.fields.end());
   columns.columns.insert(columns.columns.end(), rest.columns.begin(), rest.columns.end());
   return columns;
@@ -105,7 +105,7 @@ void SweepCell(RowCells& cells, Field field, const SweepRow& row, bool people, b
 
 // The probabilities are worked out only where a cell shows them: a pass that measures the text's
 // columns leaves them out, their displays never being wider than their headings.
-SweepProbabilities ProbabilitiesFor(const Columns& columns, const RowCells& cells) {
+SweepProbabilities ProbabilitiesFor(const ChosenColumns& columns, const RowCells& cells) {
   for (std::size_t i = 0; i < columns.fields.size(); ++i) {
     const Field field = columns.fields[i];
     if ((field == Field::PRiv || field == Field::PExact) && !cells.Skips(i)) {
@@ -116,16 +116,16 @@ SweepProbabilities ProbabilitiesFor(const Columns& columns, const RowCells& cell
 }
 
 void WriteSweepRows(const Request& request, Output& out, Layout layout) {
-  const Columns columns = SweepColumns(request);
+  const ChosenColumns columns = SweepColumns(request);
   const bool people = ForPeople(request.format);
   const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
     SweepRows(
-        request,
+        request.points,
         [&](std::span<const SweepRow> block) {
           for (const SweepRow& row : block) {
             cells.Clear();
             for (Field field : columns.fields) {
-              SweepCell(cells, field, row, people, ByIndex(request));
+              SweepCell(cells, field, row, people, ByIndex(request.points));
             }
             take();
           }
@@ -177,7 +177,7 @@ void WriteDetection(const Request& request, Output& out) {
     return;
   }
   SweepRow point{};
-  SweepRows(request, [&point](std::span<const SweepRow> block) { point = block.front(); });
+  SweepRows(request.points, [&point](std::span<const SweepRow> block) { point = block.front(); });
   const std::string caption = "p(FA) " + CaptionNumber(point.pfa) + " %, BW " +
                               CaptionNumber(point.bw) + " Hz, RC " + CaptionNumber(point.rc) +
                               " s, Si/Ni " + CaptionNumber(point.snrDb) + " dB";
@@ -264,10 +264,11 @@ void RequiredCell(RowCells& cells, Field field, const RequiredRow& row, bool peo
   }
 }
 
-void WriteRequiredRows(const Request& request, Output& out, const Columns& columns, Layout layout) {
+void WriteRequiredRows(const Request& request, Output& out, const ChosenColumns& columns,
+                       Layout layout) {
   const bool people = ForPeople(request.format);
   const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
-    RequiredRows(request, [&](std::span<const RequiredRow> block) {
+    RequiredRows(request.points, [&](std::span<const RequiredRow> block) {
       for (const RequiredRow& row : block) {
         cells.Clear();
         for (Field field : columns.fields) {
@@ -281,7 +282,8 @@ void WriteRequiredRows(const Request& request, Output& out, const Columns& colum
 }
 
 std::size_t RowCount(const Request& request) {
-  return request.pfas.size() * request.pds.size() * request.bws.size() * request.rcs.size();
+  return request.points.pfas.size() * request.points.pds.size() * request.points.bws.size() *
+         request.points.rcs.size();
 }
 
 }  // namespace
@@ -302,7 +304,7 @@ void WriteRequired(const Request& request, Output& out) {
     return;
   }
   RequiredRow row{};
-  RequiredRows(request, [&row](std::span<const RequiredRow> block) { row = block.front(); });
+  RequiredRows(request.points, [&row](std::span<const RequiredRow> block) { row = block.front(); });
   const Requirement& found = row.found;
   const std::string caption = "p(FA) " + CaptionNumber(found.pfa) + " %, p(Riv.) wanted " +
                               CaptionNumber(found.pd) + " %, BW " + CaptionNumber(found.bw) +

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/output.h"
 #include "cli/request.h"
+#include "formats/output.h"
 
 namespace kalvestro {
 

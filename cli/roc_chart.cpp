@@ -3,20 +3,21 @@
 #include <new>
 #include <string>
 
-#include "cli/byte_text.h"
-#include "cli/chart_drawing.h"
-#include "cli/roc_picture.h"
-#include "cli/roc_series.h"
+#include "chart/plugin_loader.h"
+#include "chart/roc_picture.h"
+#include "chart/roc_series.h"
 #include "cli/whole_file.h"
+#include "text/byte_text.h"
 
 namespace kalvestro {
 
 std::string WriteRocChart(const Request& request) {
   try {
-    const ChartPicture picture = PictureOf(RocSeriesOf(request), request);
+    const ChartPicture picture =
+        PictureOf(RocSeriesOf(request.points, request.chart), request.points, request.chart);
     std::string bytes;
     std::string failure;
-    if (!DrawChart(picture, bytes, failure)) {
+    if (!DrawWithPlugin(picture, bytes, failure)) {
       return failure;
     }
     failure = WriteWholeFile(request.out, bytes);

@@ -111,6 +111,9 @@ function(kalvestro_read_news news maintainer)
       endif()
       set(release_items "")
       string(APPEND changelog "kalvestro (${version}) unstable; urgency=medium\n\n")
+    elseif(line STREQUAL "## Unreleased" AND version STREQUAL "")
+      # What has changed since the newest release: in no changelog until it is one. Its lines go
+      # with the introduction below.
     elseif(line MATCHES "^##")
       message(FATAL_ERROR "${news}: not a release heading: ${line}")
     elseif(version STREQUAL "")

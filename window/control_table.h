@@ -50,8 +50,6 @@ std::span<const ControlRow> ControlTable();
 inline constexpr const char* kFormName = "Form1";
 inline constexpr const char* kFormCaption = "Form1";
 inline constexpr double kFormFontPoints = 12;
-inline constexpr int kFormRestoredWidth = 4680;
-inline constexpr int kFormRestoredHeight = 3195;
 inline constexpr const char* kFontFamily = "MS Sans Serif";
 
 }  // namespace kalvestro

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleFactory>
@@ -24,9 +25,9 @@
 #include "window/caption_label.h"
 #include "window/control_factory.h"
 #include "window/control_table.h"
+#include "window/decimal_point_hint.h"
 #include "window/key_filter.h"
 #include "window/light_palette.h"
-#include "window/units.h"
 
 namespace kalvestro {
 namespace {
@@ -80,8 +81,10 @@ Form1::Form1(QWidget* parent)
   setWindowIcon(ApplicationIcon());
   setPalette(LightPalette());
   setFont(ControlFont(kFormFontPoints));
-  resize(TwipsToPixels(kFormRestoredWidth), TwipsToPixels(kFormRestoredHeight));
   BuildControls();
+  // Restored, or where no window manager maximizes it, the window shows the whole layout, as far
+  // as the screen's free area holds it.
+  resize(surface_->minimumSize().boundedTo(screen()->availableSize()));
   ConnectHandlers();
   Command1->setFocus();
   Timer2->setObjectName("Timer2");
@@ -90,10 +93,13 @@ Form1::Form1(QWidget* parent)
 }
 
 // The bars are chosen here, before the scroller takes the new size: left to the scroller, they
-// would follow a painting late, so a window that holds the layout would first show them.
+// would follow a painting late, so a window that holds the layout would first show them. The room
+// is the window's own size, not the event's: on X, when two configurations of the window are
+// queued, Qt delivers the first one's size to a window that already has the second, and no event
+// follows for the second.
 void Form1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const QSize room = event->size();
+  const QSize room = size();
   const QSize layout = surface_->minimumSize();
   const int bar = scroller_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
   bool across = room.width() < layout.width();
@@ -119,6 +125,7 @@ void Form1::BuildControls() {
   }
   ArrangeFocus(std::move(focusChain));
   surface_->setMinimumSize(LayoutExtent(surface_));
+  decimalPointHint_ = new DecimalPointHint(surface_);
   FindControls();
 }
 
@@ -153,6 +160,7 @@ void Form1::ConnectHandlers() {
   keyFilter_->Watch(Text3, std::bind_front(&Form1::text3_KeyPress, this));
   keyFilter_->Watch(Text4, std::bind_front(&Form1::text4_KeyPress, this));
   keyFilter_->Watch(Text6, std::bind_front(&Form1::text6_KeyPress, this));
+  connect(keyFilter_, &KeyFilter::Filtered, decimalPointHint_, &DecimalPointHint::Answer);
 }
 
 QString Form1::Display(double value, std::string_view pattern) const {

@@ -18,6 +18,7 @@ class QTimer;
 namespace kalvestro {
 
 class CaptionLabel;
+class DecimalPointHint;
 class KeyFilter;
 
 // The calculator's one window: the controls of the layout table and the handlers of their events.
@@ -55,6 +56,7 @@ class Form1 : public QWidget {
   CalcState state_;
   std::string decimalSeparator_;
   KeyFilter* keyFilter_ = nullptr;
+  DecimalPointHint* decimalPointHint_ = nullptr;
   QScrollArea* scroller_ = nullptr;
   QWidget* surface_ = nullptr;  // holds the controls, in the scroller
 

@@ -57,7 +57,16 @@ std::optional<std::int16_t> TextCode(const QString& text) {
   return code && text.size() > 1 ? kUntypableCode : code;
 }
 
-bool FilterKeyPress(QLineEdit* entry, const KeyFilter::Handler& handler, const QKeyEvent& event) {
+// Shift, Ctrl, Alt, AltGr, the Super and lock keys pressed alone, as before a chord.
+bool IsLoneModifier(int key) {
+  return (key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || key == Qt::Key_AltGr ||
+         key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+}
+
+// Whether the key press is dropped; the character it typed goes to discarded when the handler
+// discards it.
+bool FilterKeyPress(QLineEdit* entry, const KeyFilter::Handler& handler, const QKeyEvent& event,
+                    QString& discarded) {
   const auto code = TypedCode(event);
   if (!code) {
     return false;
@@ -68,13 +77,17 @@ bool FilterKeyPress(QLineEdit* entry, const KeyFilter::Handler& handler, const Q
     entry->backspace();
     return true;
   }
+  if (keyAscii == 0) {
+    discarded = *code == kUntypableCode ? event.text() : QString(QChar(*code));
+  }
   return keyAscii == 0;
 }
 
-// Keeps the characters of the committed text that the handler admits; the composition still
-// showing and the replaced range stay as the input method sent them.
-void FilterCommit(const KeyFilter::Handler& handler, QInputMethodEvent& event) {
+// Keeps the characters of the committed text that the handler admits, and returns the others; the
+// composition still showing and the replaced range stay as the input method sent them.
+QString FilterCommit(const KeyFilter::Handler& handler, QInputMethodEvent& event) {
   QString admitted;
+  QString discarded;
   for (const QChar character : event.commitString()) {
     const auto code = CharacterCode(character);
     if (!code) {
@@ -82,11 +95,10 @@ void FilterCommit(const KeyFilter::Handler& handler, QInputMethodEvent& event) {
     }
     std::int16_t keyAscii = *code;
     handler(keyAscii);
-    if (keyAscii != 0) {
-      admitted += character;
-    }
+    (keyAscii != 0 ? admitted : discarded) += character;
   }
   event.setCommitString(admitted, event.replacementStart(), event.replacementLength());
+  return discarded;
 }
 
 }  // namespace
@@ -119,11 +131,24 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (handler == handlers_.cend()) {
     return false;
   }
+  QLineEdit* entry = handler.key();
   if (event->type() == QEvent::InputMethod) {
-    FilterCommit(*handler, static_cast<QInputMethodEvent&>(*event));
+    auto& input = static_cast<QInputMethodEvent&>(*event);
+    // One that neither commits nor composes is the input method's own bookkeeping, not typing.
+    const bool typing = !input.commitString().isEmpty() || !input.preeditString().isEmpty();
+    const QString discarded = FilterCommit(*handler, input);
+    if (typing) {
+      emit Filtered(entry, discarded);
+    }
     return false;
   }
-  return FilterKeyPress(handler.key(), *handler, static_cast<const QKeyEvent&>(*event));
+  const auto& keyPress = static_cast<const QKeyEvent&>(*event);
+  QString discarded;
+  const bool dropped = FilterKeyPress(entry, *handler, keyPress, discarded);
+  if (!IsLoneModifier(keyPress.key())) {
+    emit Filtered(entry, discarded);
+  }
+  return dropped;
 }
 
 }  // namespace kalvestro

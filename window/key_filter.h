@@ -31,6 +31,11 @@ class KeyFilter : public QObject {
 
   void Watch(QLineEdit* entry, Handler handler);
 
+ signals:
+  // After each key press (but a lone modifier's) and each text an input method commits or composes
+  // in a watched entry: the characters its handler discarded, if any.
+  void Filtered(QLineEdit* entry, const QString& discarded);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -126,6 +126,27 @@ TEST_F(KeyFilterHandlerTest, ACommitIsHandedOverCharacterByCharacter) {
   EXPECT_EQ(entry_.text(), "95");
 }
 
+// After every key but a lone modifier, and every commit, the filter tells what the handler dropped.
+TEST_F(KeyFilterHandlerTest, TellsTheDiscardedCharactersOfEachKeyAndCommit) {
+  QStringList told;
+  QObject::connect(&filter_, &KeyFilter::Filtered,
+                   [&told, this](QLineEdit* entry, const QString& discarded) {
+                     EXPECT_EQ(entry, &entry_);
+                     told.append(discarded);
+                   });
+  Chord(Qt::Key_Comma, kNone, u",");
+  Chord(Qt::Key_5, kNone, u"5");
+  Chord(Qt::Key_Shift, Qt::ShiftModifier, u"");
+  Chord(Qt::Key_Left, kNone, u"");
+  Chord(Qt::Key_Return, kNone, u"\r");
+  Chord(Qt::Key_unknown, kNone, u"\u20ac");
+  QInputMethodEvent commit;
+  commit.setCommitString("x9,5");
+  QApplication::sendEvent(&entry_, &commit);
+  EXPECT_EQ(told, (QStringList{",", "", "", "\r", QStringLiteral("\u20ac"), "x,"}));
+  EXPECT_EQ(entry_.text(), "955");  // the commit lands where Left left the cursor
+}
+
 void Commit(QLineEdit* entry, const QString& text) {
   QInputMethodEvent commit;
   commit.setCommitString(text);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFontInfo>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <vector>
@@ -146,9 +147,12 @@ TEST_F(LayoutTest, ControlsAreFoundByTheirOwnType) {
   EXPECT_EQ(qobject_cast<ShapeOutline*>(Control("Label11")), nullptr);
 }
 
-TEST_F(LayoutTest, TheRestoredWindowHasItsOwnSize) {
+// Restored, the window holds the whole layout, up to its furthest control edge, as far as the
+// screen's free area does.
+TEST_F(LayoutTest, TheRestoredWindowHasTheLayoutsSize) {
+  const QSize layout(1009, 673);
   Form1 restored;
-  EXPECT_EQ(restored.size(), QSize(312, 213));
+  EXPECT_EQ(restored.size(), layout.boundedTo(QGuiApplication::primaryScreen()->availableSize()));
 }
 
 TEST_F(LayoutTest, StartsIdleWithBlankDisplaysAndTheTimerRunning) {

@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "window/control_table.h"
@@ -88,10 +90,30 @@ TEST_F(ScreenFitTest, ScrollBarsShowOnlyWhereTheScreenIsSmallerThanTheLayout) {
             available.height() < kLayoutExtent.height());
 }
 
+// On X, Qt can hand the window a resize event with the size of an earlier configuration while the
+// window already has its newest one, and send none for that: the bars follow the window's size.
+TEST_F(ScreenFitTest, AResizeEventWithAStaleSizeLeavesTheBarsOfTheWindowsSize) {
+  const QSize available = QGuiApplication::primaryScreen()->availableSize();
+  QResizeEvent stale(QSize(312, 213), form_->size());
+  QApplication::sendEvent(form_.get(), &stale);
+  EXPECT_EQ(scroller_->horizontalScrollBar()->isVisible(),
+            available.width() < kLayoutExtent.width());
+  EXPECT_EQ(scroller_->verticalScrollBar()->isVisible(),
+            available.height() < kLayoutExtent.height());
+}
+
 // A bar the window ends without never shows, not even in its first painting.
 TEST_F(ScreenFitTest, TheFirstPaintingShowsTheBarsThatStay) {
   EXPECT_EQ(acrossPaints_->Painted(), scroller_->horizontalScrollBar()->isVisible());
   EXPECT_EQ(downPaints_->Painted(), scroller_->verticalScrollBar()->isVisible());
+}
+
+// Restored, the window is as large as the layout, within the screen's free area.
+TEST_F(ScreenFitTest, TheNormalSizeIsTheLayoutsWithinTheFreeArea) {
+  const QSize available = QGuiApplication::primaryScreen()->availableSize();
+  const QSize normal = form_->normalGeometry().size();
+  EXPECT_EQ(normal.width(), std::min(kLayoutExtent.width(), available.width()));
+  EXPECT_EQ(normal.height(), std::min(kLayoutExtent.height(), available.height()));
 }
 
 TEST_F(ScreenRunLargeFitTest, EveryControlStandsWhereItDid) {

@@ -33,6 +33,7 @@ INSIDE = "--inside-session-bus"
 # A request served by one tick and made again at once is pending for most of the next second; a
 # reading slower than that, however unlikely, is made again rather than failed.
 PENDING_READINGS = 5
+DECIMAL_POINT_HINT = "il separatore decimale \u00e8 il punto '.'"
 
 
 def scaled(base_s):
@@ -178,12 +179,18 @@ class Listener:
 
     def __init__(self):
         self.heard = []
+        self.shown = []  # the nodes told to have begun showing, in order
         self.listener = Atspi.EventListener.new(self.hear)
         for event in ("object:property-change:accessible-name",
-                      "object:property-change:accessible-description"):
+                      "object:property-change:accessible-description",
+                      "object:state-changed:showing"):
             self.listener.register(event)
 
     def hear(self, event):
+        if event.type == "object:state-changed:showing":
+            if event.detail1:
+                self.shown.append(event.source)
+            return
         self.heard.append((event.source, event.type.rsplit("-", 1)[1]))
 
     @staticmethod
@@ -444,6 +451,35 @@ def check_reset(window, heard, displays):
         mark.await_told(display, "name", caption)
 
 
+def check_comma_hint(window, heard):
+    """A typed comma is dropped, and a notification says why at once: a screen reader speaks one
+    as it is told it shows. The entry's description says it too; the next key takes both away."""
+    entry = window.find("text", "BW -banda Hz-")
+
+    def showing_hints():
+        return [node for node in descendants(window.top) if node.get_name() == DECIMAL_POINT_HINT
+                and has_state(node, Atspi.StateType.SHOWING)]
+
+    def told_notifications():
+        heard.pump()
+        return [node for node in heard.shown if node.get_role_name() == "notification"
+                and node.get_name() == DECIMAL_POINT_HINT]
+
+    expect("hints showing before a comma", showing_hints(), [])
+    window.focus_on(entry)
+    mark = Mark(heard, entry)
+    xdotool("type", "--delay", "30", "--", "2,")
+    wait_for("notification told as showing", told_notifications)
+    mark.await_told(entry, "description", DECIMAL_POINT_HINT)
+    expect("the entry's text", Atspi.Text.get_text(entry, 0, -1), "2")
+    expect("hints showing", [node.get_role_name() for node in showing_hints()], ["notification"])
+    mark = Mark(heard, entry)
+    xdotool("type", "--", "5")
+    mark.await_told(entry, "description", "")
+    wait_for("hint gone", lambda: not showing_hints())
+    expect("the entry's text", Atspi.Text.get_text(entry, 0, -1), "25")
+
+
 def inside(kalvestro):
     global Atspi, GLib
     import gi
@@ -469,6 +505,7 @@ def inside(kalvestro):
         displays = check_typical_use(window, heard)
         check_review(window)
         check_reset(window, heard, displays)
+        check_comma_hint(window, heard)
     finally:
         session.stop()
     print("screen reader test: passed")

@@ -15,7 +15,7 @@
 
 #include "analysis/detection_curve.h"
 #include "arith/detection_index.h"
-#include "cli/value_range.h"
+#include "text/value_range.h"
 
 namespace {
 

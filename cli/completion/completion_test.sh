@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Checks the shell completions against the program's own --help: bash by calling its completion
-# function as bash does, zsh by loading its file.
+# Checks the shell completions written by the build (in the folder given) against the program's own
+# --help: bash by calling its completion function as bash does, zsh by loading its file.
 set -euo pipefail
 program=$1
-folder=$(dirname "$0")
+folder=$2
 failures=0
 
 fail() {

@@ -1,0 +1,98 @@
+#include "chart/chart_axes.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "analysis/exact_theory.h"
+#include "text/number_text.h"
+
+namespace kalvestro {
+
+namespace {
+
+constexpr double kTicksWanted = 10;
+constexpr int kMostDecimals = 9;
+constexpr int kMostDigits = 15;
+// How far past an end a value beyond it is drawn, as a part of the axis's length.
+constexpr double kPastEnd = 0.05;
+constexpr std::array kProbabilityTicks = {0.01, 0.1,  1.0,  5.0,  10.0, 20.0, 30.0, 50.0,
+                                          70.0, 80.0, 90.0, 95.0, 99.0, 99.9, 99.99};
+
+// The normal quantile of a probability in percent: the exact threshold whose tail is the
+// complement, mirrored.
+double NormalPosition(double percent) {
+  return -ExactThreshold(percent);
+}
+
+std::string FixedText(double value, int decimals) {
+  std::array<char, 64> buffer;
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, decimals);
+  return std::string(buffer.data(), result.ptr);
+}
+
+}  // namespace
+
+std::optional<AxisScale> LinearScale(double min, double max, std::string title) {
+  const double largest = std::max(std::abs(min), std::abs(max));
+  const double span = max - min;
+  if (!(span > 0) || !(largest < std::pow(10.0, kMostDigits))) {
+    return std::nullopt;
+  }
+  int exponent = static_cast<int>(std::floor(std::log10(span / kTicksWanted)));
+  const double fraction = span / kTicksWanted / std::pow(10.0, exponent);
+  double multiple = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
+  if (multiple == 10) {
+    multiple = 1;
+    ++exponent;
+  }
+  const int decimals = std::max(0, -exponent);
+  const int integerDigits = largest < 1 ? 1 : static_cast<int>(std::floor(std::log10(largest))) + 1;
+  if (decimals > kMostDecimals || integerDigits + decimals > kMostDigits) {
+    return std::nullopt;
+  }
+  const double step = multiple * std::pow(10.0, exponent);
+  // + 0.0 keeps a tick at zero from reading "-0".
+  const double first = std::floor(min / step) + 0.0;
+  const double last = std::ceil(max / step) + 0.0;
+  AxisScale scale{AxisKind::Linear, {std::move(title), first * step, last * step, {}}};
+  for (double k = first; k <= last; ++k) {
+    const double value = (k + 0.0) * step;
+    scale.axis.ticks.push_back({value, FixedText(value, decimals)});
+  }
+  return scale;
+}
+
+AxisScale NormalScale(double fromPercent, double toPercent, std::string title) {
+  AxisScale scale{AxisKind::Normal,
+                  {std::move(title), NormalPosition(fromPercent), NormalPosition(toPercent), {}}};
+  // 1 / 10^k is the double nearest the decade, as 10^k is exact.
+  for (double k = 3; 1 / std::pow(10.0, k) >= fromPercent; ++k) {
+    const double decade = 1 / std::pow(10.0, k);
+    scale.axis.ticks.insert(scale.axis.ticks.begin(),
+                            {NormalPosition(decade), FullText(decade).value_or("")});
+  }
+  for (double percent : kProbabilityTicks) {
+    if (percent >= fromPercent && percent <= toPercent) {
+      scale.axis.ticks.push_back({NormalPosition(percent), FullText(percent).value_or("")});
+    }
+  }
+  return scale;
+}
+
+double PositionOn(const AxisScale& scale, double value) {
+  if (std::isnan(value)) {
+    return value;
+  }
+  const ChartAxis& axis = scale.axis;
+  const double past = (axis.to - axis.from) * kPastEnd;
+  double position = value;
+  if (scale.kind == AxisKind::Normal) {
+    position = value <= 0 ? -HUGE_VAL : value >= 100 ? HUGE_VAL : NormalPosition(value);
+  }
+  return std::clamp(position, axis.from - past, axis.to + past);
+}
+
+}  // namespace kalvestro

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "chart/chart_query.h"
+
+namespace kalvestro {
+
+// What a chart shows, as plain data: every number already placed on its axis, every text already
+// written. The chart drawing takes this and nothing else; it computes nothing but pixels.
+
+struct ChartPoint {
+  double x;
+  double y;
+};
+
+// A value along an axis: its position in the axis's own units and the text beside it (empty for
+// a minor tick).
+struct ChartTick {
+  double position;
+  std::string label;
+};
+
+struct ChartAxis {
+  std::string title;
+  double from = 0;  // the positions at the axis's two ends
+  double to = 1;
+  std::vector<ChartTick> ticks;
+};
+
+// One line of the chart. A NaN y breaks the line: the points on each side are not joined.
+struct ChartLine {
+  std::size_t colour = 0;  // index into the palette
+  bool dashed = false;
+  std::vector<ChartPoint> points;  // positions on the axes, within their ends
+};
+
+// One entry of the legend: a label beside a solid and a dashed stroke of its colour.
+struct ChartLegendEntry {
+  std::string label;
+  std::size_t colour = 0;
+};
+
+struct ChartPicture {
+  ChartFile file = ChartFile::Svg;
+  int width = 0;  // pixels, points for a pdf
+  int height = 0;
+  std::string title;
+  // What the solid and the dashed strokes stand for, said once above the legend.
+  std::string solidMeans;
+  std::string dashedMeans;
+  ChartAxis x;
+  ChartAxis y;
+  std::vector<ChartLine> lines;
+  std::vector<ChartLegendEntry> legend;
+};
+
+// The palette's size: the most curves a chart tells apart.
+inline constexpr std::size_t kChartColours = 12;
+
+}  // namespace kalvestro
+
+namespace kalvestro {
+
+// The chart drawing's one entry, found by name in the plugin: draws the picture into bytes of its
+// file kind, or says in error why it could not. version must be kChartPictureVersion, so that a
+// plugin of another build is refused rather than misread.
+inline constexpr const char* kDrawChartSymbol = "kalvestro_draw_chart";
+inline constexpr int kChartPictureVersion = 1;
+using DrawChartFunction = bool (*)(int version, const ChartPicture* picture, std::string* bytes,
+                                   std::string* error);
+
+}  // namespace kalvestro

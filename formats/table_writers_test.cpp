@@ -1,0 +1,59 @@
+#include "formats/table_writers.h"
+
+#include <gtest/gtest.h>
+
+namespace kalvestro {
+namespace {
+
+// Two rows: a number column, a column with a blank cell, and words that need quoting.
+Table Sample() {
+  return {{{"p(FA) %", "pfa"}, {"p(Riv.) %", "p_riv"}, {"note", "note"}},
+          {{NumberCell("10"), NumberCell("54.95"), WordsCell("plain")},
+           {NumberCell("0.1"), NumberCell(std::nullopt), WordsCell("a \"quoted\", |piped| note")}}};
+}
+
+TEST(TableWritersTest, TextAlignsNumbersRightAndWordsLeft) {
+  EXPECT_EQ(TextTable(Sample()),
+            "p(FA) %  p(Riv.) %  note\n"
+            "     10      54.95  plain\n"
+            "    0.1        n/a  a \"quoted\", |piped| note\n");
+}
+
+TEST(TableWritersTest, TextMeasuresCharactersNotBytes) {
+  const Table table{{{"x", "x"}, {"y", "y"}}, {{WordsCell("≤"), NumberCell("1")}}};
+  EXPECT_EQ(TextTable(table), "x  y\n≤  1\n");
+}
+
+TEST(TableWritersTest, MarkdownEscapesPipesAndDropsLeadingSpaces) {
+  EXPECT_EQ(MarkdownTable(Sample()),
+            "| p(FA) % | p(Riv.) % | note |\n"
+            "| ---: | ---: | --- |\n"
+            "| 10 | 54.95 | plain |\n"
+            "| 0.1 | n/a | a \"quoted\", \\|piped\\| note |\n");
+  const Table shown{{{"p(Riv.) %", "p_riv"}}, {{NumberCell("   54.95")}}};
+  EXPECT_EQ(MarkdownTable(shown), "| p(Riv.) % |\n| ---: |\n| 54.95 |\n");
+}
+
+TEST(TableWritersTest, CsvLeavesBlankFieldsEmptyAndQuotesWhereNeeded) {
+  EXPECT_EQ(CsvTable(Sample()),
+            "pfa,p_riv,note\n"
+            "10,54.95,plain\n"
+            "0.1,,\"a \"\"quoted\"\", |piped| note\"\n");
+}
+
+TEST(TableWritersTest, JsonGivesNullForBlankCellsAndQuotesOnlyWords) {
+  EXPECT_EQ(JsonArray(Sample()),
+            "[\n"
+            "  {\"pfa\": 10, \"p_riv\": 54.95, \"note\": \"plain\"},\n"
+            "  {\"pfa\": 0.1, \"p_riv\": null, \"note\": \"a \\\"quoted\\\", |piped| note\"}\n"
+            "]\n");
+  EXPECT_EQ(JsonObject(Sample()), "{\"pfa\": 10, \"p_riv\": 54.95, \"note\": \"plain\"}\n");
+  EXPECT_EQ(JsonArray(Table{{{"a", "a"}}, {}}), "[]\n");
+}
+
+TEST(TableWritersTest, JsonStringEscapesControlCharacters) {
+  EXPECT_EQ(JsonString("a\\b\n\x01"), "\"a\\\\b\\u000a\\u0001\"");
+}
+
+}  // namespace
+}  // namespace kalvestro

@@ -1,0 +1,60 @@
+#include "text/number_text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "text/format_pattern.h"
+
+namespace kalvestro {
+
+namespace {
+
+// Enough for any double in either form.
+using DigitBuffer = std::array<char, 40>;
+
+std::string TextOf(const DigitBuffer& buffer, std::to_chars_result result) {
+  return std::string(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+}
+
+}  // namespace
+
+std::optional<std::string> FullText(double value) {
+  if (!std::isfinite(value)) {
+    return std::nullopt;
+  }
+  DigitBuffer buffer;
+  return TextOf(buffer, std::to_chars(buffer.data(), buffer.data() + buffer.size(), value));
+}
+
+std::optional<std::string> FullText(Calculation calculation) {
+  if (calculation.outcome != CalcOutcome::Computed) {
+    return std::nullopt;
+  }
+  return FullText(calculation.value);
+}
+
+std::optional<std::string> ShownText(double value, std::string_view pattern) {
+  if (!std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return FormatPattern(value, pattern, ".");
+}
+
+std::optional<std::string> ShownText(Calculation calculation, std::string_view pattern) {
+  if (calculation.outcome != CalcOutcome::Computed) {
+    return std::nullopt;
+  }
+  return ShownText(calculation.value, pattern);
+}
+
+std::optional<std::string> RoundedText(double value, int significantDigits) {
+  if (!std::isfinite(value)) {
+    return std::nullopt;
+  }
+  DigitBuffer buffer;
+  return TextOf(buffer, std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, significantDigits));
+}
+
+}  // namespace kalvestro

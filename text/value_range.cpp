@@ -1,0 +1,156 @@
+// FROM:TO:STEP worked out exactly in decimal, so that every point is the decimal a user means.
+
+#include "text/value_range.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+
+namespace kalvestro {
+
+namespace {
+
+using Integer = __int128;
+
+// Exactly mantissa * 10^exponent.
+struct Decimal {
+  Integer mantissa;
+  int exponent;
+};
+
+constexpr Integer PowerOfTen(int n) {
+  Integer power = 1;
+  for (int i = 0; i < n; ++i) {
+    power *= 10;
+  }
+  return power;
+}
+
+constexpr Integer kDigitLimit = PowerOfTen(kRangeDigits);
+// Beyond this an exponent is no number a double holds, and no sum of them overflows an int.
+constexpr int kLargestExponent = 100'000;
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The syntax ReadStrictNumber takes, digit for digit; empty when it needs too many digits.
+std::optional<Decimal> ReadDecimal(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  Integer mantissa = 0;
+  long exponent = 0;
+  bool fraction = false;
+  std::size_t i = 0;
+  for (; i < text.size() && (IsDigit(text[i]) || text[i] == '.'); ++i) {
+    if (text[i] == '.') {
+      fraction = true;
+      continue;
+    }
+    if (mantissa >= kDigitLimit) {
+      return std::nullopt;
+    }
+    mantissa = mantissa * 10 + (text[i] - '0');
+    exponent -= fraction ? 1 : 0;
+  }
+  if (i < text.size()) {
+    int written = 0;
+    const auto [end, error] =
+        std::from_chars(text.data() + i + 1 + (i + 1 < text.size() && text[i + 1] == '+'),
+                        text.data() + text.size(), written);
+    if (error != std::errc{} || written > kLargestExponent || written < -kLargestExponent) {
+      return std::nullopt;
+    }
+    exponent += written;
+  }
+  if (mantissa == 0) {
+    return Decimal{0, 0};
+  }
+  while (mantissa % 10 == 0) {
+    mantissa /= 10;
+    ++exponent;
+  }
+  return Decimal{negative ? -mantissa : mantissa, static_cast<int>(exponent)};
+}
+
+// value's mantissa at a lower exponent, or empty when it would need too many digits.
+std::optional<Integer> Scaled(const Decimal& value, int exponent) {
+  Integer mantissa = value.mantissa;
+  for (int e = value.exponent; e > exponent && mantissa != 0; --e) {
+    if (mantissa >= kDigitLimit || mantissa <= -kDigitLimit) {
+      return std::nullopt;
+    }
+    mantissa *= 10;
+  }
+  if (mantissa >= kDigitLimit || mantissa <= -kDigitLimit) {
+    return std::nullopt;
+  }
+  return mantissa;
+}
+
+// The double nearest mantissa * 10^exponent, read from its decimal text. A zero is +0.
+double NearestDouble(Integer mantissa, int exponent) {
+  std::array<char, 40> reversed;  // the digits, last first
+  std::size_t count = 0;
+  for (Integer m = mantissa < 0 ? -mantissa : mantissa; m != 0; m /= 10) {
+    reversed[count++] = static_cast<char>('0' + static_cast<int>(m % 10));
+  }
+  if (count == 0) {
+    return 0;
+  }
+  std::array<char, 64> text;  // a sign, the digits, 'e' and the exponent
+  char* end = text.data();
+  if (mantissa < 0) {
+    *end++ = '-';
+  }
+  while (count > 0) {
+    *end++ = reversed[--count];
+  }
+  *end++ = 'e';
+  end = std::to_chars(end, text.data() + text.size(), exponent).ptr;
+  double value = 0;
+  std::from_chars(text.data(), end, value);
+  return value;
+}
+
+}  // namespace
+
+ValueRange ExpandRange(std::string_view fromText, std::string_view toText,
+                       std::string_view stepText, std::size_t maxPoints) {
+  const std::optional<Decimal> from = ReadDecimal(fromText);
+  const std::optional<Decimal> to = ReadDecimal(toText);
+  const std::optional<Decimal> step = ReadDecimal(stepText);
+  if (!from || !to || !step) {
+    return {RangeFault::TooManyDigits, {}};
+  }
+  if (step->mantissa <= 0) {
+    return {RangeFault::StepNotPositive, {}};
+  }
+  const int exponent = std::min({from->exponent, to->exponent, step->exponent});
+  const std::optional<Integer> f = Scaled(*from, exponent);
+  const std::optional<Integer> t = Scaled(*to, exponent);
+  const std::optional<Integer> s = Scaled(*step, exponent);
+  if (!f || !t || !s) {
+    return {RangeFault::TooManyDigits, {}};
+  }
+  if (*t < *f) {
+    return {RangeFault::ToBelowFrom, {}};
+  }
+  // Both below 10^36 in size, so the difference and every point up to TO fit.
+  const Integer steps = (*t - *f) / *s;
+  if (steps >= static_cast<Integer>(maxPoints)) {
+    return {RangeFault::TooManyPoints, {}};
+  }
+  ValueRange range{RangeFault::None, {}};
+  range.points.reserve(static_cast<std::size_t>(steps) + 1);
+  for (Integer k = 0; k <= steps; ++k) {
+    range.points.push_back(NearestDouble(*f + k * *s, exponent));
+  }
+  return range;
+}
+
+}  // namespace kalvestro
