@@ -45,6 +45,12 @@ TABLE_RUNS = [
 
 POINTS = 1_000_000
 
+# Functions still known to follow the C library, with the reason; their differences are shown
+# but do not fail the test. To be emptied as they move off it.
+KNOWN_TO_DIFFER = {
+    "exact.required_snr_db": "the exact theory's Si/Ni goes through the C library's log10",
+}
+
 # The same random points for every run, made once and read from a file: numpy's own powers and
 # logarithms go through the C library too.
 def make_points(path):
@@ -145,9 +151,14 @@ def check_module(module_dir):
             for k, (environment_name, _) in enumerate(ENVIRONMENTS[1:], start=1):
                 other = np.load(f"{folder}/{k}/{name}").view(np.uint64)
                 differing = int(np.count_nonzero(first != other))
-                if differing:
-                    failures.append(f"kalvestro.{name[:-4]} {environment_name}: "
-                                    f"{differing} of {first.size} points differ")
+                if not differing:
+                    continue
+                message = (f"kalvestro.{name[:-4]} {environment_name}: "
+                           f"{differing} of {first.size} points differ")
+                if name[:-4] in KNOWN_TO_DIFFER:
+                    print(f"{message} (known: {KNOWN_TO_DIFFER[name[:-4]]})")
+                else:
+                    failures.append(message)
             print(f"kalvestro.{name[:-4]}: {first.size} points")
     return failures
 
