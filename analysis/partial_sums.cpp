@@ -18,9 +18,6 @@ namespace kalvestro {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// Room for every entry: past t = 6 a term, e^-36 * 0.0001, is far below half a unit in the last
-// place of the sum (above 0.88 there), so the sum settles before 60,001 abscissae.
-constexpr std::size_t kMostEntries = 65536;
 // A table grows by this many entries at least, so that rising bounds grow it seldom.
 constexpr std::size_t kLeastGrowth = 4096;
 
@@ -37,54 +34,46 @@ constexpr std::array<double, kGridPoints + 1> kPoints = [] {
 }();
 static_assert(kPoints[kGridPoints - 1] <= kGridLast && kPoints[kGridPoints] > kGridLast);
 
-// The tail the search compares at each grid point, worked out as far as the p(FA) asked so far
-// need: like the window's search, a large p(FA) stops early, and one point pays for its own
-// threshold only. Growing takes no lock, as the table's.
+// The tail the search compares at each grid point: the whole grid at once, a search's worth of
+// the table (up to 3 / sqrt(2)), so that searches read plain numbers.
 class ThresholdGrid {
  public:
+  ThresholdGrid() {
+    for (std::size_t k = 0; k < kGridPoints; ++k) {
+      tails_[k] = SearchTailPercent(kPoints[k]);
+    }
+  }
+
   double ThresholdFor(double pfa) const {
-    const std::size_t known = Known(pfa);
     // The tails fall along the grid, so the first point whose tail is below pfa splits it in two.
     // Halving without a branch: which half holds it depends on pfa, and guessing costs more.
-    std::size_t first = 0;
-    std::size_t count = known;
+    const double* tail = tails_.data();
+    std::size_t count = kGridPoints;
     while (count > 1) {
       const std::size_t half = count / 2;
-      first += half * static_cast<std::size_t>(!(Tail(first + half - 1) < pfa));
+      tail += half * static_cast<std::size_t>(!(tail[half - 1] < pfa));
       count -= half;
     }
-    return kPoints[first + !(Tail(first) < pfa)];
+    return kPoints[static_cast<std::size_t>(tail - tails_.data()) + !(*tail < pfa)];
   }
 
  private:
-  double Tail(std::size_t k) const { return tails_[k].load(std::memory_order_relaxed); }
-
-  // How many tails are known once the last of them is below pfa, or all of them.
-  std::size_t Known(double pfa) const {
-    const std::size_t count = count_.load(std::memory_order_acquire);
-    if (count == kGridPoints || (count > 0 && Tail(count - 1) < pfa)) {
-      return count;
-    }
-    std::size_t grown = count;
-    while (grown < kGridPoints && (grown == 0 || !(Tail(grown - 1) < pfa))) {
-      tails_[grown].store(SearchTailPercent(kPoints[grown]), std::memory_order_relaxed);
-      ++grown;
-    }
-    return PublishFurthest(count_, grown);
-  }
-
-  // Readers see count_ of them.
-  mutable std::array<std::atomic<double>, kGridPoints> tails_{};
-  mutable std::atomic<std::size_t> count_{0};
+  std::array<double, kGridPoints> tails_;
 };
 
-// Constant-initialized, so no guard (and no lock) stands before its first use.
-constinit ThresholdGrid grid;
+// Constant-initialized, so no guard (and no lock) stands before their first use.
+constinit std::atomic<const ThresholdGrid*> publishedGrid{nullptr};
 constinit std::atomic<const PartialSums*> publishedTable{nullptr};
 
 }  // namespace
 
-PartialSums::PartialSums() : entries_(new Entry[kMostEntries]) {}
+PartialSums::PartialSums() = default;
+
+PartialSums::~PartialSums() {
+  for (const std::atomic<const Block*>& block : blocks_) {
+    delete block.load(std::memory_order_relaxed);
+  }
+}
 
 // Never destroyed: a thread still computing while the process exits, as a daemon thread of the
 // Python module may be, must not find it gone.
@@ -96,52 +85,83 @@ std::size_t PartialSums::Reach(double upper) const {
   // Settled first: once it is, the count read after it is the final one.
   const bool settled = settled_.load(std::memory_order_acquire);
   const std::size_t count = count_.load(std::memory_order_acquire);
-  if (settled || (count > 0 && AbscissaAt(count - 1) > upper)) {
+  if (settled || (count > 0 && At(count - 1).abscissa > upper)) {
     return count;
   }
   return Grow(upper, count);
 }
 
-// Steps the window's running sum one abscissa at a time from the last published entry, so that
-// every entry is what the window's sum holds there.
-std::size_t PartialSums::Grow(double upper, std::size_t count) const {
-  RectangleSum running =
-      count == 0 ? RectangleSum() : RectangleSum::After(AbscissaAt(count - 1), SumAt(count - 1));
-  const std::size_t enough = std::min(count + kLeastGrowth, kMostEntries);
-  std::size_t grown = count;
-  bool settled = false;
-  while (grown < kMostEntries && (grown < enough || !(AbscissaAt(grown - 1) > upper))) {
+namespace {
+
+// Steps the window's running sum one abscissa at a time, so that every entry is what it holds.
+template <typename Block>
+Block* MakeBlock(RectangleSum running) {
+  auto* block = new Block;
+  while (block->count < block->entries.size()) {
     const double abscissa = running.Abscissa();
-    running.ExtendTo(abscissa);
+    running.Step();
     if (running.Settled()) {
-      settled = true;
+      block->settled = true;
       break;
     }
-    entries_[grown].abscissa.store(abscissa, std::memory_order_relaxed);
-    entries_[grown].sum.store(running.Sum(), std::memory_order_relaxed);
-    ++grown;
+    block->entries[block->count++] = {abscissa, running.Sum()};
   }
-  const std::size_t published = PublishFurthest(count_, grown);
-  // A sum that has not settled by the last entry there is room for never will, its terms being
-  // far below a unit in its last place by then; so it counts as settled too.
-  if (settled || grown == kMostEntries) {
-    settled_.store(true, std::memory_order_release);
-  }
-  return published;
+  block->after = running;
+  return block;
 }
 
-std::size_t PartialSums::LastNotAbove(double upper, std::size_t count) const {
+}  // namespace
+
+// Below count every block is published; count is a whole number of blocks until the sum settles.
+std::size_t PartialSums::Grow(double upper, std::size_t count) const {
+  const std::size_t enough = count + kLeastGrowth;
+  for (std::size_t b = count / kBlockSize;; ++b) {
+    const Block* block = blocks_[b].load(std::memory_order_acquire);
+    if (block == nullptr) {
+      const RectangleSum start =
+          b == 0 ? RectangleSum() : blocks_[b - 1].load(std::memory_order_acquire)->after;
+      Block* mine = MakeBlock<Block>(start);
+      if (blocks_[b].compare_exchange_strong(block, mine, std::memory_order_acq_rel,
+                                             std::memory_order_acquire)) {
+        block = mine;
+      } else {
+        delete mine;
+      }
+    }
+    const std::size_t reached = PublishFurthest(count_, b * kBlockSize + block->count);
+    // A sum that has not settled by the last entry there is room for never will, its terms being
+    // far below a unit in its last place by then; so it counts as settled too.
+    if (block->settled || b + 1 == kMostBlocks) {
+      settled_.store(true, std::memory_order_release);
+      return reached;
+    }
+    if (reached >= enough && block->entries[kBlockSize - 1].abscissa > upper) {
+      return reached;
+    }
+  }
+}
+
+const PartialSums::Entry& PartialSums::LastNotAbove(double upper, std::size_t count) const {
   // The accumulated abscissae drift from k times the step by their rounding, far less than a step:
-  // the guess is off by one at most, and a product guesses as well as a quotient.
+  // the guess is off by one at most, and a product guesses as well as a quotient. Neighbours in
+  // the same block are reached without fetching the block again.
   constexpr double kPerUnit = 1 / kRectangleStep;
-  std::size_t k = std::min(static_cast<std::size_t>(upper * kPerUnit), count - 1);
-  while (k + 1 < count && AbscissaAt(k + 1) <= upper) {
+  // Clamped as a double, which an infinite upper leaves finite.
+  auto k = static_cast<std::size_t>(std::min(upper * kPerUnit, static_cast<double>(count - 1)));
+  const Entry* entry = &At(k);
+  while (k + 1 < count) {
+    const Entry& next = (k + 1) % kBlockSize != 0 ? entry[1] : At(k + 1);
+    if (next.abscissa > upper) {
+      break;
+    }
+    entry = &next;
     ++k;
   }
-  while (AbscissaAt(k) > upper) {
+  while (entry->abscissa > upper) {
+    entry = k % kBlockSize != 0 ? entry - 1 : &At(k - 1);
     --k;
   }
-  return k;
+  return *entry;
 }
 
 double PartialSums::SumTo(double upper) const {
@@ -149,12 +169,8 @@ double PartialSums::SumTo(double upper) const {
   if (!(upper >= 0)) {
     return 0.0;
   }
-  const std::size_t count = Reach(upper);
-  // From the last entry on, the next term no longer changes the sum.
-  if (upper >= AbscissaAt(count - 1)) {
-    return SumAt(count - 1);
-  }
-  return SumAt(LastNotAbove(upper, count));
+  // From the last entry on, the next term no longer changes the sum: the search ends there.
+  return LastNotAbove(upper, Reach(upper)).sum;
 }
 
 std::size_t PartialSums::size() const {
@@ -169,7 +185,7 @@ double ThresholdFor(double pfa) {
   if (pfa == 0 || std::isnan(pfa) || pfa > kLargestPfa) {
     return kNaN;
   }
-  return grid.ThresholdFor(pfa);
+  return BuiltOnce(publishedGrid).ThresholdFor(pfa);
 }
 
 std::vector<double> SearchThresholds(std::span<const double> pfa) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -17,8 +17,7 @@ namespace kalvestro {
 // its fixed step, so one table serves every bound: SumTo(b) is, bit for bit, what a RectangleSum
 // extended to b holds. The table grows on demand, as far as the largest bound asked so far and a
 // little beyond: a caller of small bounds pays for small bounds only. Nothing takes a lock, so a
-// process forked while a thread grows the table goes on growing it itself: threads that grow it
-// at once each compute the next entries (the same bits) and the furthest count is published.
+// process forked while a thread grows the table goes on growing it itself.
 class PartialSums {
  public:
   // The process's one table, safely from any thread and in a forked child.
@@ -39,30 +38,46 @@ class PartialSums {
   std::size_t size() const;
 
  private:
-  // An accumulated abscissa and the sum with its term added. Atomic because threads growing the
-  // table at once write the same entries (with the same values).
+  // An accumulated abscissa and the sum with its term added.
   struct Entry {
-    std::atomic<double> abscissa;
-    std::atomic<double> sum;
+    double abscissa;
+    double sum;
+  };
+  // Entries come in blocks, each made whole by one thread and then published: threads that grow
+  // the table at once each make the next block (the same bits), the first offered is kept.
+  static constexpr std::size_t kBlockSize = 2048;
+  // Room for every entry: past t = 6 a term, e^-36 * 0.0001, is far below half a unit in the last
+  // place of the sum (above 0.88 there), so the sum settles before 60,001 abscissae.
+  static constexpr std::size_t kMostBlocks = 32;
+  struct Block {
+    std::array<Entry, kBlockSize> entries;
+    // kBlockSize, or fewer in the block where the sum settles.
+    std::size_t count = 0;
+    bool settled = false;
+    // The running sum after the block's last entry, where the next block starts.
+    RectangleSum after;
   };
 
-  double AbscissaAt(std::size_t k) const {
-    return entries_[k].abscissa.load(std::memory_order_relaxed);
+  // Entry k, of the first count_ ones. Relaxed: the acquire of count_ made its block visible.
+  const Entry& At(std::size_t k) const {
+    return blocks_[k / kBlockSize].load(std::memory_order_relaxed)->entries[k % kBlockSize];
   }
-  double SumAt(std::size_t k) const { return entries_[k].sum.load(std::memory_order_relaxed); }
-
   // Grows the entries until the last one lies above upper or the sum has settled; returns how many
   // there are.
   std::size_t Reach(double upper) const;
   std::size_t Grow(double upper, std::size_t count) const;
-  // The index of the last of the first count entries whose abscissa is not above upper, for
-  // 0 <= upper < the abscissa of the last of them.
-  std::size_t LastNotAbove(double upper, std::size_t count) const;
+  // The last of the first count entries whose abscissa is not above upper, for upper >= 0.
+  const Entry& LastNotAbove(double upper, std::size_t count) const;
 
-  // Readers see count_ entries, or all of them once settled_.
-  std::unique_ptr<Entry[]> entries_;
+  // Readers see count_ entries, or all of them once settled_; the blocks that hold them are set.
+  mutable std::array<std::atomic<const Block*>, kMostBlocks> blocks_{};
   mutable std::atomic<std::size_t> count_{0};
   mutable std::atomic<bool> settled_{false};
+
+ public:
+  ~PartialSums();
+  PartialSums(const PartialSums&) = delete;
+  PartialSums& operator=(const PartialSums&) = delete;
 };
 
 // The tail, in percent, that the threshold search compares at q: TailPercent of the estimate at
@@ -70,8 +85,8 @@ class PartialSums {
 double SearchTailPercent(double q);
 
 // SearchThreshold for each pfa: the q it stores, or NaN where it refuses pfa (0, NaN, above the
-// largest p(FA)). Each costs a search among the 301 grid tails, each worked out once per process
-// when a p(FA) first needs it, without a lock as the table grows.
+// largest p(FA)). Each costs a search among the 301 grid tails, worked out once per process when a
+// p(FA) first needs them, without a lock as the table grows.
 double ThresholdFor(double pfa);
 std::vector<double> SearchThresholds(std::span<const double> pfa);
 

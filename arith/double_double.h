@@ -149,12 +149,6 @@ ScaledDoubleDouble ExpScaled(DoubleDouble x);
 // y * ln 10 carried to more bits).
 ScaledDoubleDouble ExpReduced(int k, DoubleDouble r);
 
-// The same in about a third of the time, with a relative error at most kQuickExpRelativeErrorBound
-// (plus twice the absolute error of r); r normalized (|r.lo| <= ulp(r.hi) / 2). For a first try
-// whose result is kept only where the bound decides its rounding.
-inline constexpr double kQuickExpRelativeErrorBound = 0x1p-63;
-ScaledDoubleDouble ExpReducedQuick(int k, DoubleDouble r);
-
 // The reduction's constant: ln2 / 64 as C1 + C2 + C3, C1 and C2 with 36 significant bits so that
 // k * C1 and k * C2 are exact for |k| < 2^17; |C1 + C2 + C3 - ln2 / 64| < 2^-138.
 inline constexpr double kLn2By64Hi = 0x1.62e42fefa0000p-7;

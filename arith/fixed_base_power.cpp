@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "arith/correctly_rounded_power.h"
+#include "arith/quick_exp.h"
 
 namespace kalvestro {
 namespace power {
@@ -46,11 +47,9 @@ Reduction Reduce(const FixedBase& base, double y) {
   return {static_cast<int>(k), product.hi - k * kLn2By64Hi, product};
 }
 
-}  // namespace
-
 // r to about 2^-94 absolute: the products and sums of the rest, each below 2^-42.8, err by at most
 // 2^-95.8 each; below 2^-70, as ExpReducedQuick's bound asks.
-ScaledDoubleDouble QuickPower(const FixedBase& base, double y) {
+[[gnu::always_inline]] inline ScaledDoubleDouble QuickPowerOf(const FixedBase& base, double y) {
   const Reduction reduced = Reduce(base, y);
   const double k = reduced.k;
   const DoubleDouble u = TwoSum(reduced.t, -k * kLn2By64Mid);
@@ -58,22 +57,11 @@ ScaledDoubleDouble QuickPower(const FixedBase& base, double y) {
   return ExpReducedQuick(reduced.k, TwoSum(u.hi, u.lo + rest));
 }
 
-// r to 0.06u^2 absolute (three double-double sums of operands below 0.0056, and products below
-// 2^-120), which with ExpReduced's 10.2u^2 keeps within kExpRelativeErrorBound.
-ScaledDoubleDouble AccuratePower(const FixedBase& base, double y) {
-  const Reduction reduced = Reduce(base, y);
-  const double k = reduced.k;
-  DoubleDouble r = TwoSum(reduced.t, -k * kLn2By64Mid);
-  r = Add(r, reduced.product.lo);
-  r = Add(r, TwoProduct(y, base.lnMid));
-  r = Add(r, y * base.lnLo - k * kLn2By64Lo);
-  return ExpReduced(reduced.k, r);
-}
-
 // The interval hi + [lo - e, lo + e] holds every value within the bound (e is twice the bound,
 // which covers the roundings of lo +- e); rounding to nearest is monotonic, so where both ends give
 // one double every value between them does.
-std::optional<double> RoundIfDecided(const ScaledDoubleDouble& value, double relativeBound) {
+[[gnu::always_inline]] inline std::optional<double> Decided(const ScaledDoubleDouble& value,
+                                                            double relativeBound) {
   // From 2^-1021 down the result may be subnormal, whose rounding falls elsewhere.
   if (value.exponent <= -1022) {
     return std::nullopt;
@@ -89,7 +77,8 @@ std::optional<double> RoundIfDecided(const ScaledDoubleDouble& value, double rel
   return Scaled(low, value.exponent);
 }
 
-double CorrectlyRoundedPower(const FixedBase& base, double y) {
+// Inline for each base, whose constants fold into its copy; the slower tries are calls.
+[[gnu::always_inline]] inline double PowerOf(const FixedBase& base, double y) {
   if (std::isnan(y)) {
     return y;
   }
@@ -106,24 +95,50 @@ double CorrectlyRoundedPower(const FixedBase& base, double y) {
     return kTenToTheMidpointExponent;
   }
   if (const std::optional<double> quick =
-          RoundIfDecided(QuickPower(base, y), kQuickExpRelativeErrorBound)) {
+          Decided(QuickPowerOf(base, y), kQuickExpRelativeErrorBound)) {
     return *quick;
   }
   if (const std::optional<double> accurate =
-          RoundIfDecided(AccuratePower(base, y), kExpRelativeErrorBound)) {
+          Decided(AccuratePower(base, y), kExpRelativeErrorBound)) {
     return *accurate;
   }
   return ExactPower(base, y);
 }
 
+}  // namespace
+
+ScaledDoubleDouble QuickPower(const FixedBase& base, double y) {
+  return QuickPowerOf(base, y);
+}
+
+// r to 0.06u^2 absolute (three double-double sums of operands below 0.0056, and products below
+// 2^-120), which with ExpReduced's 10.2u^2 keeps within kExpRelativeErrorBound.
+ScaledDoubleDouble AccuratePower(const FixedBase& base, double y) {
+  const Reduction reduced = Reduce(base, y);
+  const double k = reduced.k;
+  DoubleDouble r = TwoSum(reduced.t, -k * kLn2By64Mid);
+  r = Add(r, reduced.product.lo);
+  r = Add(r, TwoProduct(y, base.lnMid));
+  r = Add(r, y * base.lnLo - k * kLn2By64Lo);
+  return ExpReduced(reduced.k, r);
+}
+
+std::optional<double> RoundIfDecided(const ScaledDoubleDouble& value, double relativeBound) {
+  return Decided(value, relativeBound);
+}
+
+double CorrectlyRoundedPower(const FixedBase& base, double y) {
+  return PowerOf(base, y);
+}
+
 }  // namespace power
 
 double PowerOfTen(double y) {
-  return power::CorrectlyRoundedPower(power::kTen, y);
+  return power::PowerOf(power::kTen, y);
 }
 
 double PowerOfNineDecimalE(double y) {
-  return power::CorrectlyRoundedPower(power::kNineDecimalE, y);
+  return power::PowerOf(power::kNineDecimalE, y);
 }
 
 }  // namespace kalvestro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "arith/correctly_rounded_power.h"
+
 namespace kalvestro {
 
 // The step between abscissae.
@@ -20,6 +22,23 @@ class RectangleSum {
 
   // Adds the terms of every abscissa not above upper that is not in the sum yet.
   void ExtendTo(double upper);
+
+  // Adds the term of the next abscissa, or finds that it no longer changes the sum (Settled()).
+  // Inline, for a caller that records every step.
+  void Step() {
+    // A nine-decimal e taken as the base of a power, not exp(): the shown results carry its error.
+    const double term = PowerOfNineDecimalE(-SquareOf(abscissa_));
+    const double next = sum_ + term * kRectangleStep;
+    // The terms only shrink, and a sum that absorbed one term absorbs every smaller one: stopping
+    // here gives the same sum, bit for bit, for any bound, infinity included.
+    if (next == sum_) {
+      settled_ = true;
+      return;
+    }
+    sum_ = next;
+    // The abscissa accumulates the step, rounding included; k times the step gives other abscissae.
+    abscissa_ = abscissa_ + kRectangleStep;
+  }
 
   // The estimate of erf at the bound reached so far, for the given value of pi.
   double Erf(double piValue) const;
