@@ -1,8 +1,8 @@
 #include "arith/fixed_base_power.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "arith/correctly_rounded_power.h"
@@ -33,12 +33,16 @@ struct Reduction {
 };
 
 // x * 2^exponent for a result of the normal range or beyond, the power of two built from its bits
-// where it is a normal double itself (std::ldexp is a call).
+// where it is a normal double itself (std::ldexp is a call; memcpy, as emscripten's libc++ has no
+// std::bit_cast).
 double Scaled(double x, int exponent) {
   if (exponent < -1022 || exponent > 1023) {
     return std::ldexp(x, exponent);
   }
-  return x * std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
+  const std::uint64_t bits = static_cast<std::uint64_t>(exponent + 1023) << 52;
+  double power = 0;
+  std::memcpy(&power, &bits, sizeof power);
+  return x * power;
 }
 
 Reduction Reduce(const FixedBase& base, double y) {
