@@ -61,14 +61,34 @@ Reduction Reduce(const FixedBase& base, double y) {
   return ExpReducedQuick(reduced.k, TwoSum(u.hi, u.lo + rest));
 }
 
+// Below 2^-1021 the result may be subnormal, and its last place is 2^-1074 whatever its size: the
+// value in units of 2^-1074, v = m * 2^(exponent + 1074) < 2^53 (exact), is rounded to an integer
+// where every value within the bound (2 * bound * v units, which covers the roundings below) rounds
+// alike. floor(v.hi + v.lo) is floor(v.hi), less one where v.hi is whole and v.lo negative.
+[[gnu::always_inline]] inline std::optional<double> DecidedSubnormal(
+    const ScaledDoubleDouble& value, double relativeBound) {
+  const int shift = value.exponent + 1074;
+  const DoubleDouble v{Scaled(value.mantissa.hi, shift), Scaled(value.mantissa.lo, shift)};
+  double whole = std::floor(v.hi);
+  if (whole == v.hi && v.lo < 0) {
+    whole -= 1;
+  }
+  const double fraction = (v.hi - whole) + v.lo;
+  const double doubt = 2 * relativeBound * v.hi + 0x1p-52;
+  if (std::fabs(fraction - 0.5) <= doubt) {
+    return std::nullopt;
+  }
+  // An integer below 2^53 times 2^-1074: exact.
+  return std::ldexp(whole + (fraction > 0.5 ? 1 : 0), -1074);
+}
+
 // The interval hi + [lo - e, lo + e] holds every value within the bound (e is twice the bound,
 // which covers the roundings of lo +- e); rounding to nearest is monotonic, so where both ends give
 // one double every value between them does.
 [[gnu::always_inline]] inline std::optional<double> Decided(const ScaledDoubleDouble& value,
                                                             double relativeBound) {
-  // From 2^-1021 down the result may be subnormal, whose rounding falls elsewhere.
   if (value.exponent <= -1022) {
-    return std::nullopt;
+    return DecidedSubnormal(value, relativeBound);
   }
   const DoubleDouble m = value.mantissa;
   const double e = 2 * relativeBound * m.hi;
