@@ -110,7 +110,9 @@ RequiredReason ExactReason(const Requirement& found) {
                                                     : RequiredReason::NotReachable;
 }
 
-RequiredRow RowOf(Requirement found) {
+}  // namespace
+
+RequiredRow RequiredRowOf(Requirement found) {
   RequiredRow row{found, WindowReason(found), ExactReason(found)};
   if (row.window == RequiredReason::AnyGridSnr) {
     // The grid's lowest Si/Ni is no answer: every Si/Ni there is would do.
@@ -120,22 +122,26 @@ RequiredRow RowOf(Requirement found) {
   return row;
 }
 
-}  // namespace
-
 void RequiredRows(const PointGrid& points,
                   const std::function<void(std::span<const RequiredRow>)>& block) {
   const std::vector<double> thresholds = SearchThresholds(points.pfas);
+  // What the Si/Ni grid needs of each BW and RC, worked out once for every p(FA) and p(Riv.).
+  std::vector<SnrGrid> grids;
+  grids.reserve(points.bws.size() * points.rcs.size());
+  for (double bw : points.bws) {
+    for (double rc : points.rcs) {
+      grids.push_back(SnrGridOf(bw, rc));
+    }
+  }
   std::vector<RequiredRow> rows;
   rows.reserve(kBlockRows);
   for (std::size_t p = 0; p < points.pfas.size(); ++p) {
     for (double pd : points.pds) {
-      for (double bw : points.bws) {
-        for (double rc : points.rcs) {
-          rows.push_back(RowOf(FindRequirementAt(points.pfas[p], thresholds[p], pd, bw, rc)));
-          if (rows.size() == kBlockRows) {
-            block(rows);
-            rows.clear();
-          }
+      for (const SnrGrid& grid : grids) {
+        rows.push_back(RequiredRowOf(FindRequirementAt(points.pfas[p], thresholds[p], pd, grid)));
+        if (rows.size() == kBlockRows) {
+          block(rows);
+          rows.clear();
         }
       }
     }

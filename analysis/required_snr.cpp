@@ -98,31 +98,42 @@ double PercentAt(double q, double d) {
 // d grows with k (its sign is the sign of bw * rc), and the detection probability grows with d. So
 // the grid points that the detection probability accepts form a run from the lowest k up to the
 // last one whose d is within range, and inside that run the target, once reached, stays reached.
-SnrRequirement RequiredSnrDb(double q, double bw, double rc, double pdPercent) {
+SnrGrid SnrGridOf(double bw, double rc) {
+  SnrGrid grid{bw, rc, AcceptedIndex(bw, rc, kLowestK).outcome == CalcOutcome::Computed, 0};
+  if (grid.accepted) {
+    grid.lastAccepted =
+        FirstReachedNear(kLowestK, kHighestK + 1, GridPointOf(kHighestD, bw, rc) + 1,
+                         [&](int k) {
+                           return k > kHighestK ||
+                                  AcceptedIndex(bw, rc, k).outcome != CalcOutcome::Computed;
+                         }) -
+        1;
+  }
+  return grid;
+}
+
+SnrRequirement RequiredSnrDb(double q, const SnrGrid& grid, double pdPercent) {
   const SnrRequirement none{CalcOutcome::Skipped, 0.0};
   // A NaN q gives no p(Riv.), and at an infinite q no d moves it.
-  if (!std::isfinite(q) || AcceptedIndex(bw, rc, kLowestK).outcome != CalcOutcome::Computed) {
+  if (!std::isfinite(q) || !grid.accepted) {
     return none;
   }
   if (!(pdPercent > PercentAt(q, 0.0))) {
     return none;
   }
-  const int lastAccepted =
-      FirstReachedNear(kLowestK, kHighestK + 1, GridPointOf(kHighestD, bw, rc) + 1,
-                       [&](int k) {
-                         return k > kHighestK ||
-                                AcceptedIndex(bw, rc, k).outcome != CalcOutcome::Computed;
-                       }) -
-      1;
   const auto reached = [&](int k) {
-    return PercentAt(q, AcceptedIndex(bw, rc, k).value) >= pdPercent;
+    return PercentAt(q, AcceptedIndex(grid.bw, grid.rc, k).value) >= pdPercent;
   };
-  if (!reached(lastAccepted)) {
+  if (!reached(grid.lastAccepted)) {
     return none;
   }
-  const double guess = ExactGuess(q, bw, rc, pdPercent);
+  const double guess = ExactGuess(q, grid.bw, grid.rc, pdPercent);
   return {CalcOutcome::Computed,
-          GridSnrDb(FirstReachedNear(kLowestK, lastAccepted, guess, reached))};
+          GridSnrDb(FirstReachedNear(kLowestK, grid.lastAccepted, guess, reached))};
+}
+
+SnrRequirement RequiredSnrDb(double q, double bw, double rc, double pdPercent) {
+  return RequiredSnrDb(q, SnrGridOf(bw, rc), pdPercent);
 }
 
 }  // namespace kalvestro

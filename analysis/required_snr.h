@@ -20,6 +20,20 @@ inline constexpr double kHighestRequiredSnrDb = 300;
 // are Skipped too: none of them lets p(Riv.) rise above its value at d = 0.
 SnrRequirement RequiredSnrDb(double q, double bw, double rc, double pdPercent);
 
+// What RequiredSnrDb needs of BW and RC alone, the same for every q and p(Riv.) wanted: whether the
+// grid's lowest point has a d, and the last point of the run whose d the detection probability
+// accepts. Many requirements at one BW and RC work it out once.
+struct SnrGrid {
+  double bw;
+  double rc;
+  bool accepted;
+  int lastAccepted;
+};
+SnrGrid SnrGridOf(double bw, double rc);
+
+// RequiredSnrDb(q, grid.bw, grid.rc, pdPercent), bit for bit.
+SnrRequirement RequiredSnrDb(double q, const SnrGrid& grid, double pdPercent);
+
 // True when the grid's lowest Si/Ni already reaches the target: every Si/Ni the grid holds would
 // do, so the grid gives no answer.
 inline bool ReachedAtLowestSnr(const SnrRequirement& required) {

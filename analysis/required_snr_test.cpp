@@ -6,6 +6,7 @@
 #include <limits>
 #include <ostream>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "analysis/sweep.h"
@@ -151,6 +152,24 @@ TEST(RequiredSnr, AgreesWithTheFullScanForRandomReceivers) {
     ASSERT_EQ(found.outcome, expected.outcome) << q << " " << bwrc << " " << pd;
     if (expected.outcome == CalcOutcome::Computed) {
       ASSERT_EQ(found.snrDb, expected.snrDb) << q << " " << bwrc << " " << pd;
+    }
+  }
+}
+
+// What the grid needs of BW and RC, worked out once, serves every q and p(Riv.) wanted: each
+// requirement is the full scan's.
+TEST(RequiredSnr, OneGridServesEveryThresholdAndTarget) {
+  for (const auto& [bw, rc] : {std::pair{1000.0, 10.0}, {1e60, 10.0}, {1e-70, 1.0}, {-5.0, 2.0}}) {
+    const SnrGrid grid = SnrGridOf(bw, rc);
+    for (const double q : {kQ10, kQ1, kQLast}) {
+      for (const double pd : {9.86, 50.0, 99.9, 100.0}) {
+        const SnrRequirement expected = ScannedRequirement(q, bw, rc, pd);
+        const SnrRequirement found = RequiredSnrDb(q, grid, pd);
+        ASSERT_EQ(found.outcome, expected.outcome) << bw << " " << rc << " " << q << " " << pd;
+        if (expected.outcome == CalcOutcome::Computed) {
+          ASSERT_EQ(found.snrDb, expected.snrDb) << bw << " " << rc << " " << q << " " << pd;
+        }
+      }
     }
   }
 }

@@ -2,9 +2,7 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
-#include "arith/calc_state.h"
 #include "arith/detection_index.h"
-#include "arith/detection_percent.h"
 #include "arith/detection_terms.h"
 
 namespace kalvestro {
@@ -13,11 +11,6 @@ namespace {
 
 constexpr Calculation kNone{CalcOutcome::Skipped, 0};
 
-Calculation PercentAt(double q, double d) {
-  CalcState state{q, d, 0};
-  return DetectionPercent(state);
-}
-
 }  // namespace
 
 Requirement FindRequirement(double pfa, double pd, double bw, double rc) {
@@ -25,10 +18,18 @@ Requirement FindRequirement(double pfa, double pd, double bw, double rc) {
 }
 
 Requirement FindRequirementAt(double pfa, double q, double pd, double bw, double rc) {
+  return FindRequirementAt(pfa, q, pd, SnrGridOf(bw, rc));
+}
+
+// Every p(Riv.) from the table of partial sums, bit for bit the window's: a row costs lookups, not
+// three fresh rectangle sums.
+Requirement FindRequirementAt(double pfa, double q, double pd, const SnrGrid& grid) {
+  const double bw = grid.bw;
+  const double rc = grid.rc;
   Requirement found{pfa,
                     q,
                     pd,
-                    RequiredSnrDb(q, bw, rc, pd),
+                    RequiredSnrDb(q, grid, pd),
                     kNone,
                     kNone,
                     ExactRequiredSnrDb(pfa, bw, rc, pd),
@@ -36,14 +37,14 @@ Requirement FindRequirementAt(double pfa, double q, double pd, double bw, double
                     rc,
                     ExactThreshold(pfa),
                     ExactRequiredIndex(pfa, pd),
-                    PercentAt(q, kLowestD),
-                    PercentAt(q, kHighestD)};
+                    DetectionPercentAt(q, kLowestD),
+                    DetectionPercentAt(q, kHighestD)};
   if (found.snr.outcome != CalcOutcome::Computed) {
     return found;
   }
   found.d = DetectionIndex(bw, rc, found.snr.snrDb);
   if (found.d.outcome == CalcOutcome::Computed) {
-    found.pRiv = PercentAt(q, found.d.value);
+    found.pRiv = DetectionPercentAt(q, found.d.value);
   }
   return found;
 }

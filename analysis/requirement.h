@@ -26,4 +26,7 @@ Requirement FindRequirement(double pfa, double pd, double bw, double rc);
 // The same with the window's threshold q of pfa already known.
 Requirement FindRequirementAt(double pfa, double q, double pd, double bw, double rc);
 
+// The same with what the Si/Ni grid needs of BW and RC already known too.
+Requirement FindRequirementAt(double pfa, double q, double pd, const SnrGrid& grid);
+
 }  // namespace kalvestro

@@ -40,7 +40,7 @@ int BitLength(const Natural& n) {
 }
 
 bool Bit(const Natural& n, int position) {
-  return position >= 0 && ((n[position / 32] >> (position % 32)) & 1u);
+  return position >= 0 && position / 32 < kLimbs && ((n[position / 32] >> (position % 32)) & 1u);
 }
 
 bool AnyBitBelow(const Natural& n, int position) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "analysis/exact_theory.h"
+#include "text/char_conversion.h"
 #include "text/number_text.h"
 
 namespace kalvestro {
@@ -28,8 +28,8 @@ double NormalPosition(double percent) {
 
 std::string FixedText(double value, int decimals) {
   std::array<char, 64> buffer;
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, decimals);
+  const auto result = ToChars(buffer.data(), buffer.data() + buffer.size(), value,
+                              std::chars_format::fixed, decimals);
   return std::string(buffer.data(), result.ptr);
 }
 

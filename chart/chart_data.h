@@ -60,16 +60,24 @@ struct ChartPicture {
 // The palette's size: the most curves a chart tells apart.
 inline constexpr std::size_t kChartColours = 12;
 
+// The sides a chart may have (--size), in pixels (points for a pdf).
+inline constexpr int kSmallestChartSide = 300;
+inline constexpr int kLargestChartSide = 10'000;
+
 }  // namespace kalvestro
 
 namespace kalvestro {
+
+// What the drawing made of a picture: its bytes, a failure, or a refusal of a picture whose title
+// and legend leave no room for a readable plot at its size.
+enum class ChartDrawing : int { Drawn, Failed, DoesNotFit };
 
 // The chart drawing's one entry, found by name in the plugin: draws the picture into bytes of its
 // file kind, or says in error why it could not. version must be kChartPictureVersion, so that a
 // plugin of another build is refused rather than misread.
 inline constexpr const char* kDrawChartSymbol = "kalvestro_draw_chart";
-inline constexpr int kChartPictureVersion = 1;
-using DrawChartFunction = bool (*)(int version, const ChartPicture* picture, std::string* bytes,
-                                   std::string* error);
+inline constexpr int kChartPictureVersion = 2;
+using DrawChartFunction = ChartDrawing (*)(int version, const ChartPicture* picture,
+                                           std::string* bytes, std::string* error);
 
 }  // namespace kalvestro

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <optional>
 
+#include "chart/chart_text.h"
 #include "chart/roc_picture.h"
 #include "chart/roc_series.h"
 #include "cli/refusal.h"
@@ -150,6 +151,14 @@ void ReadSize(const OptionValues& values, Request& request) {
   request.chart.height = height;
 }
 
+void ReadTitle(const OptionValues& values, Request& request) {
+  request.chart.title = ValueOf(values, "title");
+  const std::string fault = ChartTextFault(request.chart.title);
+  if (!fault.empty()) {
+    Refuse("--title: " + Quoted(request.chart.title) + " " + fault);
+  }
+}
+
 // The kind of chart a name's extension asks for, in any case.
 std::optional<ChartFile> ChartFileOf(const std::string& name) {
   const std::size_t dot = name.rfind('.');
@@ -183,11 +192,17 @@ void ReadOut(const OptionValues& values, Request& request) {
   }
   switch (TargetOf(path)) {
     case OutTarget::NoFolder:
+      if (const std::string target = LinkTarget(path); target != path) {
+        Refuse("--out: " + Quoted(path) + " is a link to " + Quoted(target) +
+               ", whose folder does not exist");
+      }
       Refuse("--out: the folder of " + Quoted(path) + " does not exist");
     case OutTarget::Folder:
       Refuse("--out: " + Quoted(path) + " is a folder");
     case OutTarget::NotRegularFile:
       Refuse("--out: " + Quoted(path) + " is not a regular file (a FIFO, a device or a socket)");
+    case OutTarget::EndlessLinks:
+      Refuse("--out: " + Quoted(path) + " is a link that leads to no file (a loop of links)");
     case OutTarget::NewFile:
     case OutTarget::RegularFile:
       break;
@@ -219,8 +234,8 @@ void ReadChartOptions(const OptionValues& values, const char* command, Request& 
   }
   CheckCurves(request);
   ReadSize(values, request);
+  ReadTitle(values, request);
   ReadOut(values, request);
-  request.chart.title = ValueOf(values, "title");
 }
 
 }  // namespace kalvestro

@@ -10,9 +10,6 @@ namespace kalvestro {
 
 // The most curves a chart shows, each in a colour of its own.
 inline constexpr std::size_t kMostChartCurves = kChartColours;
-// The sides --size takes, in pixels (points for a pdf).
-inline constexpr int kSmallestChartSide = 300;
-inline constexpr int kLargestChartSide = 10'000;
 
 // Reads roc's own options into request, whose inputs are read already: checks that roc has what
 // its x axis needs, gives --pfa its default along p(FA), checks that the chart can show what is

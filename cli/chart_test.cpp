@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -82,7 +85,7 @@ class Scratch {
 
 Result RunTable(std::vector<std::string> arguments, const fs::path& folder,
                 const std::vector<std::string>& extraEnv = {},
-                const std::string& program = KALVESTRO_TABLE_PATH) {
+                const std::string& program = KALVESTRO_TABLE_PATH, bool stdoutClosed = false) {
   Scratch streams;
   const fs::path out = streams.path() / "out";
   const fs::path err = streams.path() / "err";
@@ -97,6 +100,11 @@ Result RunTable(std::vector<std::string> arguments, const fs::path& folder,
     if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 ||
         chdir(folder.c_str()) != 0) {
       _exit(126);
+    }
+    close(outFd);
+    close(errFd);
+    if (stdoutClosed) {
+      close(1);
     }
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
@@ -257,6 +265,163 @@ TEST(ChartTargetTest, AnExistingFileKeepsItsModeAndALinkKeepsLeadingToIt) {
             (std::vector<std::string>{"link.png", "read-only.svg", "shared.png"}));
 }
 
+TEST(ChartTargetTest, ADanglingLinkIsWrittenThroughAndALoopIsRefused) {
+  Scratch folder;
+  fs::create_symlink("drawn.svg", folder.path() / "dangling.svg");
+  fs::create_symlink("missing/drawn.svg", folder.path() / "nowhere.svg");
+  fs::create_symlink("loop-b.svg", folder.path() / "loop-a.svg");
+  fs::create_symlink("loop-a.svg", folder.path() / "loop-b.svg");
+  const Result dangling = RunTable(Roc("dangling.svg"), folder.path());
+  EXPECT_EQ(dangling.status, 0) << dangling.err;
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "dangling.svg"));
+  EXPECT_TRUE(Slurp(folder.path() / "drawn.svg").starts_with(SignatureOf("svg")));
+  const Result nowhere = RunTable(Roc("nowhere.svg"), folder.path());
+  EXPECT_EQ(nowhere.status, 2);
+  EXPECT_EQ(nowhere.err,
+            "kalvestro-table: --out: 'nowhere.svg' is a link to './missing/drawn.svg', whose "
+            "folder does not exist\n");
+  const Result loop = RunTable(Roc("loop-a.svg"), folder.path());
+  EXPECT_EQ(loop.status, 2);
+  EXPECT_TRUE(IsOneLine(loop.err)) << loop.err;
+  EXPECT_NE(loop.err.find("a loop of links"), std::string::npos) << loop.err;
+  EXPECT_EQ(FilesIn(folder.path()),
+            (std::vector<std::string>{"dangling.svg", "drawn.svg", "loop-a.svg", "loop-b.svg",
+                                      "nowhere.svg"}));
+}
+
+// A file anyone may write, in a folder only root may: the folder is what refuses, and the
+// message says so. Root writes anywhere, so as root the program runs as nobody.
+TEST(ChartTargetTest, AWritableFileInAReadOnlyFolderNamesTheFolder) {
+  Scratch scratch;
+  const fs::path folder = scratch.path() / "read-only";
+  fs::create_directory(folder);
+  std::ofstream(folder / "chart.svg") << "old";
+  ASSERT_EQ(chmod((folder / "chart.svg").c_str(), 0666), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+  std::vector<std::string> arguments = Roc("read-only/chart.svg");
+  std::string program = KALVESTRO_TABLE_PATH;
+  if (geteuid() == 0) {
+    arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                         KALVESTRO_TABLE_PATH});
+    program = "/usr/bin/setpriv";
+  }
+  const Result result = RunTable(arguments, scratch.path(), {}, program);
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_TRUE(IsOneLine(result.err)) << result.err;
+  EXPECT_TRUE(
+      result.err.starts_with("kalvestro-table: --out: cannot write 'read-only/chart.svg': "
+                             "its folder '" +
+                             fs::canonical(folder).string() + "' takes no new file"))
+      << result.err;
+  EXPECT_EQ(Slurp(folder / "chart.svg"), "old");
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"chart.svg"});
+  chmod(folder.c_str(), 0755);
+}
+
+// A closed standard output is taken by no file of the program's: a table says it cannot be
+// written, and a chart, which writes nothing there, is written.
+TEST(StandardStreamsTest, AClosedStdoutIsSaidSoAndTakesNoFile) {
+  Scratch folder;
+  const Result table =
+      RunTable({"detection", "--pfa", "10", "--bw", "1000", "--rc", "10", "--snr", "-20"},
+               folder.path(), {}, KALVESTRO_TABLE_PATH, true);
+  EXPECT_EQ(table.status, 1);
+  EXPECT_EQ(table.err,
+            "kalvestro-table: cannot write the output: standard output is not open for writing\n");
+  const Result help = RunTable({"--help"}, folder.path(), {}, KALVESTRO_TABLE_PATH, true);
+  EXPECT_EQ(help.status, 1);
+  const Result chart = RunTable(Roc("roc.svg"), folder.path(), {}, KALVESTRO_TABLE_PATH, true);
+  EXPECT_EQ(chart.status, 0) << chart.err;
+  EXPECT_EQ(chart.err, "");
+  EXPECT_TRUE(Slurp(folder.path() / "roc.svg").starts_with(SignatureOf("svg")));
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"roc.svg"});
+}
+
+// The name of the temporary the program made in folder, once inotify reports it; empty when
+// none came within the time.
+std::string TemporaryCreated(int watch) {
+  constexpr int kWaitMs = 30'000;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    pollfd ready{watch, POLLIN, 0};
+    if (poll(&ready, 1, kWaitMs) != 1) {
+      return {};
+    }
+    const ssize_t got = read(watch, buffer, sizeof buffer);
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      const std::string name = event->len > 0 ? event->name : "";
+      if (name.starts_with(".kalvestro-table-")) {
+        return name;
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+
+class InterruptedWriteTest : public testing::TestWithParam<int> {};
+
+// The program is stopped the moment its temporary appears, the signal sent, and the program let
+// go: the signal lands between the temporary and the rename. The temporary is removed, the old
+// file stays, and the program ends on the signal, as the shell expects.
+TEST_P(InterruptedWriteTest, RemovesTheTemporaryAndLeavesTheOldFile) {
+  const int signal = GetParam();
+  const std::string old = "the chart of yesterday\n";
+  std::vector<std::string> arguments = {KALVESTRO_TABLE_PATH,
+                                        "roc",
+                                        "--pfa",
+                                        "0.01,0.05,0.1,0.5,1,2,5,10,15,20,30,49.5",
+                                        "--bw",
+                                        "1000",
+                                        "--rc",
+                                        "10",
+                                        "--snr",
+                                        "-30:-10:0.00025",
+                                        "--out",
+                                        "chart.svg"};
+  std::vector<char*> argv = Pointers(arguments);
+  int caught = 0;
+  for (int tries = 0; tries < 40 && caught < 2; ++tries) {
+    Scratch folder;
+    std::ofstream(folder.path() / "chart.svg") << old;
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, folder.path().c_str(), IN_CREATE), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      if (null < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0 || chdir(folder.path().c_str()) != 0) {
+        _exit(126);
+      }
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    const std::string temporary = TemporaryCreated(watch);
+    kill(child, SIGSTOP);
+    int status = 0;
+    waitpid(child, &status, WUNTRACED);
+    close(watch);
+    ASSERT_FALSE(temporary.empty());
+    const bool between = fs::exists(folder.path() / temporary);
+    kill(child, signal);
+    kill(child, SIGCONT);
+    waitpid(child, &status, 0);
+    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"chart.svg"});
+    if (!between) {
+      continue;  // renamed before it stopped: another try
+    }
+    ++caught;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(Slurp(folder.path() / "chart.svg"), old);
+  }
+  EXPECT_EQ(caught, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWriteTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
 // Names are the bytes given, whatever the locale makes of them, and no name reaches Qt's own
 // options (-style=... was once read as a style).
 TEST(ChartTargetTest, NamesAreTheBytesGivenAndNeverOptionsOfQt) {
@@ -294,9 +459,17 @@ TEST(ChartTargetTest, AFailureNamesTheFileEscapedOnOneLine) {
   EXPECT_NE(refused.err.find("new\\nline\\x1b[31m\\xff/c.jpg"), std::string::npos) << refused.err;
 }
 
-// Which shared objects the dynamic loader opened, from its own log.
+// Which shared objects the dynamic loader opened, from its own log, in the program and in the
+// process it draws in.
 std::string LoadedLibraries(const std::vector<std::string>& arguments, const fs::path& folder) {
-  return RunTable(arguments, folder, {"LD_DEBUG=files"}).err;
+  Scratch logs;
+  RunTable(arguments, folder,
+           {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + (logs.path() / "ld").string()});
+  std::string log;
+  for (const std::string& name : FilesIn(logs.path())) {
+    log += Slurp(logs.path() / name);
+  }
+  return log;
 }
 
 TEST(ChartPluginTest, OnlyRocLoadsQtGui) {
@@ -375,6 +548,50 @@ TEST(ChartMemoryTest, RunningOutIsStatusOneAndOneLine) {
   EXPECT_TRUE(big.err.starts_with("kalvestro-table: ")) << big.err;
   EXPECT_EQ(Slurp(folder.path() / "chart.svg"), small);
   EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"chart.svg"});
+}
+
+// Under every address-space limit from the least the program starts in upwards, each format is
+// written whole, or fails with status 1 and one line saying memory ran out, never a signal (Qt
+// Gui crashes or aborts when an allocation fails) and never a half-written file.
+TEST_P(ChartFileTest, UnderEveryMemoryLimitIsWrittenWholeOrFailsInOneLine) {
+#ifdef KALVESTRO_TEST_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limits leave";
+#endif
+  Scratch folder;
+  const std::string name = "roc." + GetParam();
+  const std::string old = "the chart of yesterday\n";
+  const auto limited = [&folder](long bytes, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(),
+                     {"--as=" + std::to_string(bytes), "--", KALVESTRO_TABLE_PATH});
+    return RunTable(arguments, folder.path(), {}, "/usr/bin/prlimit");
+  };
+  constexpr long kStep = 2'000'000;
+  long start = 10'000'000;
+  while (start < 1'000'000'000 && limited(start, {"--version"}).status != 0) {
+    start += kStep;
+  }
+  // Qt's failures come and go over a band of about 70 MB above where the program starts.
+  int written = 0;
+  int failed = 0;
+  for (long limit = start; limit < start + 40 * kStep; limit += kStep) {
+    std::ofstream(folder.path() / name, std::ios::binary) << old;
+    const Result result = limited(limit, Roc(name));
+    const std::string bytes = Slurp(folder.path() / name);
+    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{name}) << limit;
+    if (result.status == 0) {
+      EXPECT_TRUE(bytes.starts_with(SignatureOf(GetParam()))) << limit;
+      ++written;
+      continue;
+    }
+    ++failed;
+    EXPECT_EQ(result.status, 1) << limit << ": " << result.err;
+    EXPECT_TRUE(IsOneLine(result.err)) << limit << ": " << result.err;
+    EXPECT_TRUE(result.err.starts_with("kalvestro-table: ")) << result.err;
+    EXPECT_NE(result.err.find("out of memory"), std::string::npos) << limit << ": " << result.err;
+    EXPECT_EQ(bytes, old) << limit;
+  }
+  EXPECT_GT(written, 0);
+  EXPECT_GT(failed, 0);
 }
 
 struct BadChart {

@@ -71,6 +71,9 @@ std::vector<double> RangeOf(std::string_view option, std::string_view text,
     case RangeFault::TooManyDigits:
       Refuse(Dashed(option) + ": " + Quoted(text) + " needs more than " +
              std::to_string(kRangeDigits) + " digits to count its points exactly");
+    case RangeFault::ExponentTooLarge:
+      Refuse(Dashed(option) + ": " + Quoted(text) + " has an exponent larger than " +
+             std::to_string(kLargestRangeExponent) + " in size, too large to count its points");
     case RangeFault::TooManyPoints:
       break;
   }

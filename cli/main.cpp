@@ -1,6 +1,10 @@
 // kalvestro-table: the window's arithmetic over many points, its charts and its accuracy.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -36,23 +40,45 @@ char* fixedArgv[] = {programName, nullptr};
 // The chart drawing makes its own application object, offscreen and from the same fixed
 // arguments; this process makes none, so that only roc loads Qt Gui.
 int WriteChart(const kalvestro::Request& request) {
-  const std::string failure = kalvestro::WriteRocChart(request);
-  if (!failure.empty()) {
-    Complain(failure);
-    return kFailed;
+  const kalvestro::RocChartOutcome outcome = kalvestro::WriteRocChart(request);
+  if (!outcome.failure.empty()) {
+    Complain(outcome.failure);
+    return outcome.refused ? kRefused : kFailed;
   }
   return 0;
+}
+
+// Why the output could not be written, in the user's terms where errno's are not: a standard
+// output closed (held by /dev/null, read-only) fails with EBADF.
+std::string WhyNotWritten(int error) {
+  if (error == EBADF) {
+    return ": standard output is not open for writing";
+  }
+  return error == 0 ? "" : std::string(": ") + std::strerror(error);
 }
 
 // A full disk or a closed pipe must not pass for a finished output.
 int Finished(kalvestro::Output& out) {
   if (!out.Finish()) {
-    const int error = out.Error();
-    Complain(std::string("cannot write the output") + (error == 0 ? "" : ": ") +
-             (error == 0 ? "" : std::strerror(error)));
+    Complain("cannot write the output" + WhyNotWritten(out.Error()));
     return kFailed;
   }
   return 0;
+}
+
+// A descriptor of 0 to 2 that the caller left closed (`>&-`) would be the next file the program
+// opens, and output meant for it would land there: each is taken by /dev/null, read-only, so that
+// writing to a closed standard output fails as it should.
+void HoldStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      const int held = open("/dev/null", O_RDONLY);
+      if (held >= 0 && held != fd) {
+        dup2(held, fd);
+        close(held);
+      }
+    }
+  }
 }
 
 int WriteTable(const kalvestro::Request& request) {
@@ -108,6 +134,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HoldStandardDescriptors();
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Options, HelpTest, testing::Values("--help", "-h"));
 
 // What --help promises about the chart's size is what the program takes: 300 to 10000 a side.
 TEST(HelpTest, StatesTheChartSizesTaken) {
-  EXPECT_NE(RunTable({"--help"}).out.find("each side from 300 to 10000."), std::string::npos);
+  EXPECT_NE(RunTable({"--help"}).out.find("each side from 300 to 10000;"), std::string::npos);
   EXPECT_NE(RunTable({"--help"}).out.find("-d is --d, -x is --x"), std::string::npos);
 }
 
@@ -189,7 +189,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SnrPastLargestD",
                 {"sweep", "--pfa", "10", "--bw", "1000,1e-300", "--rc", "10", "--snr", "-20,7000"},
                 "--snr: 7000 gives a d past the largest number"},
+        // 2 * BW * RC alone passes the largest double: no Si/Ni is to blame.
+        BadCase{"BwRcPastLargestD",
+                {"detection", "--pfa", "10", "--bw", "1.7e308", "--rc", "1.7e308", "--snr", "-20"},
+                "--bw, --rc: BW 1.7e+308 and RC 1.7e+308 give a d past the largest number at "
+                "every Si/Ni"},
         BadCase{"RangeTooManyDigits", Roc({"--snr", "1e300:2e300:1"}), "--snr: '1e300:2e300:1'"},
+        // TO is 1e9, written with more zeros than any exponent of a double reaches.
+        BadCase{"RangeExponentTooLarge",
+                {"sweep", "--pfa", "10", "--bw", "1", "--rc", "1", "--snr",
+                 "0:0." + QString(100'050, '0') + "1e100060:1"},
+                "has an exponent larger than 100000 in size"},
         // The offending text is shown escaped, so that the refusal stays one line.
         BadCase{"NewlineEscaped", Roc({"--bw", "10\n20"}), "--bw: '10\\n20' is not a number"},
         BadCase{"EscapeEscaped", Roc({"--bw", "\x1b[31m"}), "'\\x1b[31m'"},

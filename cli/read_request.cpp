@@ -102,11 +102,15 @@ void CheckIndicesFinite(const PointGrid& points) {
     return;
   }
   const double snr = *std::max_element(points.snrDb.begin(), points.snrDb.end());
-  const Calculation d =
-      DetectionIndex(*std::min_element(points.bws.begin(), points.bws.end()),
-                     *std::min_element(points.rcs.begin(), points.rcs.end()), snr);
-  // The core skips a d that is not finite.
-  if (d.outcome != CalcOutcome::Computed) {
+  const double bw = *std::min_element(points.bws.begin(), points.bws.end());
+  const double rc = *std::min_element(points.rcs.begin(), points.rcs.end());
+  // The core skips a d that is not finite. At 0 dB d is 2 * BW * RC: past the largest number
+  // there, it is past it at every Si/Ni, and BW and RC are to blame.
+  if (DetectionIndex(bw, rc, 0).outcome != CalcOutcome::Computed) {
+    Refuse("--bw, --rc: BW " + FullText(bw).value_or("") + " and RC " + FullText(rc).value_or("") +
+           " give a d past the largest number at every Si/Ni");
+  }
+  if (DetectionIndex(bw, rc, snr).outcome != CalcOutcome::Computed) {
     Refuse("--snr: " + FullText(snr).value_or("") +
            " gives a d past the largest number at every BW and RC given");
   }

@@ -27,3 +27,72 @@ def test_prints_what_the_readme_shows(command, shown):
                           env={**os.environ, "LC_ALL": "C.UTF-8"})
     assert (done.returncode, done.stderr) == (0, "")
     assert done.stdout == shown
+
+
+BUILD = Path(TABLE).resolve().parent.parent
+ROOT = README.parent
+WINDOW = BUILD / "window" / "kalvestro"
+needs_the_window = pytest.mark.skipif(not WINDOW.exists(), reason="built without the window")
+
+
+def path_steps():
+    """The folders of every `export PATH=...` the README gives, in this build."""
+    steps = re.findall(r'export PATH="([^"]*)"', README.read_text())
+    assert steps, "the README gives no PATH step"
+    return [[Path(folder.replace("$PWD/build", str(BUILD)).replace("$PWD", str(ROOT)))
+             for folder in step.split(":") if folder != "$PATH"] for step in steps]
+
+
+@needs_the_window
+def test_every_path_step_reaches_every_program_the_examples_call():
+    called = set(re.findall(r"^\$ (?:\S+=\S+ )*(kalvestro\S*)", README.read_text(), re.M))
+    assert called == {"kalvestro", "kalvestro-table"}
+    for folders in path_steps():
+        for program in called:
+            assert any(os.access(folder / program, os.X_OK) for folder in folders), (program,
+                                                                                      folders)
+
+
+@needs_the_window
+def test_the_window_without_a_display_says_what_the_readme_shows():
+    command, shown = re.search(r"```console\n\$ (QT_QPA_PLATFORM=\S+) kalvestro\n(.*?)```",
+                               README.read_text(), re.S).groups()
+    name, value = command.split("=")
+    done = subprocess.run([str(WINDOW)], capture_output=True, text=True,
+                          env={**os.environ, name: value, "LC_ALL": "C.UTF-8"})
+    assert (done.returncode, done.stdout) == (1, "")
+    # The platforms listed are those this machine's Qt has; a sanitizer's report may follow.
+    listed = r"Available platform plugins are: [^;]*;"
+    first = done.stderr.splitlines(keepends=True)[0]
+    assert re.sub(listed, "", first) == re.sub(listed, "", shown)
+
+
+def test_the_pandas_example_reads_every_number_exactly(tmp_path):
+    code, shown = re.search(r"```py\n(.*?)```\n\n```console\n(.*?)```", README.read_text(),
+                            re.S).groups()
+    path = ":".join(str(folder) for folder in path_steps()[0])
+    done = subprocess.run(["/usr/bin/python3", "-c", code], capture_output=True, text=True,
+                          cwd=tmp_path, env={**os.environ, "PATH": f"{path}:{os.environ['PATH']}"})
+    assert (done.returncode, done.stderr) == (0, "")
+    assert done.stdout == shown
+    exact, default = (float(text) for text in shown.split())
+    assert exact != default
+
+
+def test_the_install_commands_need_sudo_only_where_one_is_not_root():
+    text = README.read_text()
+    commands = re.findall(r"```sh\n(.*?)```", text, re.S)
+    assert not [line for block in commands for line in block.splitlines()
+                if line.startswith("sudo ")], "a command calls sudo as it stands"
+    choice = re.search(r"^(sudo=\$\(.*\)) +#", text, re.M).group(1)
+    script = f'{choice}; printf "%s" "$sudo"'
+    as_root = subprocess.run(["/usr/bin/setpriv", "--reuid=0", "--regid=0", "--clear-groups",
+                              "bash", "-c", script], capture_output=True, text=True)
+    as_nobody = subprocess.run(["/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                "--clear-groups", "bash", "-c", script], capture_output=True,
+                               text=True)
+    if os.geteuid() == 0:
+        assert (as_root.stdout, as_nobody.stdout) == ("", "sudo")
+    else:
+        mine = subprocess.run(["bash", "-c", script], capture_output=True, text=True)
+        assert mine.stdout == "sudo"

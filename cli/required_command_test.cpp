@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\"pfa\": 0.1, \"q\": 3.00999999999998, \"pd\": 100, \"snr_db\": null, "
                    "\"d\": null, \"p_riv\": null, \"snr_db_exact\": null, \"bw\": 1000, "
                    "\"rc\": 10, \"q_exact\": 3.0902323061678136, \"d_exact\": null, "
-                   "\"note\": \"needs d above 40; not reachable\"}\n"},
+                   "\"note\": \"needs d above 40; not reachable (exact theory)\"}\n"},
         // One row in markdown is the same quantities as in text, as a markdown table.
         OutputCase{"RequiredMarkdown",
                    QStringList{"required", "--pfa", "1", "--pd", "90", "--bw", "1000", "--rc", "10",
@@ -131,7 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{"ExactNoSignalNeeded",
                    {"--pfa", "10", "--pd", "10", "--bw", "1000", "--rc", "10"},
                    "-42.16",
-                   "no signal needed"},
+                   "no signal needed (exact theory)"},
+        // The window's p(Riv.) at d = 0 is 9.85 %: 9.86 % needs a little, and a d shown as '.'.
+        ReasonCase{"ExactNoSignalNeededBesideATinyD",
+                   {"--pfa", "10", "--pd", "9.86", "--bw", "1000", "--rc", "10"},
+                   "-53.29",
+                   "no signal needed (exact theory)"},
         ReasonCase{
             "Reached", {"--pfa", "1", "--pd", "50", "--bw", "1000", "--rc", "10"}, "-17.83", ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -11,22 +11,23 @@
 
 namespace kalvestro {
 
-std::string WriteRocChart(const Request& request) {
+RocChartOutcome WriteRocChart(const Request& request) {
   try {
     const ChartPicture picture =
         PictureOf(RocSeriesOf(request.points, request.chart), request.points, request.chart);
     std::string bytes;
     std::string failure;
-    if (!DrawWithPlugin(picture, bytes, failure)) {
-      return failure;
+    const ChartDrawing drawn = DrawWithPlugin(picture, bytes, failure);
+    if (drawn != ChartDrawing::Drawn) {
+      return {failure, drawn == ChartDrawing::DoesNotFit};
     }
     failure = WriteWholeFile(request.out, bytes);
     if (!failure.empty()) {
-      return "--out: cannot write '" + Printable(request.out) + "': " + failure;
+      return {"--out: cannot write '" + Printable(request.out) + "': " + failure};
     }
     return {};
   } catch (const std::bad_alloc&) {
-    return "out of memory";
+    return {"out of memory"};
   }
 }
 

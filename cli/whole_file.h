@@ -6,15 +6,23 @@
 namespace kalvestro {
 
 // What a file name given to write names now.
-enum class OutTarget { NewFile, RegularFile, Folder, NotRegularFile, NoFolder };
+enum class OutTarget { NewFile, RegularFile, Folder, NotRegularFile, NoFolder, EndlessLinks };
 
-// path as the bytes given; a link counts as what it leads to.
+// The file path's links lead to, followed link by link, so that writing there keeps the links: a
+// dangling link gives the name it holds. path itself when it is no link; a link still when there
+// are too many in a row.
+std::string LinkTarget(const std::string& path);
+
+// path as the bytes given; a link counts as what it leads to, a dangling one as the new file it
+// names.
 OutTarget TargetOf(const std::string& path);
 
 // Writes bytes to path whole or not at all: into a new file beside it, every byte checked and
 // flushed to the disk, then renamed over it. An existing file keeps its mode (and its owner where
-// the process may give it), and a link keeps leading to it. Returns why it could not, with the old
-// file as it was and nothing left behind, or an empty text.
+// the process may give it), and a link keeps leading to it (a dangling one to the file now made).
+// SIGINT, SIGTERM or SIGHUP before the rename remove the new file, then end the program as they
+// would. Returns why it could not, with the old file as it was and nothing left behind, or an
+// empty text.
 std::string WriteWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace kalvestro

@@ -1,9 +1,9 @@
 #include "formats/row_cells.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 
+#include "text/char_conversion.h"
 #include "text/format_pattern.h"
 
 namespace kalvestro {
@@ -25,7 +25,7 @@ void RowCells::Full(double value) {
     return;
   }
   std::array<char, 32> digits;  // the longest double, -2.2250738585072014e-308, takes 24
-  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  const auto written = ToChars(digits.data(), digits.data() + digits.size(), value);
   Add(std::string_view(digits.data(), static_cast<std::size_t>(written.ptr - digits.data())),
       Kind::Number);
 }

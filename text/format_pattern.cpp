@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
 
+#include "text/char_conversion.h"
 #include "text/pattern_text.h"
 
 namespace kalvestro {
@@ -36,7 +36,7 @@ struct Binary {
 };
 
 Binary Decompose(double magnitude) {
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto bits = BitCast<std::uint64_t>(magnitude);
   const std::uint64_t fractionMask = (std::uint64_t{1} << kSignificandBits) - 1;
   const int biased = static_cast<int>(bits >> kSignificandBits);
   const std::uint64_t significand =
@@ -71,12 +71,12 @@ std::string_view RoundTieAway(char* first, char* last) {
     }
     if (*digit != '9') {
       ++*digit;
-      return {first, last};
+      return {first, static_cast<std::size_t>(last - first)};
     }
     *digit = '0';
   }
   *--first = '1';
-  return {first, last};
+  return {first, static_cast<std::size_t>(last - first)};
 }
 
 std::uint64_t PowerOfTen(std::size_t places) {
@@ -119,7 +119,7 @@ std::string ScaledText(double value, std::string_view pattern, std::uint64_t sca
   std::array<char, kMostIntegerPlaces + std::numeric_limits<std::uint64_t>::digits10 + 1> digits;
   char* const start = std::fill_n(digits.data(), places, '0');
   const char* const end = std::to_chars(start, digits.data() + digits.size(), scaled).ptr;
-  const std::string_view all(digits.data(), end);
+  const std::string_view all(digits.data(), static_cast<std::size_t>(end - digits.data()));
   return DisplayText(value < 0, pattern, all.substr(0, all.size() - places),
                      all.substr(all.size() - places), decimalSeparator);
 }
@@ -157,10 +157,12 @@ std::string FormatPattern(double value, std::string_view pattern,
     buffer = large;
   }
   char* const first = buffer.data() + kCarryRoom;
-  char* const last = std::to_chars(first, buffer.data() + buffer.size(), magnitude,
-                                   std::chars_format::fixed, static_cast<int>(places + tie))
+  char* const last = ToChars(first, buffer.data() + buffer.size(), magnitude,
+                             std::chars_format::fixed, static_cast<int>(places + tie))
                          .ptr;
-  const std::string_view digits = tie ? RoundTieAway(first, last) : std::string_view(first, last);
+  const std::string_view digits =
+      tie ? RoundTieAway(first, last)
+          : std::string_view(first, static_cast<std::size_t>(last - first));
   return Displayed(value, pattern, digits, decimalSeparator);
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "text/char_conversion.h"
 #include "text/format_pattern.h"
 
 namespace kalvestro {
@@ -24,7 +25,7 @@ std::optional<std::string> FullText(double value) {
     return std::nullopt;
   }
   DigitBuffer buffer;
-  return TextOf(buffer, std::to_chars(buffer.data(), buffer.data() + buffer.size(), value));
+  return TextOf(buffer, ToChars(buffer.data(), buffer.data() + buffer.size(), value));
 }
 
 std::optional<std::string> FullText(Calculation calculation) {
@@ -53,8 +54,8 @@ std::optional<std::string> RoundedText(double value, int significantDigits) {
     return std::nullopt;
   }
   DigitBuffer buffer;
-  return TextOf(buffer, std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, significantDigits));
+  return TextOf(buffer, ToChars(buffer.data(), buffer.data() + buffer.size(), value,
+                                std::chars_format::general, significantDigits));
 }
 
 }  // namespace kalvestro

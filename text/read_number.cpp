@@ -1,10 +1,11 @@
 #include "text/read_number.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
+
+#include "text/char_conversion.h"
 
 namespace kalvestro {
 namespace {
@@ -105,9 +106,8 @@ double ConvertDecimal(const std::string& significant, std::int64_t magnitude, bo
   }
   const std::string scientific = "0." + significant + "e" + std::to_string(magnitude);
   double value = 0.0;
-  const auto [end, error] =
-      std::from_chars(scientific.data(), scientific.data() + scientific.size(), value,
-                      std::chars_format::scientific);
+  const auto [end, error] = FromChars(scientific.data(), scientific.data() + scientific.size(),
+                                      value, std::chars_format::scientific);
   if (error == std::errc::result_out_of_range) {
     return magnitude > 0 ? Infinity(negative) : 0.0;
   }
@@ -169,7 +169,7 @@ double ConvertHex(const std::string& hex) {
   }
   double value = 0.0;
   const auto [end, error] =
-      std::from_chars(hex.data() + first, hex.data() + hex.size(), value, std::chars_format::hex);
+      FromChars(hex.data() + first, hex.data() + hex.size(), value, std::chars_format::hex);
   return error == std::errc::result_out_of_range ? Infinity(false) : value;
 }
 

@@ -1,9 +1,9 @@
 #include "text/reference_format_pattern.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 
+#include "text/char_conversion.h"
 #include "text/pattern_text.h"
 
 namespace kalvestro {
@@ -21,8 +21,8 @@ struct Digits {
 
 Digits ExactDigits(double magnitude) {
   std::array<char, kExactBufferSize> buffer;
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                    std::chars_format::fixed, kExactFractionDigits);
+  const auto result = ToChars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                              std::chars_format::fixed, kExactFractionDigits);
   const std::string_view text(buffer.data(), result.ptr - buffer.data());
   const std::size_t point = text.find('.');
   return {std::string(text.substr(0, point)), std::string(text.substr(point + 1))};

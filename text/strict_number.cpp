@@ -6,6 +6,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "text/char_conversion.h"
+
 namespace kalvestro {
 
 StrictNumber ReadStrictNumber(std::string_view text) {
@@ -15,7 +17,7 @@ StrictNumber ReadStrictNumber(std::string_view text) {
   }
   double value = 0;
   const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  const auto [stop, error] = FromChars(text.data(), end, value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     return {NumberFault::OutOfRange, 0};
   }

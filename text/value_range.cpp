@@ -7,6 +7,8 @@
 #include <charconv>
 #include <optional>
 
+#include "text/char_conversion.h"
+
 namespace kalvestro {
 
 namespace {
@@ -28,15 +30,15 @@ constexpr Integer PowerOfTen(int n) {
 }
 
 constexpr Integer kDigitLimit = PowerOfTen(kRangeDigits);
-// Beyond this an exponent is no number a double holds, and no sum of them overflows an int.
-constexpr int kLargestExponent = 100'000;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The syntax ReadStrictNumber takes, digit for digit; empty when it needs too many digits.
-std::optional<Decimal> ReadDecimal(std::string_view text) {
+// The syntax ReadStrictNumber takes, digit for digit; empty, with the fault, when it needs too many
+// digits or its exponent is beyond any a double's digits reach. Zero is zero whatever its exponent.
+std::optional<Decimal> ReadDecimal(std::string_view text, RangeFault& fault) {
+  fault = RangeFault::TooManyDigits;
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
@@ -57,18 +59,20 @@ std::optional<Decimal> ReadDecimal(std::string_view text) {
     mantissa = mantissa * 10 + (text[i] - '0');
     exponent -= fraction ? 1 : 0;
   }
+  if (mantissa == 0) {
+    return Decimal{0, 0};
+  }
   if (i < text.size()) {
     int written = 0;
     const auto [end, error] =
         std::from_chars(text.data() + i + 1 + (i + 1 < text.size() && text[i + 1] == '+'),
                         text.data() + text.size(), written);
-    if (error != std::errc{} || written > kLargestExponent || written < -kLargestExponent) {
+    if (error != std::errc{} || written > kLargestRangeExponent ||
+        written < -kLargestRangeExponent) {
+      fault = RangeFault::ExponentTooLarge;
       return std::nullopt;
     }
     exponent += written;
-  }
-  if (mantissa == 0) {
-    return Decimal{0, 0};
   }
   while (mantissa % 10 == 0) {
     mantissa /= 10;
@@ -113,7 +117,7 @@ double NearestDouble(Integer mantissa, int exponent) {
   *end++ = 'e';
   end = std::to_chars(end, text.data() + text.size(), exponent).ptr;
   double value = 0;
-  std::from_chars(text.data(), end, value);
+  FromChars(text.data(), end, value);
   return value;
 }
 
@@ -121,11 +125,18 @@ double NearestDouble(Integer mantissa, int exponent) {
 
 ValueRange ExpandRange(std::string_view fromText, std::string_view toText,
                        std::string_view stepText, std::size_t maxPoints) {
-  const std::optional<Decimal> from = ReadDecimal(fromText);
-  const std::optional<Decimal> to = ReadDecimal(toText);
-  const std::optional<Decimal> step = ReadDecimal(stepText);
-  if (!from || !to || !step) {
-    return {RangeFault::TooManyDigits, {}};
+  RangeFault fault = RangeFault::None;
+  const std::optional<Decimal> from = ReadDecimal(fromText, fault);
+  if (!from) {
+    return {fault, {}};
+  }
+  const std::optional<Decimal> to = ReadDecimal(toText, fault);
+  if (!to) {
+    return {fault, {}};
+  }
+  const std::optional<Decimal> step = ReadDecimal(stepText, fault);
+  if (!step) {
+    return {fault, {}};
   }
   if (step->mantissa <= 0) {
     return {RangeFault::StepNotPositive, {}};

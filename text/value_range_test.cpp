@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace kalvestro {
@@ -94,6 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"1e300", "2e300", "1", RangeFault::TooManyDigits},
                     FaultCase{"0.1234567890123456789012345678901234567", "1", "1",
                               RangeFault::TooManyDigits}));
+
+// 1e9, written with more zeros than any exponent of a double reaches.
+TEST(ExpandRangeTest, AnExponentBeyondAnyDoubleIsTooLarge) {
+  const std::string manyZeros = "0." + std::string(100'050, '0') + "1e100060";
+  EXPECT_EQ(ExpandRange(manyZeros, "2e9", "1", kMaxPoints).fault, RangeFault::ExponentTooLarge);
+}
+
+// Zero is zero whatever its exponent, as a lone number reads it.
+TEST(ExpandRangeTest, AZeroWithAHugeExponentIsZero) {
+  const ValueRange range = ExpandRange("0e999999999999", "1", "1", kMaxPoints);
+  EXPECT_EQ(range.fault, RangeFault::None);
+  EXPECT_EQ(range.points, (std::vector<double>{0, 1}));
+  EXPECT_EQ(ExpandRange("-0e-999999999999", "0", "1", kMaxPoints).points, std::vector<double>{0});
+}
 
 TEST(ExpandRangeTest, TheLimitItselfPasses) {
   EXPECT_EQ(ExpandRange("1", "1000000", "1", kMaxPoints).points.size(), kMaxPoints);

@@ -8,36 +8,17 @@
 #include <array>
 #include <cmath>
 
+#include "chart/painter/chart_legend.h"
+#include "chart/painter/chart_style.h"
+
 namespace kalvestro {
 
-namespace {
-
-// Paul Tol's muted scheme, told apart by colour-blind readers, with two of his vibrant colours and
-// a grey; the lightest last.
-constexpr std::array<QRgb, 12> kPalette = {0x332288, 0xCC6677, 0x117733, 0xEE7733,
-                                           0x88CCEE, 0x882255, 0x44AA99, 0x999933,
-                                           0xAA4499, 0x0077BB, 0x555555, 0xDDCC77};
-static_assert(kPalette.size() == kChartColours);
-
-constexpr QRgb kInk = 0x222222;
-constexpr QRgb kGrid = 0xDDDDDD;
-constexpr QRgb kNoteInk = 0x555555;
-// Sizes at the default 1200 by 800, scaled with the picture.
-constexpr double kReferenceWidth = 1200;
-constexpr double kReferenceHeight = 800;
-constexpr double kTextSize = 15;
-constexpr double kTitleSize = 20;
-constexpr double kLineWidth = 2.5;
-constexpr double kSmallestText = 11;
-constexpr double kStroke = 30;  // a legend stroke's length beside text of kTextSize
-
-struct Fonts {
-  QFont text;
-  QFont title;
-  double scale;
-};
-
 Fonts FontsFor(const ChartPicture& picture) {
+  // Sizes at the default 1200 by 800, scaled with the picture, never below a readable size.
+  constexpr double kReferenceWidth = 1200;
+  constexpr double kReferenceHeight = 800;
+  constexpr double kTitleSize = 20;
+  constexpr double kSmallestText = 11;
   const double scale = std::min(picture.width / kReferenceWidth, picture.height / kReferenceHeight);
   Fonts fonts{QGuiApplication::font(), QGuiApplication::font(), scale};
   fonts.text.setPixelSize(static_cast<int>(std::max(kSmallestText, kTextSize * scale)));
@@ -47,13 +28,7 @@ Fonts FontsFor(const ChartPicture& picture) {
   return fonts;
 }
 
-QString Text(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
-QPen LinePen(QColor colour, double width, bool dashed) {
-  return QPen(colour, width, dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
-}
+namespace {
 
 // Where positions on the two axes land in the plot's rectangle.
 class Placement {
@@ -72,89 +47,6 @@ class Placement {
   const ChartPicture& picture_;
   QRectF plot_;
 };
-
-// A legend entry's solid and dashed strokes, each followed by a quarter of its length.
-double StrokesWidth(double stroke) {
-  return 2.5 * stroke;
-}
-
-// The legend's grid: as many columns of equal width as the picture holds, labels whole.
-struct LegendLayout {
-  double entryWidth;
-  double rowHeight;
-  int columns;
-  int rows;
-  double height;  // the note's row included
-};
-
-LegendLayout LegendLayoutOf(const ChartPicture& picture, const QFontMetricsF& metrics,
-                            double width) {
-  double label = 0;
-  for (const ChartLegendEntry& entry : picture.legend) {
-    label = std::max(label, metrics.horizontalAdvance(Text(entry.label)));
-  }
-  const double stroke = kStroke * metrics.height() / kTextSize;
-  LegendLayout layout{};
-  layout.entryWidth = StrokesWidth(stroke) + label + 4 * metrics.averageCharWidth();
-  layout.rowHeight = metrics.height() * 1.3;
-  layout.columns = std::max(1, static_cast<int>(width / layout.entryWidth));
-  const int entries = static_cast<int>(picture.legend.size());
-  layout.columns = std::min(layout.columns, std::max(entries, 1));
-  layout.rows = (entries + layout.columns - 1) / layout.columns;
-  layout.height = (layout.rows + 1) * layout.rowHeight;
-  return layout;
-}
-
-// A solid stroke, then a dashed one, of one colour, from (x, y): returns where they end.
-double DrawStrokes(QPainter& painter, double x, double y, double stroke, QColor colour,
-                   double width) {
-  painter.setPen(LinePen(colour, width, false));
-  painter.drawLine(QPointF(x, y), QPointF(x + stroke, y));
-  const double gap = stroke / 4;
-  painter.setPen(LinePen(colour, width, true));
-  painter.drawLine(QPointF(x + stroke + gap, y), QPointF(x + 2 * stroke + gap, y));
-  return x + StrokesWidth(stroke);
-}
-
-void DrawLegend(QPainter& painter, const ChartPicture& picture, const Fonts& fonts,
-                const LegendLayout& layout, QRectF area) {
-  painter.setFont(fonts.text);
-  const QFontMetricsF metrics = painter.fontMetrics();
-  const double stroke = kStroke * metrics.height() / kTextSize;
-  const double width = std::max(1.0, kLineWidth * fonts.scale);
-  const double gap = metrics.averageCharWidth();
-  // The note: what solid and dashed stand for, in grey.
-  double x = area.left();
-  double middle = area.top() + layout.rowHeight / 2;
-  const auto noteText = [&](const std::string& text) {
-    painter.setPen(QColor(kNoteInk));
-    const QRectF box(x, area.top(), metrics.horizontalAdvance(Text(text)) + gap, layout.rowHeight);
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, Text(text));
-    x += box.width() + 2 * gap;
-  };
-  painter.setPen(LinePen(QColor(kNoteInk), width, false));
-  painter.drawLine(QPointF(x, middle), QPointF(x + stroke, middle));
-  x += stroke + gap;
-  noteText(picture.solidMeans);
-  painter.setPen(LinePen(QColor(kNoteInk), width, true));
-  painter.drawLine(QPointF(x, middle), QPointF(x + stroke, middle));
-  x += stroke + gap;
-  noteText(picture.dashedMeans);
-
-  for (std::size_t i = 0; i < picture.legend.size(); ++i) {
-    const ChartLegendEntry& entry = picture.legend[i];
-    const int row = static_cast<int>(i) / layout.columns + 1;
-    const int column = static_cast<int>(i) % layout.columns;
-    const double left = area.left() + column * layout.entryWidth;
-    const double top = area.top() + row * layout.rowHeight;
-    const QColor colour(kPalette[entry.colour % kPalette.size()]);
-    const double labelX =
-        DrawStrokes(painter, left, top + layout.rowHeight / 2, stroke, colour, width);
-    painter.setPen(QColor(kInk));
-    painter.drawText(QRectF(labelX, top, area.right() - labelX, layout.rowHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, Text(entry.label));
-  }
-}
 
 void DrawAxes(QPainter& painter, const ChartPicture& picture, const Fonts& fonts, QRectF plot,
               const Placement& place) {
@@ -210,9 +102,9 @@ void DrawLines(QPainter& painter, const ChartPicture& picture, const Fonts& font
   painter.save();
   painter.setClipRect(plot);
   painter.setBrush(Qt::NoBrush);
-  const double width = std::max(1.0, kLineWidth * fonts.scale);
+  const double width = LineWidth(fonts);
   for (const ChartLine& line : picture.lines) {
-    painter.setPen(LinePen(QColor(kPalette[line.colour % kPalette.size()]), width, line.dashed));
+    painter.setPen(LinePen(PaletteColour(line.colour), width, line.dashed));
     QPainterPath path;
     bool joined = false;
     for (const ChartPoint& point : line.points) {
@@ -241,40 +133,78 @@ double WidestLabel(const ChartAxis& axis, const QFontMetricsF& metrics) {
   return widest;
 }
 
+// The smallest plot that still reads as one: this many lines of the chart's text high, and twice
+// that wide, however small the picture.
+constexpr double kSmallestPlotLines = 5;
+
+// Where the title, the plot and the legend go on a device.
+struct ChartLayout {
+  Fonts fonts;
+  double margin = 0;
+  double textHeight = 0;
+  QRectF titleBox;
+  LegendLayout legend;
+  QPointF legendAt;
+  QRectF plot;
+  double xTitleWidth = 0;
+  double yTitleWidth = 0;
+};
+
+ChartLayout LayoutOf(const ChartPicture& picture, const QPaintDevice& device) {
+  ChartLayout layout;
+  layout.fonts = FontsFor(picture);
+  const QFontMetricsF text(layout.fonts.text, &device);
+  const QFontMetricsF title(layout.fonts.title, &device);
+  const QRectF page(0, 0, picture.width, picture.height);
+  const double margin = text.height();
+  layout.margin = margin;
+  layout.textHeight = text.height();
+  layout.titleBox = title.boundingRect(page.adjusted(margin, margin, -margin, 0),
+                                       Qt::AlignHCenter | Qt::TextWordWrap, Text(picture.title));
+  layout.legend = LayLegendOut(picture, text, page.width() - 2 * margin);
+  layout.legendAt = QPointF(margin, page.height() - margin - layout.legend.height);
+  const double left = margin + text.height() * 1.4 + WidestLabel(picture.y, text) + text.height();
+  const double right = page.width() - margin - WidestLabel(picture.x, text) / 2;
+  const double top = margin + layout.titleBox.height() + margin;
+  const double bottom = layout.legendAt.y() - margin - text.height() * (1.0 / 3 + 2.5);
+  layout.plot = QRectF(QPointF(left, top), QPointF(right, std::max(top + 1, bottom)));
+  layout.xTitleWidth = text.horizontalAdvance(Text(picture.x.title));
+  layout.yTitleWidth = text.horizontalAdvance(Text(picture.y.title));
+  return layout;
+}
+
+// Whether every text is whole and the plot readable.
+bool Fits(const ChartLayout& layout, const ChartPicture& picture) {
+  const double smallest = kSmallestPlotLines * layout.textHeight;
+  const QRectF& plot = layout.plot;
+  return layout.titleBox.width() <= picture.width - 2 * layout.margin && layout.legend.whole &&
+         plot.height() >= smallest && plot.width() >= 2 * smallest &&
+         layout.xTitleWidth <= plot.width() && layout.yTitleWidth <= plot.height();
+}
+
 }  // namespace
 
-void PaintChart(const ChartPicture& picture, QPaintDevice& device) {
+bool FitsItsSize(const ChartPicture& picture, const QPaintDevice& device) {
+  return Fits(LayoutOf(picture, device), picture);
+}
+
+bool PaintChart(const ChartPicture& picture, QPaintDevice& device) {
+  const ChartLayout layout = LayoutOf(picture, device);
   QPainter painter(&device);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  const QRectF page(0, 0, picture.width, picture.height);
-  painter.fillRect(page, Qt::white);
-  const Fonts fonts = FontsFor(picture);
-
-  const QFontMetricsF text(fonts.text, &device);
-  const QFontMetricsF title(fonts.title, &device);
-  const double margin = text.height();
-  const QRectF titleBox =
-      title.boundingRect(page.adjusted(margin, margin, -margin, 0),
-                         Qt::AlignHCenter | Qt::TextWordWrap, Text(picture.title));
-  painter.setFont(fonts.title);
+  painter.fillRect(QRectF(0, 0, picture.width, picture.height), Qt::white);
+  painter.setFont(layout.fonts.title);
   painter.setPen(QColor(kInk));
-  painter.drawText(QRectF(margin, margin, page.width() - 2 * margin, titleBox.height()),
+  painter.drawText(QRectF(layout.margin, layout.margin, picture.width - 2 * layout.margin,
+                          layout.titleBox.height()),
                    Qt::AlignHCenter | Qt::TextWordWrap, Text(picture.title));
-
-  const LegendLayout legend = LegendLayoutOf(picture, text, page.width() - 2 * margin);
-  const double left = margin + text.height() * 1.4 + WidestLabel(picture.y, text) + text.height();
-  const double right = page.width() - margin - WidestLabel(picture.x, text) / 2;
-  const double top = margin + titleBox.height() + margin;
-  const double bottom =
-      page.height() - margin - legend.height - margin - text.height() * (1.0 / 3 + 2.5);
-  const QRectF plot(QPointF(left, top), QPointF(right, std::max(top + 1, bottom)));
-  const Placement place(picture, plot);
-  DrawAxes(painter, picture, fonts, plot, place);
-  DrawLines(painter, picture, fonts, plot, place);
-  DrawLegend(painter, picture, fonts, legend,
-             QRectF(margin, page.height() - margin - legend.height, page.width() - 2 * margin,
-                    legend.height));
+  const Placement place(picture, layout.plot);
+  DrawAxes(painter, picture, layout.fonts, layout.plot, place);
+  DrawLines(painter, picture, layout.fonts, layout.plot, place);
+  DrawLegend(painter, layout.legend, layout.fonts, layout.legendAt);
+  // Ended here rather than by the destructor, where running out of memory cannot be reported.
+  return painter.end();
 }
 
 }  // namespace kalvestro

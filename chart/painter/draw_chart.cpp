@@ -3,12 +3,20 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QHashSeed>
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <QXmlStreamReader>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "chart/chart_data.h"
 #include "chart/painter/chart_painter.h"
@@ -27,6 +35,67 @@ constexpr int kPdfResolution = 72;  // one unit a point
 // failure is the program's own.
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+constexpr char kUnfinished[] = "the painting could not be finished";
+
+// Why the bytes are not well-formed XML, or an empty text: an SVG that a parser refuses is never
+// passed off as written.
+std::string WhyNotXml(const QByteArray& bytes) {
+  QXmlStreamReader reader(bytes);
+  while (!reader.atEnd()) {
+    reader.readNext();
+  }
+  if (!reader.hasError()) {
+    return {};
+  }
+  return "the SVG would not be XML (line " + std::to_string(reader.lineNumber()) + ": " +
+         reader.errorString().toStdString() + ")";
+}
+
+// The PDF's date: the time of the run, or SOURCE_DATE_EPOCH where reproducible builds set it, so
+// that the same chart is the same file.
+constexpr std::time_t kNow = -1;
+constexpr std::time_t kLastDate = 253'402'300'799;  // the end of 9999, the last four-digit year
+
+std::string SourceDate(std::time_t& date) {
+  date = kNow;
+  const char* given = std::getenv("SOURCE_DATE_EPOCH");
+  if (given == nullptr || *given == '\0') {
+    return {};
+  }
+  const std::string_view text(given);
+  long long seconds = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size() || seconds < 0 ||
+      seconds > kLastDate) {
+    return "SOURCE_DATE_EPOCH is not a whole number of seconds from 1970 to the end of 9999";
+  }
+  date = static_cast<std::time_t>(seconds);
+  return {};
+}
+
+// Writes date over the creation date Qt wrote, in as many bytes, so that the offsets of the
+// file's objects stay right; the time is UTC, as Qt's zone suffix or as +00'00'.
+std::string Dated(QByteArray& pdf, std::time_t date) {
+  constexpr std::string_view kField = "/CreationDate (D:";
+  const qsizetype start = pdf.indexOf(kField.data());
+  const qsizetype end = start < 0 ? -1 : pdf.indexOf(')', start);
+  std::tm utc{};
+  if (end < 0 || gmtime_r(&date, &utc) == nullptr) {
+    return "cannot find the PDF's date to set it from SOURCE_DATE_EPOCH";
+  }
+  const qsizetype from = start + static_cast<qsizetype>(kField.size());
+  const bool zulu = pdf.mid(from, end - from).endsWith('Z');
+  std::array<char, 32> text{};
+  const int length = std::snprintf(text.data(), text.size(), "%04d%02d%02d%02d%02d%02d%s",
+                                   utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                                   utc.tm_min, utc.tm_sec, zulu ? "Z" : "+00'00'");
+  if (length != end - from) {
+    return "cannot set the PDF's date from SOURCE_DATE_EPOCH";
+  }
+  pdf.replace(from, length, text.data(), length);
+  return {};
+}
+
 // Each drawing returns why it failed, or an empty text.
 std::string DrawSvg(const ChartPicture& picture, QBuffer& buffer) {
   QSvgGenerator svg;
@@ -34,9 +103,12 @@ std::string DrawSvg(const ChartPicture& picture, QBuffer& buffer) {
   svg.setSize(QSize(picture.width, picture.height));
   svg.setViewBox(QRect(0, 0, picture.width, picture.height));
   svg.setResolution(kSvgResolution);
-  svg.setTitle(QString::fromStdString(picture.title));
-  PaintChart(picture, svg);
-  return {};
+  // Qt writes the title element's text as it is given.
+  svg.setTitle(QString::fromStdString(picture.title).toHtmlEscaped());
+  if (!PaintChart(picture, svg)) {
+    return kUnfinished;
+  }
+  return WhyNotXml(buffer.data());
 }
 
 std::string DrawPng(const ChartPicture& picture, QBuffer& buffer) {
@@ -45,21 +117,84 @@ std::string DrawPng(const ChartPicture& picture, QBuffer& buffer) {
     return "out of memory for a picture of " + std::to_string(picture.width) + " by " +
            std::to_string(picture.height) + " pixels";
   }
-  PaintChart(picture, image);
+  if (!PaintChart(picture, image)) {
+    return kUnfinished;
+  }
   return image.save(&buffer, "PNG") ? "" : "cannot encode the PNG";
 }
 
 std::string DrawPdf(const ChartPicture& picture, QBuffer& buffer) {
-  QPdfWriter pdf(&buffer);
-  pdf.setCreator(kProgram);
-  pdf.setTitle(QString::fromStdString(picture.title));
-  pdf.setResolution(kPdfResolution);
-  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-  if (!pdf.setPageSize(QPageSize(QSizeF(picture.width, picture.height), QPageSize::Point))) {
-    return "cannot make a PDF page of that size";
+  std::time_t date = 0;
+  const std::string badDate = SourceDate(date);
+  if (!badDate.empty()) {
+    return badDate;
   }
-  PaintChart(picture, pdf);
-  return {};
+  {
+    QPdfWriter pdf(&buffer);
+    pdf.setCreator(kProgram);
+    pdf.setTitle(QString::fromStdString(picture.title));
+    pdf.setResolution(kPdfResolution);
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!pdf.setPageSize(QPageSize(QSizeF(picture.width, picture.height), QPageSize::Point))) {
+      return "cannot make a PDF page of that size";
+    }
+    if (!PaintChart(picture, pdf)) {
+      return kUnfinished;
+    }
+  }
+  return date == kNow ? "" : Dated(buffer.buffer(), date);
+}
+
+std::string SizeText(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// The smallest side, from the picture's own up to the largest a chart may have, at which the
+// picture fits; 0 where none does. side is the picture's width or height.
+int SideThatFits(ChartPicture picture, int ChartPicture::*side, const QPaintDevice& device) {
+  int low = picture.*side;
+  int high = kLargestChartSide;
+  picture.*side = high;
+  if (!FitsItsSize(picture, device)) {
+    return 0;
+  }
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    picture.*side = middle;
+    if (FitsItsSize(picture, device)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return high;
+}
+
+// Why the picture cannot be drawn readably at its size, as a refusal of the option to change, or
+// an empty text. A taller picture is offered first, then a wider one.
+std::string WhyItDoesNotFit(const ChartPicture& picture) {
+  const QImage probe(1, 1, QImage::Format_RGB32);
+  if (FitsItsSize(picture, probe)) {
+    return {};
+  }
+  ChartPicture untitled = picture;
+  untitled.title.clear();
+  const std::string size = SizeText(picture.width, picture.height);
+  const std::string start =
+      FitsItsSize(untitled, probe)
+          ? "--title: too long for a readable chart of " + size
+          : "--size: '" + size + "' is too small for this chart's " +
+                (picture.legend.size() > 1
+                     ? "legend of " + std::to_string(picture.legend.size()) + " curves"
+                     : std::string("legend")) +
+                " and title";
+  if (const int height = SideThatFits(picture, &ChartPicture::height, probe); height > 0) {
+    return start + "; --size " + SizeText(picture.width, height) + " holds it";
+  }
+  if (const int width = SideThatFits(picture, &ChartPicture::width, probe); width > 0) {
+    return start + "; --size " + SizeText(width, picture.height) + " holds it";
+  }
+  return start + "; give a larger --size, a shorter --title or fewer curves";
 }
 
 std::string Draw(const ChartPicture& picture, QBuffer& buffer) {
@@ -78,13 +213,16 @@ std::string Draw(const ChartPicture& picture, QBuffer& buffer) {
 
 }  // namespace kalvestro
 
-extern "C" __attribute__((visibility("default"))) bool kalvestro_draw_chart(
+extern "C" __attribute__((visibility("default"))) kalvestro::ChartDrawing kalvestro_draw_chart(
     int version, const kalvestro::ChartPicture* picture, std::string* bytes, std::string* error) {
+  using kalvestro::ChartDrawing;
   if (version != kalvestro::kChartPictureVersion) {
     *error = "the chart drawing belongs to another build of kalvestro-table";
-    return false;
+    return ChartDrawing::Failed;
   }
   try {
+    // Qt's hashes (the fonts a PDF embeds among them) in the same order at every run.
+    QHashSeed::setDeterministicGlobalSeed();
     qInstallMessageHandler(kalvestro::Quiet);
     // Charts are drawn offscreen whatever platform the environment names: a file needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -96,18 +234,22 @@ extern "C" __attribute__((visibility("default"))) bool kalvestro_draw_chart(
     std::copy(std::begin(kalvestro::kProgram), std::end(kalvestro::kProgram), program);
     char* argv[] = {program, nullptr};
     QGuiApplication application(argc, argv);
+    *error = kalvestro::WhyItDoesNotFit(*picture);
+    if (!error->empty()) {
+      return ChartDrawing::DoesNotFit;
+    }
     QByteArray drawn;
     QBuffer buffer(&drawn);
     buffer.open(QIODevice::WriteOnly);
     const std::string failure = kalvestro::Draw(*picture, buffer);
     if (!failure.empty()) {
       *error = "cannot draw the chart: " + failure;
-      return false;
+      return ChartDrawing::Failed;
     }
     bytes->assign(drawn.constData(), static_cast<std::size_t>(drawn.size()));
-    return true;
+    return ChartDrawing::Drawn;
   } catch (const std::bad_alloc&) {
     *error = "out of memory";
-    return false;
+    return ChartDrawing::Failed;
   }
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace kalvestro {
+
+// What work done in a child process hands back: a code of the caller's and a text (the bytes
+// made, or why not).
+struct ChildOutcome {
+  int code = 0;
+  std::string text;
+};
+
+// Runs work in a forked child and returns what it handed back. A library that cannot survive
+// running out of memory (Qt Gui dereferences a failed allocation, or throws through a destructor)
+// takes only the child down: then failure says why the child ended (out of memory when any
+// allocation of the child failed) and the result is false. The child's stderr is discarded.
+bool RunInChildProcess(const std::function<ChildOutcome()>& work, ChildOutcome& outcome,
+                       std::string& failure);
+
+// Whether a block of this many bytes cannot be mapped now: how a library's failure that names no
+// reason (a crash, the loader's "failed to map segment") is told to come from running out of
+// memory. Safe in a signal handler.
+bool CannotMap(std::size_t bytes);
+
+}  // namespace kalvestro

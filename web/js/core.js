@@ -1,0 +1,71 @@
+// The core in WebAssembly, behind the functions the window's handlers call, named as in C++.
+export const SearchOutcome = Object.freeze({ Searched: 0, ZeroInput: 1, AboveLimit: 2 });
+export const CalcOutcome = Object.freeze({ Computed: 0, Skipped: 1 });
+// The patterns of the q, d and p(Riv.) displays, as the core indexes them.
+export const Pattern = Object.freeze({ Threshold: 0, Index: 1, Percent: 2 });
+
+// The module's WebAssembly, from the page itself.
+export function CoreBinary() {
+  const text = atob(document.getElementById('core-wasm').textContent);
+  const binary = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) {
+    binary[i] = text.charCodeAt(i);
+  }
+  return binary;
+}
+
+export async function LoadCore(wasmBinary = CoreBinary()) {
+  // The factory the emscripten script before this one defines.
+  // eslint-disable-next-line no-undef
+  const module = await KalvestroCore({ wasmBinary });
+
+  // Texts go to the heap, not the small stack: a pasted entry may be long.
+  const withText = (text, call) => {
+    const size = module.lengthBytesUTF8(text) + 1;
+    const address = module._malloc(size);
+    if (address === 0) {
+      throw new RangeError('KALVESTRO: no memory for a text of ' + size + ' bytes');
+    }
+    try {
+      module.stringToUTF8(text, address, size);
+      return call(address);
+    } finally {
+      module._free(address);
+    }
+  };
+  // Room for count doubles in, count doubles and count outcomes out.
+  const withHeap = (count, call) => {
+    const addresses = [8, 8, 4].map((size) => module._malloc(Math.max(1, count) * size));
+    try {
+      if (addresses.includes(0)) {
+        throw new RangeError('KALVESTRO: no memory for ' + count + ' points');
+      }
+      return call(...addresses);
+    } finally {
+      addresses.forEach((address) => module._free(address));
+    }
+  };
+  const calculation = (outcome) => ({ outcome, value: module._kalvestro_value() });
+
+  return Object.freeze({
+    AcceptKey: (keyAscii) => module._kalvestro_accept_key(keyAscii),
+    ReadNumber: (text) => withText(text, (address) => module._kalvestro_read_number(address)),
+    FormatPattern: (value, pattern, decimalSeparator) =>
+      withText(decimalSeparator, (address) =>
+        module.UTF8ToString(module._kalvestro_format_pattern(value, pattern, address))),
+    SearchThreshold: (pfa) => module._kalvestro_search_threshold(pfa),
+    DetectionIndex: (bw, rc, snrDb) =>
+      calculation(module._kalvestro_detection_index(bw, rc, snrDb)),
+    DetectionPercent: () => calculation(module._kalvestro_detection_percent()),
+    StoreD: (d) => module._kalvestro_store_d(d),
+    // p(Riv.) at q for every detection index of a Float64Array, as kalvestro-table's sweeps.
+    SweepDetectionPercent: (q, d) => withHeap(d.length, (input, values, outcomes) => {
+      module.HEAPF64.set(d, input / 8);
+      module._kalvestro_sweep_detection_percent(q, input, d.length, values, outcomes);
+      return { values: module.HEAPF64.slice(values / 8, values / 8 + d.length),
+               outcomes: module.HEAP32.slice(outcomes / 4, outcomes / 4 + d.length) };
+    }),
+    State: () => ({ q: module._kalvestro_q(), d: module._kalvestro_d(),
+                    pRaw: module._kalvestro_p_raw() }),
+  });
+}

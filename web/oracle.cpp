@@ -1,0 +1,96 @@
+// The native core's answers for the page's tests, doubles as their bits in hex. For each line of
+// four entry texts (p(FA), BW, RC, Si/Ni, tab-separated): what the window computes and shows after
+// q, d and p(Riv.) are pressed in that order, carrying its CalcState from line to line as one
+// window does. With "sweep": a p(FA) on the first line, then one d a line; for each d, the
+// outcome and p(Riv.) of kalvestro-table's sweep at that p(FA)'s q.
+#include <cinttypes>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/sweep.h"
+#include "arith/calc_state.h"
+#include "arith/detection_index.h"
+#include "arith/detection_percent.h"
+#include "arith/threshold.h"
+#include "text/char_conversion.h"
+#include "text/display_patterns.h"
+#include "text/format_pattern.h"
+#include "text/read_number.h"
+
+namespace kalvestro {
+namespace {
+
+std::string Bits(double value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%016" PRIx64, BitCast<std::uint64_t>(value));
+  return text;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  for (const char c : line) {
+    if (c == '\t') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// Displays with the point and with the comma, as an Italian desktop shows them.
+std::string Shown(double value, std::string_view pattern) {
+  return FormatPattern(value, pattern, ".") + '\t' + FormatPattern(value, pattern, ",");
+}
+
+void Answer(const std::vector<std::string>& texts, CalcState& state, std::ostream& out) {
+  const SearchOutcome search = SearchThreshold(ReadNumber(texts.at(0)), state);
+  out << static_cast<int>(search) << '\t' << Bits(state.q) << '\t'
+      << Shown(state.q, kThresholdPattern);
+  const Calculation index =
+      DetectionIndex(ReadNumber(texts.at(1)), ReadNumber(texts.at(2)), ReadNumber(texts.at(3)));
+  out << '\t' << static_cast<int>(index.outcome);
+  if (index.outcome == CalcOutcome::Computed) {
+    state.d = index.value;
+    out << '\t' << Bits(index.value) << '\t' << Shown(index.value, kIndexPattern);
+  }
+  const Calculation percent = DetectionPercent(state);
+  out << '\t' << static_cast<int>(percent.outcome) << '\t' << Bits(state.pRaw);
+  if (percent.outcome == CalcOutcome::Computed) {
+    out << '\t' << Bits(percent.value) << '\t' << Shown(percent.value, kPercentPattern);
+  }
+  out << '\n';
+}
+
+void AnswerSweep(std::istream& in, std::ostream& out) {
+  std::string line;
+  std::getline(in, line);
+  CalcState state;
+  SearchThreshold(ReadNumber(line), state);
+  std::vector<double> ds;
+  while (std::getline(in, line)) {
+    ds.push_back(ReadNumber(line));
+  }
+  for (const Calculation& point : SweepDetectionPercent(state.q, ds)) {
+    out << static_cast<int>(point.outcome) << '\t'
+        << (point.outcome == CalcOutcome::Computed ? Bits(point.value) : "") << '\n';
+  }
+}
+
+}  // namespace
+}  // namespace kalvestro
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "sweep") {
+    kalvestro::AnswerSweep(std::cin, std::cout);
+  } else {
+    kalvestro::CalcState state;
+    for (std::string line; std::getline(std::cin, line);) {
+      kalvestro::Answer(kalvestro::Fields(line), state, std::cout);
+    }
+  }
+  return std::cout.flush() ? 0 : 1;
+}
