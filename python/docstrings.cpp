@@ -203,7 +203,7 @@ const Docstring kExactThresholdDoc = {
 )",
     R"(>>> from kalvestro import exact
 >>> exact.threshold(10)
-1.2815515655446006
+1.2815515655446004
 >>> exact.threshold([1, 0.1, 0, 100])
 array([2.32634787, 3.09023231,        nan,        nan])
 )"};
@@ -224,7 +224,7 @@ d : array_like
     R"(>>> import kalvestro
 >>> from kalvestro import exact
 >>> exact.detection_percent(exact.threshold(10), kalvestro.detection_index(1000, 10, -20))
-55.2769650359353
+55.27696503593531
 )"};
 
 const Docstring kExactRequiredSnrDbDoc = {
