@@ -4,9 +4,10 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
-#include "analysis/point_values.h"
 #include "analysis/required_snr.h"
 #include "arith/detection_index.h"
+#include "arith/outcomes.h"
+#include "arith/threshold.h"
 
 namespace kalvestro::python {
 
