@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -39,14 +41,57 @@ static_assert(kPoints[kGridPoints - 1] <= kGridLast && kPoints[kGridPoints] > kG
 class ThresholdGrid {
  public:
   ThresholdGrid() {
+    tails_.fill(kNaN);
     for (std::size_t k = 0; k < kGridPoints; ++k) {
       tails_[k] = SearchTailPercent(kPoints[k]);
     }
+    MakeBuckets();
   }
 
+  // The answer is the number of grid tails not below pfa. A double's bits order positive values
+  // as the values, so its top bits name a bucket of p(FA) narrower than the gap between two
+  // neighbouring tails: the bucket gives the count at its upper end, and at most kBucketSpan
+  // comparisons more settle it, without a branch.
   double ThresholdFor(double pfa) const {
-    // The tails fall along the grid, so the first point whose tail is below pfa splits it in two.
-    // Halving without a branch: which half holds it depends on pfa, and guessing costs more.
+    if (!narrowBuckets_) {
+      return kPoints[Search(pfa)];
+    }
+    const std::int64_t key = std::clamp(KeyOf(pfa) - lowestKey_, std::int64_t{0},
+                                        static_cast<std::int64_t>(counts_.size() - 1));
+    std::size_t count = counts_[static_cast<std::size_t>(key)];
+    const double* tail = &tails_[count];
+    for (std::size_t k = 0; k < kBucketSpan; ++k) {
+      // The NaN past the last tail never counts.
+      count += static_cast<std::size_t>(tail[k] >= pfa);
+    }
+    return kPoints[count];
+  }
+
+ private:
+  // A bucket holds the doubles that share their sign, exponent and first kKeyMantissaBits bits of
+  // mantissa: 1/128 of a power of two at most, below the 0.8 % that the tails drop by at the most
+  // (next to q = 0; over 3 % at q = 3).
+  static constexpr int kKeyMantissaBits = 7;
+  static constexpr int kKeyShift = 52 - kKeyMantissaBits;
+  static constexpr std::size_t kBucketSpan = 2;
+
+  // memcpy, as emscripten's libc++ has no std::bit_cast.
+  static std::int64_t KeyOf(double pfa) {
+    std::int64_t bits;
+    std::memcpy(&bits, &pfa, sizeof bits);
+    return bits >> kKeyShift;
+  }
+  static double FirstOfKey(std::int64_t key) {
+    const std::int64_t bits = key << kKeyShift;
+    double first;
+    std::memcpy(&first, &bits, sizeof first);
+    return first;
+  }
+  static double LastOfKey(std::int64_t key) { return std::nextafter(FirstOfKey(key + 1), 0.0); }
+
+  // The tails fall along the grid, so the first point whose tail is below pfa splits it in two.
+  // Halving without a branch: which half holds it depends on pfa, and guessing costs more.
+  std::size_t Search(double pfa) const {
     const double* tail = tails_.data();
     std::size_t count = kGridPoints;
     while (count > 1) {
@@ -54,11 +99,32 @@ class ThresholdGrid {
       tail += half * static_cast<std::size_t>(!(tail[half - 1] < pfa));
       count -= half;
     }
-    return kPoints[static_cast<std::size_t>(tail - tails_.data()) + !(*tail < pfa)];
+    return static_cast<std::size_t>(tail - tails_.data()) + !(*tail < pfa);
   }
 
- private:
-  std::array<double, kGridPoints> tails_;
+  // The first bucket takes every p(FA) below the lowest tail's bucket, the last every one above
+  // the largest p(FA)'s; each bucket's counts at its two ends bound the counts inside it.
+  void MakeBuckets() {
+    lowestKey_ = KeyOf(tails_[kGridPoints - 1]) - 1;
+    const std::int64_t buckets = KeyOf(kLargestPfa) - lowestKey_ + 1;
+    counts_.resize(static_cast<std::size_t>(buckets));
+    narrowBuckets_ = true;
+    for (std::int64_t b = 0; b < buckets; ++b) {
+      const double lowest =
+          b == 0 ? -std::numeric_limits<double>::infinity() : FirstOfKey(lowestKey_ + b);
+      const double highest =
+          b + 1 == buckets ? std::numeric_limits<double>::infinity() : LastOfKey(lowestKey_ + b);
+      const std::size_t atHighest = Search(highest);
+      counts_[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(atHighest);
+      narrowBuckets_ = narrowBuckets_ && Search(lowest) - atHighest <= kBucketSpan;
+    }
+  }
+
+  // Past the last tail, kBucketSpan NaNs.
+  std::array<double, kGridPoints + kBucketSpan> tails_;
+  std::vector<std::uint16_t> counts_;
+  std::int64_t lowestKey_ = 0;
+  bool narrowBuckets_ = false;
 };
 
 // Constant-initialized, so no guard (and no lock) stands before their first use.
@@ -141,27 +207,20 @@ std::size_t PartialSums::Grow(double upper, std::size_t count) const {
   }
 }
 
-const PartialSums::Entry& PartialSums::LastNotAbove(double upper, std::size_t count) const {
+double PartialSums::SumNotAbove(double upper, std::size_t count) const {
   // The accumulated abscissae drift from k times the step by their rounding, far less than a step:
-  // the guess is off by one at most, and a product guesses as well as a quotient. Neighbours in
-  // the same block are reached without fetching the block again.
+  // the guess is off by one at most, and a product guesses as well as a quotient. Clamped as a
+  // double, which an infinite upper leaves finite, and so that both neighbours exist; the first
+  // abscissa is 0, never above upper. The choice is made by selects, not branches: it depends on
+  // each point's bound.
   constexpr double kPerUnit = 1 / kRectangleStep;
-  // Clamped as a double, which an infinite upper leaves finite.
-  auto k = static_cast<std::size_t>(std::min(upper * kPerUnit, static_cast<double>(count - 1)));
-  const Entry* entry = &At(k);
-  while (k + 1 < count) {
-    const Entry& next = (k + 1) % kBlockSize != 0 ? entry[1] : At(k + 1);
-    if (next.abscissa > upper) {
-      break;
-    }
-    entry = &next;
-    ++k;
-  }
-  while (entry->abscissa > upper) {
-    entry = k % kBlockSize != 0 ? entry - 1 : &At(k - 1);
-    --k;
-  }
-  return *entry;
+  const auto k =
+      static_cast<std::size_t>(std::clamp(upper * kPerUnit, 1.0, static_cast<double>(count - 2)));
+  const Entry& before = At(k - 1);
+  const Entry& guess = At(k);
+  const Entry& after = At(k + 1);
+  const double sum = guess.abscissa <= upper ? guess.sum : before.sum;
+  return after.abscissa <= upper ? after.sum : sum;
 }
 
 double PartialSums::SumTo(double upper) const {
@@ -170,7 +229,7 @@ double PartialSums::SumTo(double upper) const {
     return 0.0;
   }
   // From the last entry on, the next term no longer changes the sum: the search ends there.
-  return LastNotAbove(upper, Reach(upper)).sum;
+  return SumNotAbove(upper, Reach(upper));
 }
 
 std::size_t PartialSums::size() const {

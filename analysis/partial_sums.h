@@ -66,8 +66,9 @@ class PartialSums {
   // there are.
   std::size_t Reach(double upper) const;
   std::size_t Grow(double upper, std::size_t count) const;
-  // The last of the first count entries whose abscissa is not above upper, for upper >= 0.
-  const Entry& LastNotAbove(double upper, std::size_t count) const;
+  // The sum of the last of the first count entries whose abscissa is not above upper, for
+  // upper >= 0 (count is at least a block).
+  double SumNotAbove(double upper, std::size_t count) const;
 
   // Readers see count_ entries, or all of them once settled_; the blocks that hold them are set.
   mutable std::array<std::atomic<const Block*>, kMostBlocks> blocks_{};
