@@ -207,29 +207,15 @@ std::size_t PartialSums::Grow(double upper, std::size_t count) const {
   }
 }
 
-double PartialSums::SumNotAbove(double upper, std::size_t count) const {
-  // The accumulated abscissae drift from k times the step by their rounding, far less than a step:
-  // the guess is off by one at most, and a product guesses as well as a quotient. Clamped as a
-  // double, which an infinite upper leaves finite, and so that both neighbours exist; the first
-  // abscissa is 0, never above upper. The choice is made by selects, not branches: it depends on
-  // each point's bound.
-  constexpr double kPerUnit = 1 / kRectangleStep;
-  const auto k =
-      static_cast<std::size_t>(std::clamp(upper * kPerUnit, 1.0, static_cast<double>(count - 2)));
-  const Entry& before = At(k - 1);
-  const Entry& guess = At(k);
-  const Entry& after = At(k + 1);
-  const double sum = guess.abscissa <= upper ? guess.sum : before.sum;
-  return after.abscissa <= upper ? after.sum : sum;
+// Reach leaves the last entry above upper unless the sum has settled, when every bound is held.
+void PartialSums::Reader::See(double upper) {
+  count_ = table_.Reach(upper);
+  const double last = table_.At(count_ - 1).abscissa;
+  seenBelow_ = last > upper ? last : std::numeric_limits<double>::infinity();
 }
 
 double PartialSums::SumTo(double upper) const {
-  // Written so that NaN takes no term too.
-  if (!(upper >= 0)) {
-    return 0.0;
-  }
-  // From the last entry on, the next term no longer changes the sum: the search ends there.
-  return SumNotAbove(upper, Reach(upper));
+  return Reader(*this).SumTo(upper);
 }
 
 std::size_t PartialSums::size() const {
@@ -254,12 +240,8 @@ std::vector<double> SearchThresholds(std::span<const double> pfa) {
 }
 
 Calculation DetectionPercentAt(double q, double d) {
-  if (!DetectionAccepts(q, d)) {
-    return {CalcOutcome::Skipped, 0.0};
-  }
-  const double offset = DetectionOffset(q, d);
-  const double e = PartialSums::Get().Erf(DetectionBound(offset), kDetectionPi);
-  return {CalcOutcome::Computed, PercentOfSum(DetectionSum(offset, e))};
+  PartialSums::Reader table(PartialSums::Get());
+  return DetectionPercentAt(q, d, table);
 }
 
 }  // namespace kalvestro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "arith/detection_terms.h"
 #include "arith/outcomes.h"
 #include "arith/rectangle_sum.h"
 
@@ -32,7 +34,34 @@ class PartialSums {
 
   // The erf estimate at upper for the given pi, as ErfEstimate(upper, piValue) gives it. Inline, so
   // that a constant pi's factor is worked out once.
-  double Erf(double upper, double piValue) const { return (2 / std::sqrt(piValue)) * SumTo(upper); }
+  double Erf(double upper, double piValue) const { return ErfOfSum(SumTo(upper), piValue); }
+
+  // SumTo and Erf for many bounds in turn, within one thread's loop: the table is asked to grow
+  // only when a bound passes the entries the reader has seen, and the lookup is inline.
+  class Reader {
+   public:
+    explicit Reader(const PartialSums& table) : table_(table) {}
+
+    double SumTo(double upper) {
+      // Written so that NaN takes no term too.
+      if (!(upper >= 0)) {
+        return 0.0;
+      }
+      if (!(upper < seenBelow_)) {
+        See(upper);
+      }
+      return table_.SumNotAbove(upper, count_);
+    }
+    double Erf(double upper, double piValue) { return ErfOfSum(SumTo(upper), piValue); }
+
+   private:
+    void See(double upper);
+
+    const PartialSums& table_;
+    std::size_t count_ = 0;
+    // The entries seen hold every bound below it.
+    double seenBelow_ = 0.0;
+  };
 
   // The number of entries up to the one where the sum settles (grows the table to its end).
   std::size_t size() const;
@@ -66,9 +95,24 @@ class PartialSums {
   // there are.
   std::size_t Reach(double upper) const;
   std::size_t Grow(double upper, std::size_t count) const;
+  static double ErfOfSum(double sum, double piValue) { return (2 / std::sqrt(piValue)) * sum; }
+
   // The sum of the last of the first count entries whose abscissa is not above upper, for
   // upper >= 0 (count is at least a block).
-  double SumNotAbove(double upper, std::size_t count) const;
+  double SumNotAbove(double upper, std::size_t count) const {
+    // The accumulated abscissae drift from k times the step by their rounding, far less than a
+    // step: the guess is off by one at most, and a product guesses as well as a quotient. Clamped
+    // as a double, which an infinite upper leaves finite, and so that both neighbours exist; the
+    // first abscissa is 0, never above upper. Selects, not loops: the guess is nearly always right.
+    constexpr double kPerUnit = 1 / kRectangleStep;
+    const auto k =
+        static_cast<std::size_t>(std::clamp(upper * kPerUnit, 1.0, static_cast<double>(count - 2)));
+    const Entry& before = At(k - 1);
+    const Entry& guess = At(k);
+    const Entry& after = At(k + 1);
+    const double sum = guess.abscissa <= upper ? guess.sum : before.sum;
+    return after.abscissa <= upper ? after.sum : sum;
+  }
 
   // Readers see count_ entries, or all of them once settled_; the blocks that hold them are set.
   mutable std::array<std::atomic<const Block*>, kMostBlocks> blocks_{};
@@ -94,5 +138,15 @@ std::vector<double> SearchThresholds(std::span<const double> pfa);
 // DetectionPercent for CalcState{q, d} (pRaw aside), from the table: bit for bit the same, Skipped
 // where it is.
 Calculation DetectionPercentAt(double q, double d);
+
+// The same through a reader of the table, for a loop over many points.
+inline Calculation DetectionPercentAt(double q, double d, PartialSums::Reader& table) {
+  if (!DetectionAccepts(q, d)) {
+    return {CalcOutcome::Skipped, 0.0};
+  }
+  const double offset = DetectionOffset(q, d);
+  const double e = table.Erf(DetectionBound(offset), kDetectionPi);
+  return {CalcOutcome::Computed, PercentOfSum(DetectionSum(offset, e))};
+}
 
 }  // namespace kalvestro

@@ -25,10 +25,6 @@ double DetectionIndexAt(double bw, double rc, double snrDb) {
   return ValueOrNaN(DetectionIndex(bw, rc, snrDb));
 }
 
-double DetectionPercentOf(double q, double d) {
-  return ValueOrNaN(DetectionPercentAt(q, d));
-}
-
 // The Si/Ni alone, without the rest of the row (the reasons for a blank cost far more than it):
 // none where the grid's lowest Si/Ni already reaches the target, which the row leaves blank too.
 double RequiredSnrDbAt(double pfa, double pd, double bw, double rc) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "analysis/partial_sums.h"
+#include "arith/outcomes.h"
+
 namespace kalvestro::python {
 
 // The module's functions at one point: the core's numbers, NaN where the window shows nothing.
@@ -12,7 +15,10 @@ double TailPercentAt(double q);
 
 double DetectionIndexAt(double bw, double rc, double snrDb);
 
-double DetectionPercentOf(double q, double d);
+// One reader of the table serves a whole loop of points.
+inline double DetectionPercentOf(double q, double d, PartialSums::Reader& table) {
+  return ValueOrNaN(DetectionPercentAt(q, d, table));
+}
 
 // The Si/Ni kalvestro-table's required prints, NaN where it leaves it blank.
 double RequiredSnrDbAt(double pfa, double pd, double bw, double rc);

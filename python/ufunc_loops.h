@@ -4,9 +4,21 @@
 
 #include <cfenv>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
+#include "analysis/partial_sums.h"
+
 namespace kalvestro::python {
+
+template <std::size_t>
+using PointArgument = double;
+
+// A function that reads the table of partial sums takes, after its points, one reader of it for
+// the whole loop.
+template <auto kFunction, std::size_t... I>
+constexpr bool kReadsTable =
+    std::is_invocable_v<decltype(kFunction), PointArgument<I>..., PartialSums::Reader&>;
 
 // A numpy inner loop: kFunction, a function of N doubles, at each of the dimensions[0] points of
 // its arguments, each of element type In read through its own stride (0 for a value that
@@ -18,9 +30,17 @@ void LoopOver(char** args, const npy_intp* dimensions, const npy_intp* steps,
   const char* in[] = {args[I]...};
   char* out = args[kOut];
   const npy_intp count = dimensions[0];
-  for (npy_intp k = 0; k < count; ++k) {
-    *reinterpret_cast<Out*>(out + k * steps[kOut]) = static_cast<Out>(
-        kFunction(static_cast<double>(*reinterpret_cast<const In*>(in[I] + k * steps[I]))...));
+  const auto each = [&](auto&... table) {
+    for (npy_intp k = 0; k < count; ++k) {
+      *reinterpret_cast<Out*>(out + k * steps[kOut]) = static_cast<Out>(kFunction(
+          static_cast<double>(*reinterpret_cast<const In*>(in[I] + k * steps[I]))..., table...));
+    }
+  };
+  if constexpr (kReadsTable<kFunction, I...>) {
+    PartialSums::Reader table(PartialSums::Get());
+    each(table);
+  } else {
+    each();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "analysis/exact_theory.h"
 #include "python/docstrings.h"
@@ -21,9 +22,10 @@ namespace {
 
 template <typename>
 struct Arity;
+// The points a function takes: its double arguments (a reader of the table is no point).
 template <typename... Arguments>
 struct Arity<double (*)(Arguments...)> {
-  static constexpr std::size_t kValue = sizeof...(Arguments);
+  static constexpr std::size_t kValue = (std::size_t{0} + ... + std::is_same_v<Arguments, double>);
 };
 
 // The element types of each loop. float64 serves every argument that converts to it safely (bools,
