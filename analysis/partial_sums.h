@@ -103,15 +103,17 @@ class PartialSums {
     // The accumulated abscissae drift from k times the step by their rounding, far less than a
     // step: the guess is off by one at most, and a product guesses as well as a quotient. Clamped
     // as a double, which an infinite upper leaves finite, and so that both neighbours exist; the
-    // first abscissa is 0, never above upper. Selects, not loops: the guess is nearly always right.
+    // first abscissa is 0, never above upper. No loop: the guess is nearly always right, and the
+    // next entry, nearly always in the same block, nearly always above upper.
     constexpr double kPerUnit = 1 / kRectangleStep;
     const auto k =
         static_cast<std::size_t>(std::clamp(upper * kPerUnit, 1.0, static_cast<double>(count - 2)));
-    const Entry& before = At(k - 1);
-    const Entry& guess = At(k);
-    const Entry& after = At(k + 1);
-    const double sum = guess.abscissa <= upper ? guess.sum : before.sum;
-    return after.abscissa <= upper ? after.sum : sum;
+    const Entry* guess = &At(k);
+    const Entry& next = (k + 1) % kBlockSize != 0 ? guess[1] : At(k + 1);
+    if (next.abscissa <= upper) [[unlikely]] {
+      return next.sum;
+    }
+    return guess->abscissa <= upper ? guess->sum : At(k - 1).sum;
   }
 
   // Readers see count_ entries, or all of them once settled_; the blocks that hold them are set.
