@@ -114,6 +114,22 @@ TEST(PartialSumsErf, GivesWhatErfEstimateGives) {
   }
 }
 
+// One reader for a whole loop, over a table that starts empty: bounds that rise past each growth,
+// fall back, take no term and pass the last one, each as a fresh estimate gives it.
+TEST(PartialSumsReader, FollowsTheTableAsItGrows) {
+  const PartialSums table;
+  PartialSums::Reader reader(table);
+  std::vector<double> bounds = {0.0, 0.0001, kNaN, 0.1, -1.0, 0.2047, 0.2049, 0.05, -0.0};
+  for (double upper = 0.3; upper < 5.6; upper += 0.37) {
+    bounds.insert(bounds.end(), {upper, Below(upper), upper / 2, -kInf});
+  }
+  bounds.insert(bounds.end(), {kInf, 1.0, 1e300, 0.0, kNaN, 5.5});
+  for (const double upper : bounds) {
+    ASSERT_EQ(Bits(reader.Erf(upper, kDetectPi)), Bits(ErfEstimate(upper, kDetectPi)))
+        << Full(upper);
+  }
+}
+
 double PlainTail(double q) {
   return ((1 - ErfEstimate(q / std::sqrt(2.0), kSearchPi)) * 100) / 2;
 }
