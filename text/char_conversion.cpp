@@ -46,7 +46,7 @@ std::string PrintfText(const char* pattern, int precision, double value) {
 std::string FixedText(const Decimal& decimal, double magnitude) {
   const int count = static_cast<int>(decimal.digits.size());
   if (decimal.exponent >= count - 1) {
-    return PrintfText("%.0f", 0, magnitude);
+    return PrintfText("%.*f", 0, magnitude);
   }
   if (decimal.exponent >= 0) {
     std::string text = decimal.digits;
