@@ -110,7 +110,9 @@ RequiredReason ExactReason(const Requirement& found) {
                                                     : RequiredReason::NotReachable;
 }
 
-RequiredRow RowOf(Requirement found) {
+}  // namespace
+
+RequiredRow RequiredRowOf(Requirement found) {
   RequiredRow row{found, WindowReason(found), ExactReason(found)};
   if (row.window == RequiredReason::AnyGridSnr) {
     // The grid's lowest Si/Ni is no answer: every Si/Ni there is would do.
@@ -119,8 +121,6 @@ RequiredRow RowOf(Requirement found) {
   }
   return row;
 }
-
-}  // namespace
 
 void RequiredRows(const PointGrid& points,
                   const std::function<void(std::span<const RequiredRow>)>& block) {
@@ -138,7 +138,7 @@ void RequiredRows(const PointGrid& points,
   for (std::size_t p = 0; p < points.pfas.size(); ++p) {
     for (double pd : points.pds) {
       for (const SnrGrid& grid : grids) {
-        rows.push_back(RowOf(FindRequirementAt(points.pfas[p], thresholds[p], pd, grid)));
+        rows.push_back(RequiredRowOf(FindRequirementAt(points.pfas[p], thresholds[p], pd, grid)));
         if (rows.size() == kBlockRows) {
           block(rows);
           rows.clear();

@@ -47,6 +47,10 @@ struct RequiredRow {
   RequiredReason exact;  // None, or why the exact Si/Ni is blank
 };
 
+// A requirement as a row: why each answer is blank, and, where the grid's lowest Si/Ni already
+// reaches the target, no answer at all (every Si/Ni there is would do).
+RequiredRow RequiredRowOf(Requirement found);
+
 // One row per p(FA), p(Riv.) wanted, BW and RC, the last varying fastest.
 void RequiredRows(const PointGrid& points,
                   const std::function<void(std::span<const RequiredRow>)>& block);

@@ -217,6 +217,16 @@ TEST_P(RequiredReasonTest, SaysWhyAValueIsBlank) {
   EXPECT_EQ(std::isnan(rows[0].found.snrDbExact), c.exact != RequiredReason::None);
 }
 
+// One requirement made a row alone, as the Python module and the page may: the same row.
+TEST(RequiredRowsTest, ARowOfOneRequirementIsTheRowOfItsGrid) {
+  const RequiredRow alone = RequiredRowOf(FindRequirement(1, 50, 1e60, 10));
+  EXPECT_EQ(alone.window, RequiredReason::AnyGridSnr);
+  EXPECT_EQ(alone.found.snr.outcome, CalcOutcome::Skipped);
+  const RequiredRow cited = RequiredRowOf(FindRequirement(1, 90, 1000, 10));
+  EXPECT_EQ(cited.window, RequiredReason::None);
+  EXPECT_EQ(cited.found.snr.snrDb, -15.92);
+}
+
 using R = RequiredReason;
 INSTANTIATE_TEST_SUITE_P(
     Reasons, RequiredReasonTest,

@@ -16,7 +16,7 @@ namespace kalvestro {
 
 namespace {
 
-std::string Number(double value) {
+std::string NumberText(double value) {
   return FullText(value).value_or("");
 }
 
@@ -32,17 +32,17 @@ OptionEntry Input(const char* name, std::string description, const char* brief) 
 std::vector<OptionEntry> MakeOptions() {
   return {
       Input("pfa",
-            "False-alarm probability p(FA) in percent, 0 < P <= " + Number(kLargestPfa) + ".",
+            "False-alarm probability p(FA) in percent, 0 < P <= " + NumberText(kLargestPfa) + ".",
             "false-alarm probability p(FA) in percent"),
-      Input(
-          "pd",
-          "Wanted detection probability p(Riv.) in percent, 0 < PD <= " + Number(kLargestPd) + ".",
-          "wanted detection probability p(Riv.) in percent"),
+      Input("pd",
+            "Wanted detection probability p(Riv.) in percent, 0 < PD <= " + NumberText(kLargestPd) +
+                ".",
+            "wanted detection probability p(Riv.) in percent"),
       Input("bw", "Bandwidth BW in hertz, above 0.", "bandwidth BW in hertz"),
       Input("rc", "RC time constant in seconds, above 0.", "RC time constant in seconds"),
       Input("snr", "Input Si/Ni in dB.", "input Si/Ni in dB"),
       Input("d",
-            "Detection index d, " + Number(kLowestD) + " <= d <= " + Number(kHighestD) +
+            "Detection index d, " + NumberText(kLowestD) + " <= d <= " + NumberText(kHighestD) +
                 ", instead of --bw, --rc and --snr.",
             "detection index d"),
       {"format", "FORMAT", "Output: text (default), csv, json or markdown.", "output format",

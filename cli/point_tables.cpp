@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/point_rows.h"
+#include "formats/required_note.h"
 #include "formats/row_cells.h"
 #include "formats/table_stream.h"
 #include "text/display_patterns.h"
@@ -203,38 +204,6 @@ void WriteDetection(const Request& request, Output& out) {
 
 namespace {
 
-std::string_view Words(RequiredReason reason) {
-  switch (reason) {
-    case RequiredReason::NoSignalNeeded:
-      return "no signal needed";
-    case RequiredReason::NeedsLargerD:
-      return "needs d above 40";
-    case RequiredReason::AnyGridSnr:
-      return "any Si/Ni on the grid reaches it";
-    case RequiredReason::NotReachable:
-      return "not reachable";
-    case RequiredReason::OnlyPast100:
-      return "reached only because p(Riv.) passes 100 %";
-    case RequiredReason::None:
-      break;
-  }
-  return {};
-}
-
-// The window's reason first, then the exact theory's where it differs, said to be the exact
-// theory's: the window's values may stand beside it (p(Riv.) wanted 9.86 % at p(FA) 10 % needs
-// -53.29 dB in the window, no signal in the theory). Passing 100 % is the window's doing, and its
-// words say so.
-std::string NoteOf(const RequiredRow& row) {
-  std::string note(Words(row.window));
-  if (row.exact != RequiredReason::None && row.exact != row.window) {
-    const std::string_view owner =
-        row.exact == RequiredReason::OnlyPast100 ? "" : " (exact theory)";
-    note += (note.empty() ? "" : "; ") + std::string(Words(row.exact)) + std::string(owner);
-  }
-  return note;
-}
-
 void RequiredCell(RowCells& cells, Field field, const RequiredRow& row, bool people) {
   const Requirement& found = row.found;
   switch (field) {
@@ -261,7 +230,7 @@ void RequiredCell(RowCells& cells, Field field, const RequiredRow& row, bool peo
     case Field::PRiv:
       return people ? cells.Shown(found.pRiv, kPercentPattern) : cells.Full(found.pRiv);
     case Field::Note: {
-      const std::string note = NoteOf(row);
+      const std::string note = RequiredNote(row);
       return note.empty() && !people ? cells.Blank() : cells.Words(note);
     }
     default:
@@ -338,7 +307,7 @@ void WriteRequired(const Request& request, Output& out) {
                       c.Full(found.pRiv);
                       c.Words("");
                     }}});
-  const std::string note = NoteOf(row);
+  const std::string note = RequiredNote(row);
   if (!note.empty()) {
     out.Append("\nnote: " + note + "\n");
   }

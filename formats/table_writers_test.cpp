@@ -41,6 +41,14 @@ TEST(TableWritersTest, CsvLeavesBlankFieldsEmptyAndQuotesWhereNeeded) {
             "0.1,,\"a \"\"quoted\"\", |piped| note\"\n");
 }
 
+// A line break in a field is quoted, or a reader would take it for the end of the row.
+TEST(TableWritersTest, CsvQuotesLineBreaks) {
+  const Table table{{{"note", "note"}, {"x", "x"}},
+                    {{WordsCell("two\nlines"), NumberCell("1")},
+                     {WordsCell("carriage\rreturn"), NumberCell("2")}}};
+  EXPECT_EQ(CsvTable(table), "note,x\n\"two\nlines\",1\n\"carriage\rreturn\",2\n");
+}
+
 TEST(TableWritersTest, JsonGivesNullForBlankCellsAndQuotesOnlyWords) {
   EXPECT_EQ(JsonArray(Sample()),
             "[\n"

@@ -1,6 +1,11 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "window/announcer.h"
 #include "window/form1_test_support.h"
 
 // What a screen reader is told, read through Qt's accessibility interfaces. Qt sends the events
@@ -88,6 +93,88 @@ TEST_F(AccessibilityTest, NothingFocusableIsUnnamed) {
   EXPECT_EQ(Name("Picture1(0)"), "Sottomarino");
   EXPECT_EQ(Name("Picture1(1)"), "Sottomarino");
   EXPECT_EQ(Name("Command4"), "calcolo var. p(Riv.)");
+}
+
+// What a screen reader speaks of itself: each notification as it shows, read at that moment.
+class Announcements : public QObject {
+ public:
+  Announcements() { qApp->installEventFilter(this); }
+  ~Announcements() override { qApp->removeEventFilter(this); }
+  Announcements(const Announcements&) = delete;
+  Announcements& operator=(const Announcements&) = delete;
+
+  std::vector<std::string> Take() { return std::exchange(heard_, {}); }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+      if (iface != nullptr && iface->role() == QAccessible::Notification) {
+        heard_.push_back(iface->text(QAccessible::Name).toStdString());
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::vector<std::string> heard_;
+};
+
+class AnnouncementTest : public AccessibilityTest {
+ protected:
+  void SetUp() override {
+    AccessibilityTest::SetUp();
+    announcements_.Take();
+  }
+  std::vector<std::string> Announced() { return announcements_.Take(); }
+
+  Announcements announcements_;
+};
+
+using Spoken = std::vector<std::string>;
+
+TEST_F(AnnouncementTest, EachResultIsAnnouncedOnceAndAPendingRequestAtEachClick) {
+  Type("Text1", "10");
+  Click("Command1");
+  EXPECT_EQ(Announced(), Spoken{"q = 1.29"}) << "not the blanking, nor the button's red";
+  Type("Text3", "1000");
+  Type("Text4", "10");
+  Type("Text6", "-20");
+  Click("Command3");
+  EXPECT_EQ(Announced(), Spoken{"d = 2."});
+  Click("Command4");
+  EXPECT_EQ(Announced(), Spoken{"in calcolo"});
+  Click("Command4");
+  EXPECT_EQ(Announced(), Spoken{"in calcolo"}) << "still pending";
+  Tick();
+  EXPECT_EQ(Announced(), Spoken{"p(Riv.) = 54.95"});
+  Tick();
+  EXPECT_EQ(Announced(), Spoken{}) << "a request is served once";
+  Click("Command2");
+  EXPECT_EQ(Announced(), Spoken{}) << "Reset calculates nothing";
+  for (const Announcer* announcer : form_->findChildren<Announcer*>()) {
+    EXPECT_FALSE(announcer->isVisible()) << "the window shows no announcement";
+  }
+}
+
+// The answer to a calculation that gives no value is what its display shows all the same.
+TEST_F(AnnouncementTest, ACalculationWithoutAValueIsAnsweredToo) {
+  Click("Command1");
+  EXPECT_EQ(Announced(), Spoken{"q = ."});
+  Type("Text1", "60");
+  Click("Command1");
+  EXPECT_EQ(Announced(), Spoken{"q = ."}) << "above the limit, the last q again";
+  Type("Text3", "100000");
+  Type("Text4", "10");
+  Type("Text6", "-15");
+  Click("Command3");
+  EXPECT_EQ(Announced(), Spoken{"d = 2000."});
+  Click("Command4");
+  Tick();
+  EXPECT_EQ(Announced(), (Spoken{"in calcolo", "p(Riv.) ="})) << "d beyond 40";
+  Entry("Text3")->clear();
+  Click("Command3");
+  EXPECT_EQ(Announced(), Spoken{"d ="});
 }
 
 }  // namespace

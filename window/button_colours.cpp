@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "window/announcer.h"
 #include "window/units.h"
 
 namespace kalvestro {
@@ -25,6 +26,16 @@ void SetBackColour(QPushButton* button, std::uint32_t bbggrr) {
   palette.setColor(QPalette::Button, QColor(FromBgrColour(bbggrr)));
   button->setPalette(palette);
   DescribeState(button, bbggrr == kBusyColour);
+}
+
+// Qt 6.4 tells a description change with the object where the text belongs, and Orca 43 speaks
+// nothing of it: the state is spoken as an announcement.
+void AnnounceState(QPushButton* button) {
+  const QString description = button->accessibleDescription();
+  if (description.isEmpty()) {
+    return;
+  }
+  Announcer::Of(button)->Announce(description);
 }
 
 bool HasBackColour(const QPushButton* button, std::uint32_t bbggrr) {

@@ -12,6 +12,8 @@ inline constexpr std::uint32_t kBusyColour = 0x000000FF;
 inline constexpr std::uint32_t kIdleColour = 0x0000FF00;
 
 void SetBackColour(QPushButton* button, std::uint32_t bbggrr);
+// Has a screen reader speak the state the button shows: "in calcolo" while busy, nothing when idle.
+void AnnounceState(QPushButton* button);
 bool HasBackColour(const QPushButton* button, std::uint32_t bbggrr);
 
 }  // namespace kalvestro

@@ -1,5 +1,7 @@
 #include "window/caption_label.h"
 
+#include "window/announcer.h"
+
 namespace kalvestro {
 
 CaptionLabel::CaptionLabel(bool sizesToText, QWidget* parent)
@@ -28,8 +30,8 @@ void CaptionLabel::NameAfter(const QString& caption) {
     return;
   }
   // Padding is for the eye: "   54.95" reads as "p(Riv.) = 54.95". Setting the name sends the
-  // name-change event, so a screen reader announces every new value, and every blanking, even
-  // to the same name.
+  // name-change event, for every new value and every blanking, even to the same name; Orca drops
+  // a label's name changes, though, so what it speaks is the announcement.
   const QString value = caption.trimmed();
   setAccessibleName(value.isEmpty() ? spokenCaption_ : spokenCaption_ + u' ' + value);
 }
@@ -45,6 +47,9 @@ OneAnnouncement::~OneAnnouncement() {
   for (CaptionLabel* display : displays_) {
     if (--display->announcementsHeld_ == 0) {
       display->NameAfter(display->text());
+      if (!display->spokenCaption_.isEmpty()) {
+        Announcer::Of(display)->Announce(display->accessibleName());
+      }
     }
   }
 }

@@ -15,7 +15,8 @@ class CaptionLabel : public QLabel {
   CaptionLabel(bool sizesToText, QWidget* parent);
 
   // From now on the accessible name reads "q = 1.29" for the spoken caption "q =" and the value
-  // "1.29"; just "q =" while the label is blank.
+  // "1.29"; just "q =" while the label is blank. A screen reader speaks that reading whenever a
+  // OneAnnouncement that holds the label ends.
   void SpeakAs(const QString& spokenCaption);
   void SetCaption(const QString& caption);
 
@@ -29,9 +30,10 @@ class CaptionLabel : public QLabel {
   int announcementsHeld_ = 0;
 };
 
-// A screen reader announces every change of a display's name. While one of these stands, its
-// displays' captions change as often as a handler writes them, blank and then the value, but their
-// names change once, when it ends: one announcement for one result.
+// One calculation, one announcement of its result. While one of these stands, its displays'
+// captions change as often as a handler writes them, blank and then the value, but their names
+// change once, when it ends, and a screen reader then speaks each display's reading, changed or
+// not: a search that finds nothing new still answers with the q it shows.
 class OneAnnouncement {
  public:
   explicit OneAnnouncement(std::initializer_list<CaptionLabel*> displays);

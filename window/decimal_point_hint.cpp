@@ -1,7 +1,5 @@
 #include "window/decimal_point_hint.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QLineEdit>
 #include <algorithm>
@@ -16,30 +14,10 @@ constexpr double kHintPoints = 9.75;
 constexpr int kMargin = 3;
 constexpr int kGap = 2;
 
-// A screen reader speaks a notification as it shows; a plain label it would only show.
-class NotificationAccessible : public QAccessibleWidget {
- public:
-  explicit NotificationAccessible(QWidget* hint)
-      : QAccessibleWidget(hint, QAccessible::Notification) {}
-  QString text(QAccessible::Text what) const override {
-    return what == QAccessible::Name ? kDecimalPointHint : QAccessibleWidget::text(what);
-  }
-};
-
-QAccessibleInterface* HintAccessible(const QString& className, QObject* object) {
-  if (className != DecimalPointHint::staticMetaObject.className() || !object->isWidgetType()) {
-    return nullptr;
-  }
-  return new NotificationAccessible(static_cast<QWidget*>(object));
-}
-
 }  // namespace
 
-DecimalPointHint::DecimalPointHint(QWidget* surface) : QLabel(kDecimalPointHint, surface) {
-  static const bool installed = (QAccessible::installFactory(HintAccessible), true);
-  Q_UNUSED(installed);
+DecimalPointHint::DecimalPointHint(QWidget* surface) : Notification(kDecimalPointHint, surface) {
   setObjectName("DecimalPointHint");
-  setTextFormat(Qt::PlainText);
   setFont(ControlFont(kHintPoints));
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setMargin(kMargin);

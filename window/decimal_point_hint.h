@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QLabel>
 #include <QPointer>
+
+#include "window/notification.h"
 
 class QLineEdit;
 
@@ -13,7 +14,7 @@ inline constexpr const char* kDecimalPointHint = "il separatore decimale è il p
 // a notification that a screen reader announces as it shows and the entry's description while it
 // stands, gone at the next key or when the entry loses the focus. Hidden until then, it changes
 // nothing the window shows.
-class DecimalPointHint : public QLabel {
+class DecimalPointHint : public Notification {
   Q_OBJECT
 
  public:

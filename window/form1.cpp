@@ -207,10 +207,12 @@ void Form1::Command3_Click() {
   }
 }
 
-// The red back colour is the request itself: the next tick serves it.
+// The red back colour is the request itself: the next tick serves it. Every click is told the
+// request is pending, though a second one changes nothing.
 void Form1::Command4_Click() {
   SetBackColour(Command4, kBusyColour);
   Label27->SetCaption({});
+  AnnounceState(Command4);
 }
 
 void Form1::Timer2_Timer() {
@@ -220,6 +222,7 @@ void Form1::Timer2_Timer() {
 }
 
 void Form1::s3() {
+  const OneAnnouncement announcement{Label27};
   const Calculation percent = DetectionPercent(state_);
   if (percent.outcome == CalcOutcome::Computed) {
     Label27->SetCaption(Display(percent.value, kPercentPattern));

@@ -2,7 +2,9 @@
 
 Starts kalvestro on its own X server (Xvfb, with openbox) under a private D-Bus session with the
 accessibility bus enabled, drives the typical use with keys typed through X and with AT-SPI
-actions, and checks what a screen reader can read and is told.
+actions, and checks what a screen reader can read and is told. What Orca speaks of itself, with
+the focus elsewhere, is a notification told as showing, read as it is told: it drops the name
+changes of labels and fails on Qt's description changes.
 
 usage: screen_reader_test.py KALVESTRO
 """
@@ -173,13 +175,15 @@ class Session:
 
 
 class Listener:
-    """The name and description changes a screen reader is told of. Registered before the window
-    starts, so that Qt sends them. The events carry no text: as a screen reader does, the test
-    reads the node once told, and its readings are never cached (see Window)."""
+    """The name and description changes a screen reader is told of, and what it speaks: the
+    notifications told as showing. Registered before the window starts, so that Qt sends them.
+    The events carry no text: as a screen reader does, the test reads the node once told, and its
+    readings are never cached (see Window)."""
 
     def __init__(self):
         self.heard = []
         self.shown = []  # the nodes told to have begun showing, in order
+        self.spoken = []  # the names of the notifications among them, read as told
         self.listener = Atspi.EventListener.new(self.hear)
         for event in ("object:property-change:accessible-name",
                       "object:property-change:accessible-description",
@@ -190,6 +194,8 @@ class Listener:
         if event.type == "object:state-changed:showing":
             if event.detail1:
                 self.shown.append(event.source)
+                if event.source.get_role_name() == "notification":
+                    self.spoken.append(event.source.get_name())
             return
         self.heard.append((event.source, event.type.rsplit("-", 1)[1]))
 
@@ -209,12 +215,23 @@ def reading(node, kind):
 
 
 class Mark:
-    """The changes told of each node since the mark was set."""
+    """The changes told of each node, and what a screen reader spoke, since the mark was set."""
 
     def __init__(self, heard, *nodes):
         self.heard = heard
         self.start = {(node, kind): heard.count(node, kind) for node in nodes
                       for kind in ("name", "description")}
+        self.spoken_start = len(heard.spoken)
+
+    def spoken(self):
+        self.heard.pump()
+        return self.heard.spoken[self.spoken_start:]
+
+    def await_spoken(self, wanted):
+        """As many announcements as wanted since the mark, and those the ones wanted."""
+        wait_for(lambda: f"announcements {wanted!r} (spoken: {self.spoken()!r})",
+                 lambda: len(self.spoken()) >= len(wanted))
+        expect("spoken", self.spoken(), wanted)
 
     def told(self, node, kind):
         return self.heard.count(node, kind) - self.start[node, kind]
@@ -381,24 +398,30 @@ def check_typical_use(window, heard):
     mark = Mark(heard, q, command1)
     xdotool("key", "space")
     mark.await_told(q, "name", "q = 1.29")
-    # Busy and idle again within the click.
+    # Busy and idle again within the click, and not spoken.
     mark.await_told(command1, "description", "", times=2)
+    mark.await_spoken(["q = 1.29"])
     window.type_into(window.find("text", "BW -banda Hz-"), "1000")
     window.type_into(window.find("text", "RC Sec."), "10")
     window.type_into(window.find("text", "Si/Ni dB"), "-20")
     mark = Mark(heard, d)
     window.press(window.find("push button", "calcolo var.  d "))
     mark.await_told(d, "name", "d = 2.")
+    mark.await_spoken(["d = 2."])
     # Told busy, then idle: the request is served by a tick, which the next request follows.
     mark = Mark(heard, p, command4)
     window.press(command4)
     mark.await_told(command4, "description", "", times=2)
     mark.await_told(p, "name", "p(Riv.) = 54.95")
+    mark.await_spoken(["in calcolo", "p(Riv.) = 54.95"])
     # The tick's changes are the last of the use: every earlier one has been told by now. The q
     # click blanks p(Riv.) and shows q, the d click shows d, the p(Riv.) click blanks p(Riv.) and
-    # its tick shows it: one announcement each, not one for the blanking and one for the value.
+    # its tick shows it: one name change each, not one for the blanking and one for the value.
     expect("name changes told of q, d and p(Riv.) over the use",
            [whole_use.told(node, "name") for node in (q, d, p)], [1, 1, 3])
+    # Each result spoken once, and the request as it is made; no blanking.
+    expect("spoken over the use", whole_use.spoken(),
+           ["q = 1.29", "d = 2.", "in calcolo", "p(Riv.) = 54.95"])
     check_pending_request(window, heard, command4, p)
     expect("names read now", [q.get_name(), d.get_name(), p.get_name()],
            ["q = 1.29", "d = 2.", "p(Riv.) = 54.95"])
@@ -417,6 +440,7 @@ def check_pending_request(window, heard, command4, p):
         # told before the request's end is.
         mark.await_told(p, "name", "p(Riv.) = 54.95", times=2)
         expect("name changes told of p(Riv.) for one request", mark.told(p, "name"), 2)
+        mark.await_spoken(["in calcolo", "p(Riv.) = 54.95"])
         # The name is read last: blank, the tick had not come when the description was read.
         if pending[1] != "p(Riv.) = 54.95":
             break
@@ -504,8 +528,11 @@ def inside(kalvestro):
         check_focus_order(window)
         displays = check_typical_use(window, heard)
         check_review(window)
+        reset = Mark(heard)
         check_reset(window, heard, displays)
         check_comma_hint(window, heard)
+        # Reset calculates nothing: the hint is the first thing spoken since.
+        expect("spoken since Reset", reset.spoken(), [DECIMAL_POINT_HINT])
     finally:
         session.stop()
     print("screen reader test: passed")
