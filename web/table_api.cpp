@@ -156,6 +156,11 @@ EMSCRIPTEN_KEEPALIVE double kalvestro_result_size() {
   return static_cast<double>(result.size());
 }
 
+// Gives the result's memory back: a long table's may be hundreds of megabytes.
+EMSCRIPTEN_KEEPALIVE void kalvestro_release_result() {
+  std::string().swap(result);
+}
+
 // The program's options and commands as its help gives them, as JSON: the page's fields and
 // their labels come from there, and the chart's palette.
 EMSCRIPTEN_KEEPALIVE const char* kalvestro_program_options() {

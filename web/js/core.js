@@ -65,6 +65,8 @@ export async function LoadCore(wasmBinary = CoreBinary()) {
       return { values: module.HEAPF64.slice(values / 8, values / 8 + d.length),
                outcomes: module.HEAP32.slice(outcomes / 4, outcomes / 4 + d.length) };
     }),
+    // kalvestro-table's options and commands, in its words, and the charts' palette.
+    ProgramOptions: () => JSON.parse(module.UTF8ToString(module._kalvestro_program_options())),
     State: () => ({ q: module._kalvestro_q(), d: module._kalvestro_d(),
                     pRaw: module._kalvestro_p_raw() }),
   });
