@@ -40,11 +40,11 @@ void KeepSmallest(Extreme& kept, const Extreme& offered) {
   }
 }
 
-// The largest |p(Riv.) - exact p(D)| of many points. The exact theory takes Boost's erfc in long
-// double, several times the cost of std::erfc, which stands within a few ulps of it and of the true
-// value (1e-13 percentage points at most; kMargin is far above that). So every point offered is
-// screened with std::erfc, and only those within twice the margin of the largest screened
-// difference get the exact theory: no other can be the largest.
+// The largest |p(Riv.) - exact p(D)| of many points. The exact theory costs several times
+// std::erfc, which stands within a few ulps of it and of the true value (1e-13 percentage points
+// at most; kMargin is far above that). So every point offered is screened with std::erfc, and only
+// those within twice the margin of the largest screened difference get the exact theory: no other
+// can be the largest, and what is reported does not depend on the C library's erfc.
 class LargestError {
  public:
   static constexpr double kMargin = 1e-9;

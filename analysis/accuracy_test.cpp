@@ -264,7 +264,7 @@ TEST(DetectionAccuracyTest, LargestErrorOverManyQIsTheLargestOfEveryPoint) {
 // higher: the first must be kept, as everywhere.
 TEST(DetectionAccuracyTest, ATieInTheExactTheoryGoesToTheFirstPoint) {
   const double q = SearchedQ(10);
-  const std::vector<double> d = {0.50000000000000044, 0.50000000000000056};
+  const std::vector<double> d = {0.50000000000000167, 0.50000000000000178};
   ASSERT_EQ(WindowPercent(q, d[0]).value, WindowPercent(q, d[1]).value);
   ASSERT_EQ(ExactDetectionPercent(q, d[0]), ExactDetectionPercent(q, d[1]));
   ASSERT_LT(std::erfc((q - std::sqrt(d[0])) / std::sqrt(2.0)),

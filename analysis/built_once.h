@@ -4,7 +4,7 @@
 
 namespace kalvestro {
 
-// The one T of the process, built at first use without a lock: a thread that finds none builds its
+// The one T of the process, made at first use without a lock: a thread that finds none builds its
 // own and offers it; the first offer is kept, later ones are thrown away. Nothing waits, so a
 // process forked while a thread builds can only build again, never block. The slot is never
 // emptied: a thread still at work while the process exits finds the value whole.

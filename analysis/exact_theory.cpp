@@ -1,84 +1,153 @@
 #include "analysis/exact_theory.h"
 
-#include <boost/math/policies/policy.hpp>
-#include <boost/math/special_functions/erf.hpp>
 #include <cmath>
 #include <limits>
+
+#include "analysis/natural_log.h"
+#include "analysis/normal_tail.h"
+#include "analysis/normal_tail_inverse.h"
+#include "arith/double_double.h"
 
 namespace kalvestro {
 namespace {
 
-namespace policies = boost::math::policies;
-
-// Out-of-range arguments are answered here, before the library is called; its own error handling
-// must never throw from a calculator.
-using Quiet = policies::policy<policies::domain_error<policies::ignore_error>,
-                               policies::pole_error<policies::ignore_error>,
-                               policies::overflow_error<policies::ignore_error>,
-                               policies::evaluation_error<policies::ignore_error>>;
-
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr DoubleDouble kDecibelsPerNeper = {0x1.15f2ced384f29p+1, -0x1.02bea6b55233cp-54};
 
-double UpperTailPercent(double x) {
-  return 50 * boost::math::erfc(x / std::sqrt(2.0), Quiet());
+bool IsPercentage(double p) {
+  return p > 0 && p < 100;
 }
 
-// The q whose exact tail is pPercent, for 0 < pPercent < 100. Above 50 % the tail's complement,
-// exact there, gives it without the loss of 2 - pPercent / 50 near 2.
-double PointOfTail(double pPercent) {
-  return pPercent > 50 ? -ExactThreshold(100 - pPercent) : ExactThreshold(pPercent);
+// The two points of a requirement, q_FA and q_D. The fast ones (within 2^-62.6 each) carry
+// q_FA - q_D to a relative 2^-61.6 when it is at least 1; below that, and where a caller needs
+// more, they are refined with the accurate tail (2^-92.6 each), so that the difference keeps its
+// digits unless the points nearly meet.
+class RequiredPoints {
+ public:
+  // NaN unless 0 < pfaPercent < pdPercent < 100 with the points apart.
+  RequiredPoints(double pfaPercent, double pdPercent)
+      : pfa_(pfaPercent),
+        pd_(pdPercent),
+        valid_(IsPercentage(pfaPercent) && IsPercentage(pdPercent) && pdPercent > pfaPercent) {
+    if (valid_) {
+      fa_ = PointOfTail(pfa_, TailPrecision::kFast);
+      threshold_ = fa_.hi;
+      d_ = PointOfTail(pd_, TailPrecision::kFast);
+      if (Subtract(fa_, d_).hi < kFastAmplitude) {
+        Refine();
+      }
+    }
+  }
+
+  DoubleDouble Amplitude() const {
+    const DoubleDouble amplitude = Subtract(fa_, d_);
+    return valid_ && amplitude.hi > 0 ? amplitude : DoubleDouble{kNaN, 0.0};
+  }
+
+  bool Refined() const { return refined_; }
+
+  // ExactThreshold(pfaPercent), from the fast point, when the points are valid.
+  bool Valid() const { return valid_; }
+  double Threshold() const { return threshold_; }
+
+  void Refine() {
+    if (valid_ && !refined_) {
+      fa_ = RefinePointOfTail(pfa_, fa_);
+      d_ = RefinePointOfTail(pd_, d_);
+      refined_ = true;
+    }
+  }
+
+ private:
+  static constexpr double kFastAmplitude = 1.0;
+  double pfa_;
+  double pd_;
+  bool valid_;
+  bool refined_ = false;
+  double threshold_ = kNaN;
+  DoubleDouble fa_;
+  DoubleDouble d_;
+};
+
+double IndexOf(DoubleDouble amplitude) {
+  return Multiply(amplitude, amplitude).hi;
 }
 
-// q_FA - q_D, or NaN when no signal is needed or pdPercent is out of reach.
-double RequiredAmplitude(double pfaPercent, double pdPercent) {
-  if (!(pdPercent > pfaPercent) || !(pdPercent < 100)) {
+// Whether 2 bw rc is a positive finite number.
+bool IsIndexScale(double bw, double rc) {
+  const double product = 2 * bw * rc;
+  return product > 0 && std::isfinite(product);
+}
+
+// d = 2 bw rc (S/N)^2 with S/N = 10^(snrDb / 10): snrDb = 5 log10(amplitude^2 / (2 bw rc)), the
+// product taken exactly with its binary exponents apart.
+double SnrDbOf(DoubleDouble amplitude, double bw, double rc) {
+  if (std::isnan(amplitude.hi)) {
     return kNaN;
   }
-  const double amplitude = ExactThreshold(pfaPercent) - PointOfTail(pdPercent);
-  return amplitude > 0 ? amplitude : kNaN;
+  int bwExponent = 0;
+  int rcExponent = 0;
+  const double bwMantissa = std::frexp(bw, &bwExponent);
+  const double rcMantissa = std::frexp(rc, &rcExponent);
+  const DoubleDouble mantissas = TwoProduct(2 * bwMantissa, rcMantissa);
+  const DoubleDouble ratio = Divide(Multiply(amplitude, amplitude), mantissas);
+  return Multiply(Log(ratio, -bwExponent - rcExponent), kDecibelsPerNeper).hi;
+}
+
+// From fast points apart by at least 1 the Si/Ni errs by below 2^-59.5 dB, a small part of its
+// ulp from 1 dB up; closer to 0 dB it is worked out again from the accurate points.
+double SnrDbOf(RequiredPoints& points, double bw, double rc) {
+  if (!IsIndexScale(bw, rc)) {
+    return kNaN;
+  }
+  const double snr = SnrDbOf(points.Amplitude(), bw, rc);
+  if (points.Refined() || !(std::fabs(snr) < 1)) {
+    return snr;
+  }
+  points.Refine();
+  return SnrDbOf(points.Amplitude(), bw, rc);
 }
 
 }  // namespace
 
 double ExactTailPercent(double q) {
-  if (std::isnan(q)) {
-    return kNaN;
-  }
-  return UpperTailPercent(q);
+  return TailPercent({q, 0.0}, TailPrecision::kFast);
 }
 
 double ExactThreshold(double pfaPercent) {
-  if (!(pfaPercent > 0 && pfaPercent < 100)) {
+  if (!IsPercentage(pfaPercent)) {
     return kNaN;
   }
-  return std::sqrt(2.0) * boost::math::erfc_inv(pfaPercent / 50, Quiet());
+  return PointOfTail(pfaPercent, TailPrecision::kFast).hi;
 }
 
 double ExactDetectionPercent(double q, double d) {
   if (std::isnan(q) || !(d >= 0)) {
     return kNaN;
   }
-  return UpperTailPercent(q - std::sqrt(d));
+  if (std::isinf(q) || std::isinf(d)) {
+    return TailPercent({q - d, 0.0}, TailPrecision::kFast);
+  }
+  const DoubleDouble amplitude = Sqrt({d, 0.0});
+  return TailPercent(Add(TwoSum(q, -amplitude.hi), -amplitude.lo), TailPrecision::kFast);
 }
 
 // The exact p(D) is the tail above q - sqrt(d), so sqrt(d) is the distance between the thresholds
 // of p(FA) and of p(D).
 double ExactRequiredIndex(double pfaPercent, double pdPercent) {
-  const double amplitude = RequiredAmplitude(pfaPercent, pdPercent);
-  return amplitude * amplitude;
+  return IndexOf(RequiredPoints(pfaPercent, pdPercent).Amplitude());
 }
 
 double ExactRequiredSnrDb(double pfaPercent, double bw, double rc, double pdPercent) {
-  const double product = 2 * bw * rc;
-  if (!(product > 0) || !std::isfinite(product)) {
-    return kNaN;
-  }
-  const double amplitude = RequiredAmplitude(pfaPercent, pdPercent);
-  if (std::isnan(amplitude)) {
-    return kNaN;
-  }
-  // d = product * (S/N)^2 with S/N = 10^(snrDb / 10).
-  return 10 * std::log10(amplitude) - 5 * std::log10(product);
+  RequiredPoints points(pfaPercent, pdPercent);
+  return SnrDbOf(points, bw, rc);
+}
+
+ExactRequirement SolveExactRequirement(double pfaPercent, double bw, double rc, double pdPercent) {
+  RequiredPoints points(pfaPercent, pdPercent);
+  const double q = points.Valid() ? points.Threshold() : ExactThreshold(pfaPercent);
+  const double index = IndexOf(points.Amplitude());
+  return {q, index, SnrDbOf(points, bw, rc)};
 }
 
 }  // namespace kalvestro

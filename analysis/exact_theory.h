@@ -2,8 +2,11 @@
 
 namespace kalvestro {
 
-// The exact normal theory the program's estimates stand beside, from the library erfc and its
-// inverse. Each returns NaN for a NaN input and never throws.
+// The exact normal theory the program's estimates stand beside: the normal tail and its inverse
+// in double-double arithmetic (analysis/normal_tail.h), the same bits on every machine. The tail,
+// p(D) and the threshold are within 0.5 + 2^-10 ulp of the true value; the required index and
+// Si/Ni within an ulp unless p(FA) and p(D) nearly meet (their points closer than about 2^-35)
+// or the Si/Ni is within about 2^-37 dB of 0. Each returns NaN for a NaN input and never throws.
 
 // 50 * erfc(q / sqrt(2)): the one-sided tail above q, in percent.
 double ExactTailPercent(double q);
@@ -25,5 +28,16 @@ double ExactRequiredIndex(double pfaPercent, double pdPercent);
 // (no signal needed, as the program's own requirement has none there), when 2 * bw * rc is not a
 // positive finite number, and when either percentage is outside 0 < p < 100.
 double ExactRequiredSnrDb(double pfaPercent, double bw, double rc, double pdPercent);
+
+// ExactThreshold(pfaPercent), ExactRequiredIndex(pfaPercent, pdPercent) and
+// ExactRequiredSnrDb(pfaPercent, bw, rc, pdPercent) at once, bit for bit, the two points that the
+// last two share solved once.
+struct ExactRequirement {
+  double q;
+  double index;
+  double snrDb;
+};
+
+ExactRequirement SolveExactRequirement(double pfaPercent, double bw, double rc, double pdPercent);
 
 }  // namespace kalvestro

@@ -66,6 +66,18 @@ TEST(ExactThreshold, TheNinetyPercentPoint) {
   EXPECT_EQ(ExactThreshold(50.0), 0.0);
 }
 
+// The smallest percentages, down to the smallest subnormal, have their points (38.586855829049367
+// at 5e-324 %, from 40-digit arithmetic); a division by 100 first would have underflowed. Their
+// tails are so coarse that the point's tail gives the percentage back exactly.
+TEST(ExactThreshold, TheSmallestPercentagesHaveTheirPoints) {
+  EXPECT_EQ(ExactThreshold(5e-324), 38.58685582904937);
+  for (const double p : {5e-324, 1e-323, 1e-322, 4.9e-322, 5e-322}) {
+    const double q = ExactThreshold(p);
+    ASSERT_TRUE(std::isfinite(q)) << p;
+    EXPECT_EQ(ExactTailPercent(q), p) << p;
+  }
+}
+
 TEST(ExactThreshold, NaNOutsideTheOpenRange) {
   for (const double p : {0.0, -0.0, -1.0, 100.0, 150.0, kInf, -kInf, kNaN}) {
     EXPECT_TRUE(std::isnan(ExactThreshold(p))) << p;
@@ -117,6 +129,24 @@ TEST_P(ExactRequirementTest, SolvesTheExactTheory) {
 INSTANTIATE_TEST_SUITE_P(Table, ExactRequirementTest,
                          testing::Values(RequirementCase{10, 1000, 10, 50, -20.427789123363660712},
                                          RequirementCase{1, 1000, 10, 90, -15.932605735745493042}));
+
+// Solving the requirement at once gives each function's own bits, NaN where each has NaN.
+TEST(ExactRequirement, AtOnceIsEachFunctionsOwn) {
+  const double cases[][4] = {
+      {10, 1000, 10, 50},  {1e-6, 0.5, 3, 99.9},     {5e-324, 1000, 10, 1e-300},
+      {30, 2, 1e-3, 30.5}, {49.5, 1e6, 1e3, 99.999}, {10, 1000, 10, 5},
+      {10, 0, 10, 50},     {10, 1000, 10, 100},
+  };
+  for (const auto& c : cases) {
+    const ExactRequirement exact = SolveExactRequirement(c[0], c[1], c[2], c[3]);
+    const double q = ExactThreshold(c[0]);
+    const double index = ExactRequiredIndex(c[0], c[3]);
+    const double snr = ExactRequiredSnrDb(c[0], c[1], c[2], c[3]);
+    EXPECT_TRUE(exact.q == q || (std::isnan(exact.q) && std::isnan(q))) << c[0];
+    EXPECT_TRUE(exact.index == index || (std::isnan(exact.index) && std::isnan(index))) << c[0];
+    EXPECT_TRUE(exact.snrDb == snr || (std::isnan(exact.snrDb) && std::isnan(snr))) << c[0];
+  }
+}
 
 TEST(ExactRequirement, NaNWhereNoSignalAnswers) {
   const double cases[][4] = {

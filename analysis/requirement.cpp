@@ -26,17 +26,18 @@ Requirement FindRequirementAt(double pfa, double q, double pd, double bw, double
 Requirement FindRequirementAt(double pfa, double q, double pd, const SnrGrid& grid) {
   const double bw = grid.bw;
   const double rc = grid.rc;
+  const ExactRequirement exact = SolveExactRequirement(pfa, bw, rc, pd);
   Requirement found{pfa,
                     q,
                     pd,
                     RequiredSnrDb(q, grid, pd),
                     kNone,
                     kNone,
-                    ExactRequiredSnrDb(pfa, bw, rc, pd),
+                    exact.snrDb,
                     bw,
                     rc,
-                    ExactThreshold(pfa),
-                    ExactRequiredIndex(pfa, pd),
+                    exact.q,
+                    exact.index,
                     DetectionPercentAt(q, kLowestD),
                     DetectionPercentAt(q, kHighestD)};
   if (found.snr.outcome != CalcOutcome::Computed) {

@@ -15,7 +15,8 @@ inline double SquareOf(double x) {
   return x * x;
 }
 
-// pow(x, 4), from x's integer significand: the exact 212-bit power rounded once.
+// pow(x, 4): a double-double power where its error bound decides the rounding, else the exact
+// 212-bit power of x's integer significand rounded once.
 double FourthPowerOf(double x);
 
 // pow(10, y) and pow(kNineDecimalE, y).

@@ -11,6 +11,7 @@
 #include "arith/detection_index.h"
 #include "arith/fixed_base_power.h"
 #include "arith/mpfr_reference.h"
+#include "arith/quick_exp.h"
 #include "arith/rectangle_sum.h"
 
 namespace kalvestro {

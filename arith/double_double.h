@@ -62,6 +62,13 @@ inline DoubleDouble TwoProduct(double a, double b) {
   return {p, err};
 }
 
+// x rounded to the nearest integer, ties to even, for |x| < 2^51: adding 1.5 * 2^52 leaves no
+// fraction bits, and the C library's nearbyint is a call that saves and restores its state.
+inline double NearestInteger(double x) {
+  constexpr double kShifter = 0x1.8p52;
+  return (x + kShifter) - kShifter;
+}
+
 inline DoubleDouble Negate(DoubleDouble x) {
   return {-x.hi, -x.lo};
 }
@@ -141,12 +148,6 @@ ScaledDoubleDouble ExpScaled(DoubleDouble x);
 // argument themselves because it is not representable as a double-double (a product such as
 // y * ln 10 carried to more bits).
 ScaledDoubleDouble ExpReduced(int k, DoubleDouble r);
-
-// The same in about a third of the time, with a relative error at most kQuickExpRelativeErrorBound
-// (plus twice the absolute error of r); r normalized (|r.lo| <= ulp(r.hi) / 2). For a first try
-// whose result is kept only where the bound decides its rounding.
-inline constexpr double kQuickExpRelativeErrorBound = 0x1p-63;
-ScaledDoubleDouble ExpReducedQuick(int k, DoubleDouble r);
 
 // The reduction's constant: ln2 / 64 as C1 + C2 + C3, C1 and C2 with 36 significant bits so that
 // k * C1 and k * C2 are exact for |k| < 2^17; |C1 + C2 + C3 - ln2 / 64| < 2^-138.

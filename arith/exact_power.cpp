@@ -1,24 +1,24 @@
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
-#include <optional>
 
 #include "arith/fixed_base_power.h"
 
 namespace kalvestro::power {
 namespace {
 
-// Boost's exp and log of its binary floats stay within a few units in their last place; y * ln base
-// (|y ln base| < 760) multiplies an error by at most 2^10 more. Trusting only bits - 24 of them
-// leaves a wide margin.
-constexpr int kUntrustedBits = 24;
+// One precision: each one more is another copy of Boost's exp and log (about 75 KB of the page's
+// WebAssembly). The double-double try leaves only powers within 2^-101 of a midpoint between two
+// doubles; Boost's exp and log of its binary floats stay within a few units in their last place,
+// and y * ln base (|y ln base| < 760) multiplies an error by 2^10 at most, so 512 bits decide all
+// but a power within 2^-490 of a midpoint, which none of these bases but 10^23 is known to have.
+constexpr unsigned kBits = 512;
+using Float = boost::multiprecision::number<
+    boost::multiprecision::cpp_bin_float<kBits, boost::multiprecision::digit_base_2>,
+    boost::multiprecision::et_off>;
 
-// The nearest double to base^y from a value of Bits bits, or nothing where the value's error
-// leaves the rounding in doubt and settle is false.
-template <unsigned Bits>
-std::optional<double> RoundedAt(const FixedBase& base, double y, bool settle = false) {
-  using Float = boost::multiprecision::number<
-      boost::multiprecision::cpp_bin_float<Bits, boost::multiprecision::digit_base_2>,
-      boost::multiprecision::et_off>;
+}  // namespace
+
+double ExactPower(const FixedBase& base, double y) {
   const Float value = exp(Float(y) * log(Float(base.value)));
   int exponent = 0;
   frexp(value, &exponent);
@@ -27,26 +27,10 @@ std::optional<double> RoundedAt(const FixedBase& base, double y, bool settle = f
   const Float units = ldexp(value, -quantum);
   const Float whole = floor(units);
   const Float fraction = units - whole;
-  const Float doubt = ldexp(units, kUntrustedBits - static_cast<int>(Bits));
   const Float half(0.5);
-  if (!settle && abs(fraction - half) <= doubt) {
-    return std::nullopt;
-  }
-  const double rounded = whole.template convert_to<double>() + (fraction > half ? 1 : 0);
-  return std::ldexp(rounded, quantum);
-}
-
-}  // namespace
-
-double ExactPower(const FixedBase& base, double y) {
-  if (const std::optional<double> r = RoundedAt<256>(base, y)) {
-    return *r;
-  }
-  if (const std::optional<double> r = RoundedAt<1024>(base, y)) {
-    return *r;
-  }
-  // No power of these bases but 10^23 comes this close to a midpoint: the nearest at 4096 bits.
-  return *RoundedAt<4096>(base, y, true);
+  const bool up = fraction > half || (fraction == half && fmod(whole, Float(2)) != 0);
+  // Exact, or infinite where the rounded value is beyond the largest double.
+  return std::ldexp(whole.convert_to<double>() + (up ? 1 : 0), quantum);
 }
 
 }  // namespace kalvestro::power

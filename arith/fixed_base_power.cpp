@@ -1,9 +1,12 @@
 #include "arith/fixed_base_power.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "arith/correctly_rounded_power.h"
+#include "arith/quick_exp.h"
 
 namespace kalvestro {
 namespace power {
@@ -29,17 +32,28 @@ struct Reduction {
   DoubleDouble product;
 };
 
+// x * 2^exponent for a result of the normal range or beyond, the power of two built from its bits
+// where it is a normal double itself (std::ldexp is a call; memcpy, as emscripten's libc++ has no
+// std::bit_cast).
+double Scaled(double x, int exponent) {
+  if (exponent < -1022 || exponent > 1023) {
+    return std::ldexp(x, exponent);
+  }
+  const std::uint64_t bits = static_cast<std::uint64_t>(exponent + 1023) << 52;
+  double power = 0;
+  std::memcpy(&power, &bits, sizeof power);
+  return x * power;
+}
+
 Reduction Reduce(const FixedBase& base, double y) {
   const DoubleDouble product = TwoProduct(y, base.lnHi);
-  const double k = std::nearbyint(product.hi * k64ByLn2);
+  const double k = NearestInteger(product.hi * k64ByLn2);
   return {static_cast<int>(k), product.hi - k * kLn2By64Hi, product};
 }
 
-}  // namespace
-
 // r to about 2^-94 absolute: the products and sums of the rest, each below 2^-42.8, err by at most
 // 2^-95.8 each; below 2^-70, as ExpReducedQuick's bound asks.
-ScaledDoubleDouble QuickPower(const FixedBase& base, double y) {
+[[gnu::always_inline]] inline ScaledDoubleDouble QuickPowerOf(const FixedBase& base, double y) {
   const Reduction reduced = Reduce(base, y);
   const double k = reduced.k;
   const DoubleDouble u = TwoSum(reduced.t, -k * kLn2By64Mid);
@@ -47,25 +61,34 @@ ScaledDoubleDouble QuickPower(const FixedBase& base, double y) {
   return ExpReducedQuick(reduced.k, TwoSum(u.hi, u.lo + rest));
 }
 
-// r to 0.06u^2 absolute (three double-double sums of operands below 0.0056, and products below
-// 2^-120), which with ExpReduced's 10.2u^2 keeps within kExpRelativeErrorBound.
-ScaledDoubleDouble AccuratePower(const FixedBase& base, double y) {
-  const Reduction reduced = Reduce(base, y);
-  const double k = reduced.k;
-  DoubleDouble r = TwoSum(reduced.t, -k * kLn2By64Mid);
-  r = Add(r, reduced.product.lo);
-  r = Add(r, TwoProduct(y, base.lnMid));
-  r = Add(r, y * base.lnLo - k * kLn2By64Lo);
-  return ExpReduced(reduced.k, r);
+// Below 2^-1021 the result may be subnormal, and its last place is 2^-1074 whatever its size: the
+// value in units of 2^-1074, v = m * 2^(exponent + 1074) < 2^53 (exact), is rounded to an integer
+// where every value within the bound (2 * bound * v units, which covers the roundings below) rounds
+// alike. floor(v.hi + v.lo) is floor(v.hi), less one where v.hi is whole and v.lo negative.
+[[gnu::always_inline]] inline std::optional<double> DecidedSubnormal(
+    const ScaledDoubleDouble& value, double relativeBound) {
+  const int shift = value.exponent + 1074;
+  const DoubleDouble v{Scaled(value.mantissa.hi, shift), Scaled(value.mantissa.lo, shift)};
+  double whole = std::floor(v.hi);
+  if (whole == v.hi && v.lo < 0) {
+    whole -= 1;
+  }
+  const double fraction = (v.hi - whole) + v.lo;
+  const double doubt = 2 * relativeBound * v.hi + 0x1p-52;
+  if (std::fabs(fraction - 0.5) <= doubt) {
+    return std::nullopt;
+  }
+  // An integer below 2^53 times 2^-1074: exact.
+  return std::ldexp(whole + (fraction > 0.5 ? 1 : 0), -1074);
 }
 
 // The interval hi + [lo - e, lo + e] holds every value within the bound (e is twice the bound,
 // which covers the roundings of lo +- e); rounding to nearest is monotonic, so where both ends give
 // one double every value between them does.
-std::optional<double> RoundIfDecided(const ScaledDoubleDouble& value, double relativeBound) {
-  // From 2^-1021 down the result may be subnormal, whose rounding falls elsewhere.
+[[gnu::always_inline]] inline std::optional<double> Decided(const ScaledDoubleDouble& value,
+                                                            double relativeBound) {
   if (value.exponent <= -1022) {
-    return std::nullopt;
+    return DecidedSubnormal(value, relativeBound);
   }
   const DoubleDouble m = value.mantissa;
   const double e = 2 * relativeBound * m.hi;
@@ -75,10 +98,11 @@ std::optional<double> RoundIfDecided(const ScaledDoubleDouble& value, double rel
     return std::nullopt;
   }
   // Exact, or infinite where the rounded value is beyond the largest double.
-  return std::ldexp(low, value.exponent);
+  return Scaled(low, value.exponent);
 }
 
-double CorrectlyRoundedPower(const FixedBase& base, double y) {
+// Inline for each base, whose constants fold into its copy; the slower tries are calls.
+[[gnu::always_inline]] inline double PowerOf(const FixedBase& base, double y) {
   if (std::isnan(y)) {
     return y;
   }
@@ -95,24 +119,50 @@ double CorrectlyRoundedPower(const FixedBase& base, double y) {
     return kTenToTheMidpointExponent;
   }
   if (const std::optional<double> quick =
-          RoundIfDecided(QuickPower(base, y), kQuickExpRelativeErrorBound)) {
+          Decided(QuickPowerOf(base, y), kQuickExpRelativeErrorBound)) {
     return *quick;
   }
   if (const std::optional<double> accurate =
-          RoundIfDecided(AccuratePower(base, y), kExpRelativeErrorBound)) {
+          Decided(AccuratePower(base, y), kExpRelativeErrorBound)) {
     return *accurate;
   }
   return ExactPower(base, y);
 }
 
+}  // namespace
+
+ScaledDoubleDouble QuickPower(const FixedBase& base, double y) {
+  return QuickPowerOf(base, y);
+}
+
+// r to 0.06u^2 absolute (three double-double sums of operands below 0.0056, and products below
+// 2^-120), which with ExpReduced's 10.2u^2 keeps within kExpRelativeErrorBound.
+ScaledDoubleDouble AccuratePower(const FixedBase& base, double y) {
+  const Reduction reduced = Reduce(base, y);
+  const double k = reduced.k;
+  DoubleDouble r = TwoSum(reduced.t, -k * kLn2By64Mid);
+  r = Add(r, reduced.product.lo);
+  r = Add(r, TwoProduct(y, base.lnMid));
+  r = Add(r, y * base.lnLo - k * kLn2By64Lo);
+  return ExpReduced(reduced.k, r);
+}
+
+std::optional<double> RoundIfDecided(const ScaledDoubleDouble& value, double relativeBound) {
+  return Decided(value, relativeBound);
+}
+
+double CorrectlyRoundedPower(const FixedBase& base, double y) {
+  return PowerOf(base, y);
+}
+
 }  // namespace power
 
 double PowerOfTen(double y) {
-  return power::CorrectlyRoundedPower(power::kTen, y);
+  return power::PowerOf(power::kTen, y);
 }
 
 double PowerOfNineDecimalE(double y) {
-  return power::CorrectlyRoundedPower(power::kNineDecimalE, y);
+  return power::PowerOf(power::kNineDecimalE, y);
 }
 
 }  // namespace kalvestro

@@ -3,7 +3,7 @@
 // How PowerOfTen and PowerOfNineDecimalE are worked out, apart for the tests: base^y as e^(y ln
 // base), first quickly, then to double-double accuracy, then exactly, each kept only where its
 // error bound decides the rounding (Ziv's strategy). The first try decides all but about one case
-// in 700, the second all but about one in 2^49.
+// in 500 to 1,000, the second all but about one in 2^48.
 
 #include <optional>
 
@@ -31,13 +31,13 @@ inline constexpr FixedBase kNineDecimalE{2.718281828, 0x1.fffffffe8ca4cp-1, -0x1
 ScaledDoubleDouble QuickPower(const FixedBase& base, double y);
 ScaledDoubleDouble AccuratePower(const FixedBase& base, double y);
 
-// The double nearest to value when every number within the relative bound of it rounds to that
-// same double; nothing when the rounding is in doubt or the result may be subnormal.
+// The double nearest to value, subnormals included, when every number within the relative bound
+// of it rounds to that same double; nothing when the rounding is in doubt.
 std::optional<double> RoundIfDecided(const ScaledDoubleDouble& value, double relativeBound);
 
-// base^y correctly rounded by multiple-precision arithmetic, subnormals and overflow included:
-// slow, for the cases the faster tries leave in doubt. Not for an exact midpoint between two
-// doubles (10^23), which no precision decides.
+// base^y rounded to nearest from a 512-bit value, subnormals and overflow included: slow, for the
+// cases the faster tries leave in doubt, where it is the correctly rounded power. Not for an exact
+// midpoint between two doubles (10^23), which no precision decides.
 double ExactPower(const FixedBase& base, double y);
 
 // The correctly rounded base^y for every double y.

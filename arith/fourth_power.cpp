@@ -3,8 +3,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "arith/correctly_rounded_power.h"
+#include "arith/double_double.h"
 
 namespace kalvestro {
 namespace {
@@ -64,15 +66,34 @@ std::uint64_t BitsFrom(const Natural& n, int from) {
   return offset == 0 ? low : low >> offset | LimbAt(n, limb + 2) << (64 - offset);
 }
 
-}  // namespace
+// From 2^-240 to 2^255 the fourth power lies well inside the normal range and the products
+// below are exact.
+constexpr double kSmallestQuick = 0x1p-240;
+constexpr double kLargestQuick = 0x1p255;
+// The relative error of the double-double fourth power below, at most 2^-103.5.
+constexpr double kQuickBound = 0x1p-102;
 
-double FourthPowerOf(double x) {
-  if (x == 0 || !std::isfinite(x)) {
-    return x * x * x * x;
+// x^4 = (s + e)^2 with s + e = x^2 exactly: s^2 exactly as p, 2se rounded, e^2 left out. The
+// errors, each relative to s^2: 2^-105 (2se), 2^-106 (e^2) and 2^-104.4 (the sum into lo), in all
+// below 2^-103.5. The rounding is kept where every value within twice the bound rounds alike.
+std::optional<double> QuickFourthPower(double x) {
+  const DoubleDouble square = TwoProduct(x, x);
+  const DoubleDouble p = TwoProduct(square.hi, square.hi);
+  const double lo = p.lo + (2 * square.hi) * square.lo;
+  const double e = 2 * kQuickBound * p.hi;
+  const double low = p.hi + (lo - e);
+  if (low != p.hi + (lo + e)) {
+    return std::nullopt;
   }
-  // |x| = significand * 2^exponent with a 53-bit integer significand.
+  return low;
+}
+
+// The exact 212-bit power of the significand, rounded once: for every x, subnormal and
+// overflowing results included.
+double ExactFourthPower(double x) {
+  // x = significand * 2^exponent with a 53-bit integer significand.
   int binaryExponent = 0;
-  const double fraction = std::frexp(std::fabs(x), &binaryExponent);
+  const double fraction = std::frexp(x, &binaryExponent);
   const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
   const int exponent = 4 * (binaryExponent - 53);
   const Natural m{significand & 0xffffffffu, significand >> 32};
@@ -89,6 +110,21 @@ double FourthPowerOf(double x) {
   }
   // Exact, or infinity where the rounded power is beyond the largest double.
   return std::ldexp(static_cast<double>(kept), exponent + dropped);
+}
+
+}  // namespace
+
+double FourthPowerOf(double x) {
+  if (x == 0 || !std::isfinite(x)) {
+    return x * x * x * x;
+  }
+  const double magnitude = std::fabs(x);
+  if (magnitude >= kSmallestQuick && magnitude <= kLargestQuick) {
+    if (const std::optional<double> quick = QuickFourthPower(magnitude)) {
+      return *quick;
+    }
+  }
+  return ExactFourthPower(magnitude);
 }
 
 }  // namespace kalvestro

@@ -10,7 +10,7 @@ inline constexpr double kThresholdPi = 3.141592654;
 
 // Grid values accumulate the step: 1.29 is reached as 1.290000000000001, and the shown thresholds
 // depend on it.
-inline double NextGridPoint(double q) {
+constexpr double NextGridPoint(double q) {
   return q + kGridStep;
 }
 

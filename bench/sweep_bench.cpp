@@ -96,6 +96,33 @@ void BM_ExactRequiredSnrDb(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactRequiredSnrDb)->Unit(benchmark::kMicrosecond);
 
+// The exact p(D), one column of every sweep row: 100,001 d from 0 to 40 in random order, at the
+// exact threshold of p(FA) 10 %.
+void BM_ExactDetectionPercent(benchmark::State& state) {
+  const std::vector<double>& d = ShuffledIndices();
+  for (auto _ : state) {
+    for (const double index : d) {
+      benchmark::DoNotOptimize(kalvestro::ExactDetectionPercent(1.2815515655446004, index));
+    }
+  }
+}
+BENCHMARK(BM_ExactDetectionPercent)->Unit(benchmark::kMicrosecond);
+
+// The exact threshold of 1,000,000 p(FA) from 0.01 to 49.5 %.
+void BM_ExactThreshold(benchmark::State& state) {
+  std::vector<double> pfa;
+  for (int k = 0; k < 1000000; ++k) {
+    pfa.push_back(0.01 + k * (49.5 - 0.01) / 999999);
+  }
+  std::shuffle(pfa.begin(), pfa.end(), std::mt19937_64(20261226));
+  for (auto _ : state) {
+    for (const double p : pfa) {
+      benchmark::DoNotOptimize(kalvestro::ExactThreshold(p));
+    }
+  }
+}
+BENCHMARK(BM_ExactThreshold)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -16,46 +16,46 @@ namespace {
 
 INSTANTIATE_TEST_SUITE_P(
     Required, OutputTest,
-    testing::Values(
-        OutputCase{
-            "RequiredText",
-            QStringList{"required", "--pfa", "1", "--pd", "50", "--bw", "1000", "--rc", "10"},
-            "p(FA) 1 %, p(Riv.) wanted 50 %, BW 1000 Hz, RC 10 s\n"
-            "\n"
-            "             window      full precision                exact\n"
-            "q              2.33  2.3299999999999943    2.326347874040841\n"
-            "Si/Ni dB                         -17.83  -17.838403396838444\n"
-            "d              5.43   5.432878537678169    5.411894431054342\n"
-            "p(Riv.) %     50.04    50.0394932823935\n"},
-        OutputCase{"RequiredCsv",
-                   QStringList{"required", "--pfa", "1", "--pd", "50", "--bw", "1000", "--rc", "10",
-                               "--format", "csv"},
-                   "pfa,q,pd,snr_db,d,p_riv,snr_db_exact,bw,rc,q_exact,d_exact,note\n"
-                   "1,2.3299999999999943,50,-17.83,5.432878537678169,50.0394932823935,"
-                   "-17.838403396838444,1000,10,2.326347874040841,5.411894431054342,\n"},
-        OutputCase{"RequiredJson",
-                   QStringList{"required", "--pfa", "1", "--pd", "50", "--bw", "1000", "--rc", "10",
-                               "--format", "json"},
-                   kRequiredJson},
-        OutputCase{"RequiredUnreachable",
-                   QStringList{"required", "--pfa", "0.1", "--pd", "100", "--bw", "1000", "--rc",
-                               "10", "--format", "json"},
-                   "{\"pfa\": 0.1, \"q\": 3.00999999999998, \"pd\": 100, \"snr_db\": null, "
-                   "\"d\": null, \"p_riv\": null, \"snr_db_exact\": null, \"bw\": 1000, "
-                   "\"rc\": 10, \"q_exact\": 3.0902323061678136, \"d_exact\": null, "
-                   "\"note\": \"needs d above 40; not reachable (exact theory)\"}\n"},
-        // One row in markdown is the same quantities as in text, as a markdown table.
-        OutputCase{"RequiredMarkdown",
-                   QStringList{"required", "--pfa", "1", "--pd", "90", "--bw", "1000", "--rc", "10",
-                               "--format", "markdown"},
-                   "p(FA) 1 %, p(Riv.) wanted 90 %, BW 1000 Hz, RC 10 s\n"
-                   "\n"
-                   "|  | window | full precision | exact |\n"
-                   "| --- | ---: | ---: | ---: |\n"
-                   "| q | 2.33 | 2.3299999999999943 | 2.326347874040841 |\n"
-                   "| Si/Ni dB |  | -15.92 | -15.932605735745494 |\n"
-                   "| d | 13.09 | 13.092723481345498 | 13.016938366160943 |\n"
-                   "| p(Riv.) % | 90.12 | 90.12283512423065 |  |\n"}),
+    testing::Values(OutputCase{"RequiredText",
+                               QStringList{"required", "--pfa", "1", "--pd", "50", "--bw", "1000",
+                                           "--rc", "10"},
+                               "p(FA) 1 %, p(Riv.) wanted 50 %, BW 1000 Hz, RC 10 s\n"
+                               "\n"
+                               "             window      full precision               exact\n"
+                               "q              2.33  2.3299999999999943   2.326347874040841\n"
+                               "Si/Ni dB                         -17.83  -17.83840339683844\n"
+                               "d              5.43   5.432878537678169   5.411894431054341\n"
+                               "p(Riv.) %     50.04    50.0394932823935\n"},
+                    OutputCase{"RequiredCsv",
+                               QStringList{"required", "--pfa", "1", "--pd", "50", "--bw", "1000",
+                                           "--rc", "10", "--format", "csv"},
+                               "pfa,q,pd,snr_db,d,p_riv,snr_db_exact,bw,rc,q_exact,d_exact,note\n"
+                               "1,2.3299999999999943,50,-17.83,5.432878537678169,50.0394932823935,"
+                               "-17.83840339683844,1000,10,2.326347874040841,5.411894431054341,\n"},
+                    OutputCase{"RequiredJson",
+                               QStringList{"required", "--pfa", "1", "--pd", "50", "--bw", "1000",
+                                           "--rc", "10", "--format", "json"},
+                               kRequiredJson},
+                    OutputCase{
+                        "RequiredUnreachable",
+                        QStringList{"required", "--pfa", "0.1", "--pd", "100", "--bw", "1000",
+                                    "--rc", "10", "--format", "json"},
+                        "{\"pfa\": 0.1, \"q\": 3.00999999999998, \"pd\": 100, \"snr_db\": null, "
+                        "\"d\": null, \"p_riv\": null, \"snr_db_exact\": null, \"bw\": 1000, "
+                        "\"rc\": 10, \"q_exact\": 3.0902323061678136, \"d_exact\": null, "
+                        "\"note\": \"needs d above 40; not reachable (exact theory)\"}\n"},
+                    // One row in markdown is the same quantities as in text, as a markdown table.
+                    OutputCase{"RequiredMarkdown",
+                               QStringList{"required", "--pfa", "1", "--pd", "90", "--bw", "1000",
+                                           "--rc", "10", "--format", "markdown"},
+                               "p(FA) 1 %, p(Riv.) wanted 90 %, BW 1000 Hz, RC 10 s\n"
+                               "\n"
+                               "|  | window | full precision | exact |\n"
+                               "| --- | ---: | ---: | ---: |\n"
+                               "| q | 2.33 | 2.3299999999999943 | 2.326347874040841 |\n"
+                               "| Si/Ni dB |  | -15.92 | -15.932605735745494 |\n"
+                               "| d | 13.09 | 13.092723481345498 | 13.016938366160943 |\n"
+                               "| p(Riv.) % | 90.12 | 90.12283512423065 |  |\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Near 100 % the exact d keeps its precision: (q_FA - q_D)^2 for p(FA) 1 % and p(D) 99.9999 %

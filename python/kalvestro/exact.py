@@ -60,7 +60,7 @@ def threshold(pfa):
     --------
     >>> from kalvestro import exact
     >>> exact.threshold(10)
-    1.2815515655446006
+    1.2815515655446004
     >>> exact.threshold([1, 0.1, 0, 100])
     array([2.32634787, 3.09023231,        nan,        nan])
     """
@@ -91,7 +91,7 @@ def detection_percent(q, d):
     >>> import kalvestro
     >>> from kalvestro import exact
     >>> exact.detection_percent(exact.threshold(10), kalvestro.detection_index(1000, 10, -20))
-    55.2769650359353
+    55.27696503593531
     """
     return _core.exact_detection_percent(q, d)
 

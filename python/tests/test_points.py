@@ -41,9 +41,9 @@ CITED = [
     (kalvestro.required_snr_db, (1, 90, 1000, 10), -15.92),
     (kalvestro.detection_index, (1000, 10, -15.92), 13.092723481345498),
     (kalvestro.detection_percent, (2.3299999999999943, 13.092723481345498), 90.12283512423065),
-    (exact.threshold, (10,), 1.2815515655446006),
+    (exact.threshold, (10,), 1.2815515655446004),
     (exact.threshold, (1,), 2.326347874040841),
-    (exact.detection_percent, (1.2815515655446006, 2.0000000000000004), 55.2769650359353),
+    (exact.detection_percent, (1.2815515655446006, 2.0000000000000004), 55.276965035935305),
     (exact.required_snr_db, (1, 90, 1000, 10), -15.932605735745494),
 ]
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "arith/double_double.h"
+
+namespace kalvestro {
+
+// Natural logarithms from plain IEEE double arithmetic, the same bits on every machine.
+
+// ln x for a positive finite x (subnormals included), within a few ulps: a starting point for
+// the iterations that need one.
+double RoughLog(double x);
+
+// ln(m * 2^exponent) for a positive double-double m, with an absolute error below 2^-100 plus
+// 2^-104 |exponent + the binary exponent of m|.
+DoubleDouble Log(DoubleDouble m, int exponent);
+
+}  // namespace kalvestro

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "arith/double_double.h"
+
+namespace kalvestro {
+
+// The upper tail of the unit normal in percent, T(x) = 50 erfc(x / sqrt 2), for an argument
+// carried as a double-double: the tail is steep (its relative slope is about x), so the argument's
+// own rounding would cost more than the evaluation. Plain IEEE double arithmetic only: the same
+// bits on every machine.
+
+// The precision a tail is worked out to: fast, relative error below 2^-63 (then rounded once to
+// a double, within 0.5 + 2^-10 ulp of the truth); accurate, below 2^-93, for differences of
+// points of the tail.
+enum class TailPrecision { kFast, kAccurate };
+
+// T(x) rounded to the nearest double. NaN for NaN; 0 above about 38.75, 100 below -38.75.
+double TailPercent(DoubleDouble x, TailPrecision precision);
+
+// Beyond the centre, x >= 1/2: T(x) = exp(-x^2 / 2) S(x) with S slowly varying, and the value kept
+// apart from its binary scale, so that a tail far below the doubles still has its digits. S gives
+// the Mills ratio (T over the density) as S sqrt(2 pi) / 100.
+struct OuterTail {
+  ScaledDoubleDouble value;
+  double scaled;  // S(x)
+};
+
+OuterTail OuterTailPercent(DoubleDouble x, TailPrecision precision);
+
+// Near the centre, |x| <= 1/2: 50 - T(x) = x G(x^2), an odd function whose digits a subtraction
+// from 50 would lose near 0.
+DoubleDouble CentralPercent(DoubleDouble x, TailPrecision precision);
+
+// Where the two forms meet: T(1/2), about 30.85 %.
+inline constexpr double kCentralEdge = 0.5;
+inline constexpr double kTailAtCentralEdge = 0x1.eda8f9d21a50dp+4;
+
+}  // namespace kalvestro
