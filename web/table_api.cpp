@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -24,12 +22,20 @@
 #include "cli/read_request.h"
 #include "cli/refusal.h"
 #include "formats/output.h"
+#include "web/option_lines.h"
 #include "web/picture_json.h"
 
 // The rows written so far, as the table grows: the page shows how far a long table is.
 EM_JS(void, kalvestro_rows_written, (double rows), {
   if (Module["onRows"]) {
     Module["onRows"](rows);
+  }
+});
+
+// How many rows the table will have, before the first.
+EM_JS(void, kalvestro_rows_expected, (double rows), {
+  if (Module["onRowsExpected"]) {
+    Module["onRowsExpected"](rows);
   }
 });
 
@@ -41,24 +47,6 @@ using kalvestro::Command;
 std::string result;
 
 enum class Status : int { Done = 0, Failed = 1, Refused = 2 };
-
-// Options as lines "name=value", as the page's fields hold them; a field left empty is not given.
-kalvestro::OptionValues ValuesOf(std::string_view lines) {
-  auto given = std::make_shared<std::map<std::string, std::vector<std::string>>>();
-  while (!lines.empty()) {
-    const std::size_t end = std::min(lines.find('\n'), lines.size());
-    const std::string_view line = lines.substr(0, end);
-    const std::size_t equals = line.find('=');
-    if (equals != std::string_view::npos) {
-      (*given)[std::string(line.substr(0, equals))].emplace_back(line.substr(equals + 1));
-    }
-    lines.remove_prefix(std::min(end + 1, lines.size()));
-  }
-  return [given](const char* name) {
-    const auto found = given->find(name);
-    return found == given->end() ? std::vector<std::string>() : found->second;
-  };
-}
 
 const kalvestro::CommandEntry& CommandOf(const char* name) {
   return kalvestro::CommandNamed({name});
@@ -78,7 +66,18 @@ ssize_t WriteCounted(void* cookie, const char* bytes, std::size_t size) {
   return static_cast<ssize_t>(size);
 }
 
+// Every list repeats every other, as the program counts its rows.
+double RowsOf(const kalvestro::PointGrid& points) {
+  double rows = 1;
+  for (const std::vector<double>* list :
+       {&points.pfas, &points.pds, &points.bws, &points.rcs, &points.snrDb, &points.ds}) {
+    rows *= list->empty() ? 1 : static_cast<double>(list->size());
+  }
+  return rows;
+}
+
 void WriteTable(const kalvestro::Request& request) {
+  kalvestro_rows_expected(RowsOf(request.points));
   Counted counted{&result};
   cookie_io_functions_t functions{};
   functions.write = WriteCounted;
@@ -133,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE int kalvestro_table(const char* command, const char* option
     if (entry.command != Command::Sweep && entry.command != Command::Required) {
       kalvestro::Refuse(std::string("the page's tables are sweep and required, not ") + command);
     }
-    WriteTable(kalvestro::ReadRequest(entry, ValuesOf(options)));
+    WriteTable(kalvestro::ReadRequest(entry, kalvestro::OptionLines(options)));
   });
 }
 
@@ -142,7 +141,7 @@ EMSCRIPTEN_KEEPALIVE int kalvestro_table(const char* command, const char* option
 EMSCRIPTEN_KEEPALIVE int kalvestro_roc_picture(const char* options) {
   return Answer([&] {
     const kalvestro::Request request =
-        kalvestro::ReadRequest(CommandOf("roc"), ValuesOf(options));
+        kalvestro::ReadRequest(CommandOf("roc"), kalvestro::OptionLines(options));
     result = kalvestro::PictureJson(kalvestro::PictureOf(
         kalvestro::RocSeriesOf(request.points, request.chart), request.points, request.chart));
   });

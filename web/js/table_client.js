@@ -28,7 +28,7 @@ export class TableClient {
       return;
     }
     if (message.rows !== undefined) {
-      waiting.onRows(message.rows);
+      waiting.onRows(message.rows, message.of);
       return;
     }
     this.waiting.delete(message.id);

@@ -7,6 +7,7 @@
 const kProgressEveryMs = 100;
 
 let asking = 0;
+let expected = 0;
 let lastProgress = 0;
 let core = null;
 
@@ -14,7 +15,7 @@ function Progress(rows) {
   const now = Date.now();
   if (now - lastProgress >= kProgressEveryMs) {
     lastProgress = now;
-    self.postMessage({ id: asking, rows });
+    self.postMessage({ id: asking, rows, of: expected });
   }
 }
 
@@ -36,6 +37,7 @@ function WithTexts(module, texts, call) {
 // bytes }, the output or the refusal as UTF-8.
 function Answer(module, question) {
   asking = question.id;
+  expected = 0;
   lastProgress = Date.now();
   const status = WithTexts(module, [question.command, question.options], (command, options) =>
     question.kind === 'table' ? module._kalvestro_table(command, options)
@@ -50,7 +52,8 @@ self.onmessage = (event) => {
   const message = event.data;
   if (message.wasm) {
     // eslint-disable-next-line no-undef
-    core = KalvestroCore({ wasmBinary: message.wasm, onRows: Progress });
+    core = KalvestroCore({ wasmBinary: message.wasm, onRows: Progress,
+                          onRowsExpected: (rows) => { expected = rows; } });
     return;
   }
   core.then((module) => Answer(module, message)).catch((error) => {

@@ -214,16 +214,17 @@ export class TablesView {
   }
 
   // Asks the worker; null when the question was dropped for a newer one or stopped.
-  async Ask(kind, format, rows) {
+  async Ask(kind, format) {
     const lines = this.Given();
     lines.push(kind === 'picture' ? 'out=' + kChartFile : 'format=' + format);
     this.client.Cancel();
     this.Busy(true);
     this.progress.value = 0;
     const asked = ++this.asked;
-    const onRows = (written) => {
+    // The lines written against the rows: a heading's lines count, so the end is near 1.
+    const onRows = (written, rows) => {
       this.progress.value = rows > 0 ? Math.min(1, written / rows) : 0;
-      this.status.textContent = 'Writing: ' + written + ' rows';
+      this.status.textContent = 'Writing: ' + written + ' of ' + rows + ' rows';
     };
     try {
       const answer = await this.client.Ask(kind, this.Command(), lines.join('\n'), onRows);
@@ -239,10 +240,9 @@ export class TablesView {
     this.ClearRefusals();
     this.downloads.textContent = '';
     this.output.textContent = '';
-    this.rows = 0;
     this.status.textContent = 'Computing';
     const roc = this.Command() === 'roc';
-    const answer = await this.Ask(roc ? 'picture' : 'table', 'markdown', 0);
+    const answer = await this.Ask(roc ? 'picture' : 'table', 'markdown');
     if (answer === null) {
       this.status.textContent = 'Stopped';
       return;
@@ -254,16 +254,20 @@ export class TablesView {
     }
     if (roc) {
       this.ShowChart(JSON.parse(text));
-    } else {
-      this.ShowTable(text, LineCount(answer.bytes) - 2);
+      return;
     }
+    // One point is a caption over a table of its quantities.
+    const start = text.startsWith('|') ? 0 : text.indexOf('\n|') + 1;
+    const captionLines = LineCount(answer.bytes.subarray(0, start));
+    this.ShowTable(text.slice(0, start).trim(), text.slice(start),
+                   LineCount(answer.bytes) - captionLines - 2);
   }
 
-  ShowTable(markdown, rows) {
-    this.rows = rows;
+  ShowTable(caption, markdown, rows) {
     const [heading, alignments, ...body] = MarkdownRows(markdown, kShownRows);
     const table = Make('table', { id: 'table-rows' }, this.output);
-    Make('caption', {}, table, this.Command() + ': ' + rows + ' rows' +
+    Make('caption', {}, table, (caption === '' ? '' : caption + '. ') + this.Command() + ': ' +
+         rows + ' rows' +
          (rows > body.length ? ', the first ' + body.length + ' shown; each download holds all'
                              : ''));
     const head = Make('tr', {}, Make('thead', {}, table));
@@ -286,7 +290,7 @@ export class TablesView {
 
   async DownloadTable(format, extension) {
     const command = this.Command();
-    const answer = await this.Ask('table', format, this.rows);
+    const answer = await this.Ask('table', format);
     if (answer === null) {
       this.status.textContent = 'Stopped';
       return;
