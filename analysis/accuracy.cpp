@@ -7,12 +7,12 @@
 #include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
 #include "analysis/sweep.h"
+#include "arith/outcomes.h"
 
 namespace kalvestro {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr Extreme kNoExtreme{kNaN, kNaN, kNaN, kNaN};
 constexpr double kHundred = 100;
 

@@ -12,10 +12,6 @@ Thresholds ThresholdsFor(double pfa) {
   return {ThresholdFor(pfa), ExactThreshold(pfa)};
 }
 
-double IndexOrNaN(Calculation d) {
-  return d.outcome == CalcOutcome::Computed ? d.value : std::numeric_limits<double>::quiet_NaN();
-}
-
 Detection DetectionAt(const Thresholds& q, double d) {
   return {DetectionPercentAt(q.window, d), ExactDetectionPercent(q.exact, d)};
 }

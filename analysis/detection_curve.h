@@ -16,9 +16,6 @@ struct Thresholds {
 
 Thresholds ThresholdsFor(double pfa);
 
-// A detection index as the functions below take it: NaN where the window has none.
-double IndexOrNaN(Calculation d);
-
 // At one p(FA) and d: the window's p(Riv.) at its q, the exact p(D) at the exact q.
 struct Detection {
   Calculation pRiv;  // Skipped where the window gives none, a NaN d included

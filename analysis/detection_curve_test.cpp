@@ -11,12 +11,11 @@
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"
+#include "arith/outcomes.h"
 #include "arith/threshold.h"
 
 namespace kalvestro {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // What the window shows for one p(FA) and d, one call at a time.
 struct WindowPoint {
@@ -88,7 +87,7 @@ TEST(DetectionCurveTest, EachSnrIsWhatTheWindowComputes) {
                            Receiver{100, -1}, Receiver{1e6, 100}}) {
     std::vector<double> d;
     for (double s : snr) {
-      d.push_back(IndexOrNaN(DetectionIndex(r.bw, r.rc, s)));
+      d.push_back(ValueOrNaN(DetectionIndex(r.bw, r.rc, s)));
     }
     for (double pfa : kPfas) {
       const DetectionCurve curve = DetectionAlong(ThresholdsFor(pfa), d);

@@ -7,11 +7,11 @@
 #include "analysis/normal_tail.h"
 #include "analysis/normal_tail_inverse.h"
 #include "arith/double_double.h"
+#include "arith/outcomes.h"
 
 namespace kalvestro {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr DoubleDouble kDecibelsPerNeper = {0x1.15f2ced384f29p+1, -0x1.02bea6b55233cp-54};
 
 bool IsPercentage(double p) {

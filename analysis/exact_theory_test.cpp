@@ -6,10 +6,11 @@
 #include <limits>
 #include <ostream>
 
+#include "arith/outcomes.h"
+
 namespace kalvestro {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kUlp = std::numeric_limits<double>::epsilon();
 

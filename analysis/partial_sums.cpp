@@ -10,6 +10,7 @@
 #include "analysis/built_once.h"
 #include "analysis/furthest_count.h"
 #include "arith/detection_terms.h"
+#include "arith/outcomes.h"
 #include "arith/rectangle_sum.h"
 #include "arith/threshold.h"
 #include "arith/threshold_grid.h"
@@ -17,7 +18,6 @@
 namespace kalvestro {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // A table grows by this many entries at least, so that rising bounds grow it seldom.
 constexpr std::size_t kLeastGrowth = 4096;
 

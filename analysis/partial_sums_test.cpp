@@ -15,6 +15,7 @@
 #include "arith/calc_state.h"
 #include "arith/detection_percent.h"
 #include "arith/erf_estimate.h"
+#include "arith/outcomes.h"
 #include "arith/rectangle_sum.h"
 #include "arith/threshold.h"
 
@@ -27,7 +28,6 @@ constexpr double kBase = 2.718281828;
 constexpr double kSearchPi = 3.141592654;
 constexpr double kDetectPi = 3.14159;
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kRanOut = 3.0099999999999798;
 
 std::string Full(double x) {

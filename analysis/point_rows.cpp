@@ -6,8 +6,9 @@
 
 #include "analysis/detection_curve.h"
 #include "analysis/partial_sums.h"
-#include "analysis/point_values.h"
 #include "arith/detection_index.h"
+#include "arith/outcomes.h"
+#include "arith/threshold.h"
 
 namespace kalvestro {
 
@@ -21,7 +22,7 @@ constexpr std::size_t kBlockRows = 16384;
 void Detect(std::span<SweepRow> rows, std::vector<double>& indices) {
   indices.clear();
   for (const SweepRow& row : rows) {
-    indices.push_back(IndexOrNaN(row.d));
+    indices.push_back(ValueOrNaN(row.d));
   }
   const DetectionCurve curve = DetectionAlong({rows.front().q, rows.front().qExact}, indices);
   for (std::size_t i = 0; i < rows.size(); ++i) {

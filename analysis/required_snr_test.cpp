@@ -13,13 +13,13 @@
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"
+#include "arith/outcomes.h"
 
 namespace kalvestro {
 namespace {
 
 constexpr int kLowestK = -30000;
 constexpr int kHighestK = 30000;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct Indices {

@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""The module kalvestro against scipy's exact functions on 1,000,000 points, side by side.
+"""The module kalvestro against scipy's exact functions on 1,000,000 points, side by side, and
+against itself and a plain numpy multiplication of the same arrays (the cost of reading and writing
+them alone).
 
 Each pair is timed over several rounds, the two sides in turn; the figures are the medians over the
 rounds, and a ratio's spread is the lowest and highest of its rounds. Run it on a Release build:
@@ -34,7 +36,7 @@ PAIRS = [
         "detection_percent at one q / 100 * ndtr(sqrt(d) - q)",
         lambda: kalvestro.detection_percent(Q_FOR_TEN_PERCENT, d),
         lambda: 100 * scipy.special.ndtr(np.sqrt(d) - Q_FOR_TEN_PERCENT),
-        1.0,
+        0.5,
         ROUNDS,
     ),
     (
@@ -45,10 +47,24 @@ PAIRS = [
         ROUNDS,
     ),
     (
+        "detection_percent at 1,000,000 q / at one q",
+        lambda: kalvestro.detection_percent(q, d),
+        lambda: kalvestro.detection_percent(Q_FOR_TEN_PERCENT, d),
+        1.2,
+        ROUNDS,
+    ),
+    (
+        "detection_percent at one q / np.multiply(q, d)",
+        lambda: kalvestro.detection_percent(Q_FOR_TEN_PERCENT, d),
+        lambda: np.multiply(Q_FOR_TEN_PERCENT, d),
+        None,
+        ROUNDS,
+    ),
+    (
         "threshold / -ndtri(pfa / 100)",
         lambda: kalvestro.threshold(pfa),
         lambda: -scipy.special.ndtri(pfa / 100),
-        1.0,
+        0.5,
         ROUNDS,
     ),
     (

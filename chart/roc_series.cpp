@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "analysis/detection_curve.h"
-#include "analysis/point_values.h"
 #include "arith/detection_index.h"
+#include "arith/outcomes.h"
+#include "arith/threshold.h"
 #include "text/number_text.h"
 
 namespace kalvestro {
@@ -93,7 +94,7 @@ RocSeries AlongSnr(const PointGrid& points) {
     const double rc = points.rcs[combination[2]];
     std::vector<double> d;
     for (double snr : points.snrDb) {
-      d.push_back(IndexOrNaN(DetectionIndex(bw, rc, snr)));
+      d.push_back(ValueOrNaN(DetectionIndex(bw, rc, snr)));
     }
     DetectionCurve curve = DetectionAlong(ThresholdsFor(pfa), d);
     std::vector<double> window;
@@ -125,7 +126,7 @@ RocSeries AlongPfa(const PointGrid& points) {
   std::vector<double> d;
   for (const auto& combination : combinations) {
     d.push_back(ByIndex(points) ? points.ds[combination[0]]
-                                : IndexOrNaN(DetectionIndex(points.bws[combination[0]],
+                                : ValueOrNaN(DetectionIndex(points.bws[combination[0]],
                                                             points.rcs[combination[1]],
                                                             points.snrDb[combination[2]])));
   }

@@ -13,6 +13,7 @@
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"
+#include "arith/outcomes.h"
 #include "arith/threshold.h"
 #include "chart/chart_axes.h"
 #include "chart/plot_reduction.h"
@@ -20,8 +21,6 @@
 
 namespace kalvestro {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // p(Riv.) as the window shows it after a search for pfa and a detection index d: NaN when blank.
 double WindowPercent(double pfa, double d) {

@@ -6,7 +6,8 @@
 
 #include "analysis/accuracy_grids.h"
 #include "analysis/accuracy_study.h"
-#include "analysis/point_values.h"
+#include "arith/outcomes.h"
+#include "arith/threshold.h"
 #include "formats/table_writers.h"
 
 namespace kalvestro {

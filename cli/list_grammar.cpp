@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "analysis/point_values.h"
 #include "arith/detection_terms.h"
+#include "arith/outcomes.h"
+#include "arith/threshold.h"
 #include "cli/refusal.h"
 #include "text/byte_text.h"
 #include "text/number_text.h"

@@ -29,6 +29,8 @@ string(REPLACE "abi " "" numpy_abi "${numpy_abi}")
 string(REPLACE "api-min-version " "" numpy_api_min "${numpy_api_min}")
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
     "${python_depends}, python3-numpy (>= ${numpy_api_min}), python3-numpy-abi${numpy_abi}")
+# kalvestro.table gives its tables as pandas DataFrames; the ufuncs need numpy alone.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS python3-pandas)
 
 # Byte-compiled on installation and cleaned on removal, as dh_python3 does for Debian's packages.
 set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA

@@ -14,7 +14,7 @@ double DetectionIndexAt(double bw, double rc, double snrDb);
 
 double DetectionPercentOf(double q, double d);
 
-// The Si/Ni kalvestro-table's required prints: RequiredSnrDb at the window's q for pfa.
+// The Si/Ni kalvestro-table's required prints, NaN where it leaves it blank.
 double RequiredSnrDbAt(double pfa, double pd, double bw, double rc);
 
 double ExactRequiredSnrDbAt(double pfa, double pd, double bw, double rc);

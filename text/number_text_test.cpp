@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "arith/outcomes.h"
 #include "text/display_patterns.h"
 
 namespace kalvestro {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(NumberTextTest, FullTextIsTheShortestThatReadsBack) {
   EXPECT_EQ(FullText(1.290000000000001), "1.290000000000001");

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   std::vector<double> d;
   for (double point : snr.points) {
     indices.push_back(kalvestro::DetectionIndex(bw, rc, point));
-    d.push_back(kalvestro::IndexOrNaN(indices.back()));
+    d.push_back(kalvestro::ValueOrNaN(indices.back()));
   }
   std::string out = "[\n";
   out.reserve(pfas.size() * d.size() * kRowBytes);

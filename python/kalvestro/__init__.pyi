@@ -1,31 +1,30 @@
-# Each function: a float when every argument is a scalar, the first overload; an array when any is
-# an array. mypy calls such a pair unsafe, since scalars fit the second one too: the first wins.
-from typing import overload
+# Each function a ufunc, typed as numpy types its own: see _typing.pyi.
+from typing import Literal
 
 from . import exact as exact
-from ._typing import Real, RealArrayLike, Result
+from . import table as table
+from .roc import RocCurve as RocCurve
+from .roc import RocSeries as RocSeries
+from .roc import roc_series as roc_series
+from ._typing import UFunc1, UFunc2, UFunc3, UFunc4
 
 __version__: str
+__all__ = [
+    "RocCurve",
+    "RocSeries",
+    "__version__",
+    "detection_index",
+    "detection_percent",
+    "exact",
+    "required_snr_db",
+    "roc_series",
+    "table",
+    "tail_percent",
+    "threshold",
+]
 
-@overload
-def threshold(pfa: Real) -> float: ...  # type: ignore[misc]
-@overload
-def threshold(pfa: RealArrayLike) -> Result: ...
-@overload
-def tail_percent(q: Real) -> float: ...  # type: ignore[misc]
-@overload
-def tail_percent(q: RealArrayLike) -> Result: ...
-@overload
-def detection_index(bw: Real, rc: Real, snr_db: Real) -> float: ...  # type: ignore[misc]
-@overload
-def detection_index(bw: RealArrayLike, rc: RealArrayLike, snr_db: RealArrayLike) -> Result: ...
-@overload
-def detection_percent(q: Real, d: Real) -> float: ...  # type: ignore[misc]
-@overload
-def detection_percent(q: RealArrayLike, d: RealArrayLike) -> Result: ...
-@overload
-def required_snr_db(pfa: Real, pd: Real, bw: Real, rc: Real) -> float: ...  # type: ignore[misc]
-@overload
-def required_snr_db(
-    pfa: RealArrayLike, pd: RealArrayLike, bw: RealArrayLike, rc: RealArrayLike
-) -> Result: ...
+threshold: UFunc1[Literal["threshold"]]
+tail_percent: UFunc1[Literal["tail_percent"]]
+detection_index: UFunc3[Literal["detection_index"]]
+detection_percent: UFunc2[Literal["detection_percent"]]
+required_snr_db: UFunc4[Literal["required_snr_db"]]

@@ -1,24 +1,10 @@
-# Each function: a float when every argument is a scalar, the first overload; an array when any is
-# an array. mypy calls such a pair unsafe, since scalars fit the second one too: the first wins.
-from typing import overload
+from typing import Literal
 
-from ._typing import Real, RealArrayLike, Result
+from ._typing import UFunc1, UFunc2, UFunc4
 
-@overload
-def tail_percent(q: Real) -> float: ...  # type: ignore[misc]
-@overload
-def tail_percent(q: RealArrayLike) -> Result: ...
-@overload
-def threshold(pfa: Real) -> float: ...  # type: ignore[misc]
-@overload
-def threshold(pfa: RealArrayLike) -> Result: ...
-@overload
-def detection_percent(q: Real, d: Real) -> float: ...  # type: ignore[misc]
-@overload
-def detection_percent(q: RealArrayLike, d: RealArrayLike) -> Result: ...
-@overload
-def required_snr_db(pfa: Real, pd: Real, bw: Real, rc: Real) -> float: ...  # type: ignore[misc]
-@overload
-def required_snr_db(
-    pfa: RealArrayLike, pd: RealArrayLike, bw: RealArrayLike, rc: RealArrayLike
-) -> Result: ...
+__all__ = ["detection_percent", "required_snr_db", "tail_percent", "threshold"]
+
+tail_percent: UFunc1[Literal["tail_percent"]]
+threshold: UFunc1[Literal["threshold"]]
+detection_percent: UFunc2[Literal["detection_percent"]]
+required_snr_db: UFunc4[Literal["required_snr_db"]]

@@ -16,18 +16,32 @@ from kalvestro import exact
 
 SOURCE = Path(os.environ["KALVESTRO_SOURCE_DIR"])
 BUILD = Path(os.environ["KALVESTRO_BUILD_DIR"])
-PACKAGE_FILES = {"__init__.py", "__init__.pyi", "exact.py", "exact.pyi", "_typing.pyi", "py.typed"}
-FUNCTIONS = [
-    kalvestro.threshold,
-    kalvestro.tail_percent,
-    kalvestro.detection_index,
-    kalvestro.detection_percent,
-    kalvestro.required_snr_db,
-    exact.tail_percent,
-    exact.threshold,
-    exact.detection_percent,
-    exact.required_snr_db,
-]
+PACKAGE_FILES = {
+    "__init__.py",
+    "__init__.pyi",
+    "exact.py",
+    "exact.pyi",
+    "_loading.py",
+    "_built_for.py",
+    "_values.py",
+    "_core.pyi",
+    "table.py",
+    "roc.py",
+    "_typing.pyi",
+    "py.typed",
+}
+# Each function by the name users call it.
+FUNCTIONS = {
+    "kalvestro.threshold": kalvestro.threshold,
+    "kalvestro.tail_percent": kalvestro.tail_percent,
+    "kalvestro.detection_index": kalvestro.detection_index,
+    "kalvestro.detection_percent": kalvestro.detection_percent,
+    "kalvestro.required_snr_db": kalvestro.required_snr_db,
+    "kalvestro.exact.tail_percent": exact.tail_percent,
+    "kalvestro.exact.threshold": exact.threshold,
+    "kalvestro.exact.detection_percent": exact.detection_percent,
+    "kalvestro.exact.required_snr_db": exact.required_snr_db,
+}
 
 
 def python_alone(
@@ -44,8 +58,17 @@ def python_alone(
     for name in ("LD_PRELOAD", "ASAN_OPTIONS"):
         if name in os.environ:
             environment[name] = os.environ[name]
+    # Warnings are errors, but for one that numba's llvmlite gives when xarray loads it.
     return subprocess.run(
-        ["/usr/bin/python3", "-W", "error", "-c", code],
+        [
+            "/usr/bin/python3",
+            "-W",
+            "error",
+            "-W",
+            "ignore::DeprecationWarning:llvmlite.binding.ffi",
+            "-c",
+            code,
+        ],
         capture_output=True,
         text=True,
         env=environment,
@@ -130,33 +153,103 @@ def test_cmake_install_puts_it_where_debians_python3_looks(tmp_path, prefix, sit
     )
 
 
-@pytest.mark.parametrize("function", FUNCTIONS, ids=lambda f: f"{f.__module__}.{f.__name__}")
-def test_every_function_has_a_numpydoc_docstring(function):
-    sections = re.findall(r"^    (\w[\w ]*)\n    -+$", function.__doc__, re.MULTILINE)
+@pytest.mark.parametrize("name", FUNCTIONS)
+def test_every_function_has_a_numpydoc_docstring(name):
+    function = FUNCTIONS[name]
+    assert function.__name__ == name.rpartition(".")[2]
+    # numpy's first line gives the call; numpy's own ufuncs' sections follow, unindented.
+    assert function.__doc__.startswith(f"{function.__name__}(x")
+    sections = re.findall(r"^(\w[\w ]*)\n-+$", function.__doc__, re.MULTILINE)
     assert sections[:2] == ["Parameters", "Returns"] and sections[-1] == "Examples"
+    parameters = re.findall(r"^(\w+) : array_like$", function.__doc__, re.MULTILINE)
+    assert len(parameters) == function.nin
     assert "NaN" in function.__doc__
 
 
-@pytest.mark.parametrize("module", [kalvestro, exact], ids=lambda m: m.__name__)
-def test_the_docstrings_examples_give_what_they_show(module):
-    failed, attempted = doctest.testmod(module, optionflags=doctest.NORMALIZE_WHITESPACE)
+@pytest.mark.parametrize("name", FUNCTIONS)
+def test_the_docstrings_examples_give_what_they_show(name):
+    # doctest finds no ufunc in a module by itself: each docstring is run as its own test.
+    test = doctest.DocTestParser().get_doctest(FUNCTIONS[name].__doc__, {}, name, None, 0)
+    runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
+    runner.run(test)
+    failed, attempted = runner.summarize(verbose=False)
     assert attempted > 0
     assert failed == 0
 
 
-def readme_python() -> tuple[str, str]:
-    """The README's Python example and the output it shows after it."""
+def readme_examples() -> list[tuple[str, str]]:
+    """The README's Python examples, each with the output it shows after it."""
     text = (SOURCE / "README.md").read_text()
-    found = re.search(r"```python\n(.*?)```\n\n```console\n(.*?)```", text, re.DOTALL)
-    assert found, "the README shows no Python example with its output"
-    return found.group(1), found.group(2)
+    found = re.findall(r"```python\n(.*?)```\n\n```console\n(.*?)```", text, re.DOTALL)
+    assert len(found) >= 2, "the README shows fewer Python examples with their output"
+    return found
 
 
-def test_the_readme_example_runs_as_written(tmp_path):
-    code, shown = readme_python()
+@pytest.mark.parametrize("index", range(len(readme_examples())))
+def test_the_readme_examples_run_as_written(tmp_path, index):
+    code, shown = readme_examples()[index]
     result = python_alone(code, BUILD / "python", cwd=tmp_path)
     assert result.returncode == 0, result.stderr
     assert result.stdout == shown
-    chart = tmp_path / "roc.png"
-    assert chart.read_bytes().startswith(b"\x89PNG\r\n\x1a\n")
-    assert chart.stat().st_size > 20_000
+    if "roc.png" in code:
+        chart = tmp_path / "roc.png"
+        assert chart.read_bytes().startswith(b"\x89PNG\r\n\x1a\n")
+        assert chart.stat().st_size > 20_000
+
+
+def test_dir_shows_the_public_names_only():
+    assert dir(kalvestro) == sorted(kalvestro.__all__)
+    assert dir(exact) == sorted(exact.__all__)
+    for name in kalvestro.__all__:
+        assert getattr(kalvestro, name) is not None
+
+
+def import_error(code: str, path: Path, *options: str) -> str:
+    """The last line python3 prints when code fails with path as its PYTHONPATH."""
+    result = subprocess.run(
+        ["/usr/bin/python3", *options, "-c", code],
+        capture_output=True,
+        text=True,
+        env={"PATH": os.environ["PATH"], "PYTHONPATH": str(path)},
+        cwd="/",
+    )
+    assert result.returncode == 1
+    return result.stderr.strip().splitlines()[-1]
+
+
+def test_an_interpreter_without_numpy_is_told_how_to_get_it():
+    # -S: no site packages, where Debian's numpy is.
+    shown = import_error("import kalvestro", BUILD / "python", "-S")
+    assert shown == (
+        f"ImportError: kalvestro needs numpy, which /usr/bin/python3 (Python 3."
+        f"{sys.version_info.minor}) cannot import: install it with `apt-get install "
+        f"python3-numpy` for Debian's python3, or `/usr/bin/python3 -m pip install numpy` for "
+        f"this one"
+    )
+
+
+def test_an_interpreter_of_another_version_is_told_which_one_it_is_built_for(tmp_path):
+    # The package as a build for Python 3.9 lays it out.
+    package = tmp_path / "kalvestro"
+    package.mkdir()
+    for path in (BUILD / "python" / "kalvestro").iterdir():
+        if path.name.startswith("_core."):
+            (package / "_core.cpython-39-x86_64-linux-gnu.so").write_bytes(path.read_bytes())
+        elif path.is_file():
+            (package / path.name).write_bytes(path.read_bytes())
+    (package / "_built_for.py").write_text(
+        'BUILT_FOR_EXECUTABLE = "/usr/bin/python3.9"\nBUILT_FOR_VERSION = "3.9"\n'
+    )
+    shown = import_error("import kalvestro", tmp_path)
+    assert shown == (
+        f"ImportError: kalvestro is built for /usr/bin/python3.9 (Python 3.9) and does not load "
+        f"in /usr/bin/python3 (Python 3.{sys.version_info.minor}): run it with "
+        f"/usr/bin/python3.9, or build it for this interpreter with `/usr/bin/python3 -m pip "
+        f"install --no-build-isolation .` in kalvestro's source folder"
+    )
+
+
+def test_the_source_folder_is_not_importable_by_mistake():
+    shown = import_error("import kalvestro", SOURCE / "python")
+    assert shown.startswith(f"ImportError: {SOURCE / 'python' / 'kalvestro'} holds kalvestro's sources")
+    assert "install it with `/usr/bin/python3 -m pip install --no-build-isolation .`" in shown

@@ -1,0 +1,31 @@
+# The compiled core: the ufuncs, and kalvestro-table's tables and chart series for table.py and
+# roc.py.
+from typing import Any, Literal
+
+from ._typing import UFunc1, UFunc2, UFunc3, UFunc4
+
+__version__: str
+
+threshold: UFunc1[Literal["threshold"]]
+tail_percent: UFunc1[Literal["tail_percent"]]
+detection_index: UFunc3[Literal["detection_index"]]
+detection_percent: UFunc2[Literal["detection_percent"]]
+required_snr_db: UFunc4[Literal["required_snr_db"]]
+exact_tail_percent: UFunc1[Literal["tail_percent"]]
+exact_threshold: UFunc1[Literal["threshold"]]
+exact_detection_percent: UFunc2[Literal["detection_percent"]]
+exact_required_snr_db: UFunc4[Literal["required_snr_db"]]
+
+def sweep_csv(
+    pfa: list[float], bw: list[float], rc: list[float], snr_db: list[float], d: list[float]
+) -> str: ...
+def required_csv(pfa: list[float], pd: list[float], bw: list[float], rc: list[float]) -> str: ...
+def accuracy_csv() -> str: ...
+def roc_series(
+    pfa: list[float],
+    bw: list[float],
+    rc: list[float],
+    snr_db: list[float],
+    d: list[float],
+    along_pfa: bool,
+) -> dict[str, Any]: ...

@@ -1,0 +1,95 @@
+#include "python/ufuncs.h"
+
+// numpy's C API, from this file only: the table of numpy's functions is this file's own.
+#define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
+#include <numpy/arrayobject.h>
+#include <numpy/ufuncobject.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "analysis/exact_theory.h"
+#include "python/docstrings.h"
+#include "python/point_functions.h"
+#include "python/ufunc_loops.h"
+
+namespace py = pybind11;
+
+namespace kalvestro::python {
+namespace {
+
+template <typename>
+struct Arity;
+template <typename... Arguments>
+struct Arity<double (*)(Arguments...)> {
+  static constexpr std::size_t kValue = sizeof...(Arguments);
+};
+
+// The element types of each loop. float64 serves every argument that converts to it safely (bools,
+// integers, float16, float32), which computes in float64 and gives float64, the core's bits; long
+// double, which float64 cannot hold safely, is read as the nearest double and gives float64 too.
+// No float32 loop: numpy would pick it for float32 arguments and round the results.
+constexpr std::size_t kLoopCount = 2;
+constexpr std::array<char, kLoopCount> kInputTypes = {NPY_DOUBLE, NPY_LONGDOUBLE};
+constexpr std::array<char, kLoopCount> kOutputTypes = {NPY_DOUBLE, NPY_DOUBLE};
+
+template <std::size_t N>
+constexpr std::array<char, kLoopCount*(N + 1)> LoopTypes() {
+  std::array<char, kLoopCount*(N + 1)> types{};
+  for (std::size_t loop = 0; loop < kLoopCount; ++loop) {
+    for (std::size_t i = 0; i < N; ++i) {
+      types[loop * (N + 1) + i] = kInputTypes[loop];
+    }
+    types[loop * (N + 1) + N] = kOutputTypes[loop];
+  }
+  return types;
+}
+
+// What numpy keeps a pointer to for the life of the process: the loops, their data and types.
+template <auto kFunction>
+struct Loops {
+  static constexpr std::size_t kArity = Arity<decltype(kFunction)>::kValue;
+  static inline PyUFuncGenericFunction functions[kLoopCount] = {
+      Loop<kFunction, kArity, double, double>, Loop<kFunction, kArity, long double, double>};
+  static inline void* data[kLoopCount] = {};
+  static inline std::array<char, kLoopCount*(kArity + 1)> types = LoopTypes<kArity>();
+};
+
+// name is the one numpy's messages give and pickle looks the ufunc up by, in the Python module
+// that offers it; attribute is where _core holds it.
+template <auto kFunction>
+void Add(py::module_& module, const char* attribute, const char* name, const Docstring& doc) {
+  using L = Loops<kFunction>;
+  // Kept for the life of the process, as numpy keeps the pointer.
+  const std::string* const text = new std::string(Compose(doc));
+  PyObject* ufunc =
+      PyUFunc_FromFuncAndData(L::functions, L::data, L::types.data(), kLoopCount,
+                              static_cast<int>(L::kArity), 1, PyUFunc_None, name, text->c_str(), 0);
+  if (ufunc == nullptr) {
+    throw py::error_already_set();
+  }
+  module.attr(attribute) = py::reinterpret_steal<py::object>(ufunc);
+}
+
+}  // namespace
+
+void AddUfuncs(py::module_& module) {
+  if (_import_array() < 0 || _import_umath() < 0) {
+    throw py::error_already_set();
+  }
+  Add<Threshold>(module, "threshold", "threshold", kThresholdDoc);
+  Add<TailPercentAt>(module, "tail_percent", "tail_percent", kTailPercentDoc);
+  Add<DetectionIndexAt>(module, "detection_index", "detection_index", kDetectionIndexDoc);
+  Add<DetectionPercentOf>(module, "detection_percent", "detection_percent", kDetectionPercentDoc);
+  Add<RequiredSnrDbAt>(module, "required_snr_db", "required_snr_db", kRequiredSnrDbDoc);
+
+  Add<ExactTailPercent>(module, "exact_tail_percent", "tail_percent", kExactTailPercentDoc);
+  Add<ExactThreshold>(module, "exact_threshold", "threshold", kExactThresholdDoc);
+  Add<ExactDetectionPercent>(module, "exact_detection_percent", "detection_percent",
+                             kExactDetectionPercentDoc);
+  Add<ExactRequiredSnrDbAt>(module, "exact_required_snr_db", "required_snr_db",
+                            kExactRequiredSnrDbDoc);
+}
+
+}  // namespace kalvestro::python
