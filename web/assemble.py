@@ -4,6 +4,7 @@ and no request of any kind."""
 
 import argparse
 import base64
+import gzip
 import hashlib
 import json
 import pathlib
@@ -74,7 +75,9 @@ def main():
         "form-action 'none'",
     ])
     page = template.read_text(encoding="utf-8")
-    wasm = base64.b64encode(args.wasm.read_bytes()).decode()
+    # Gzipped (no time stamp, so the page is the same bytes wherever it is built); the page
+    # unpacks it with the browser's DecompressionStream.
+    wasm = base64.b64encode(gzip.compress(args.wasm.read_bytes(), compresslevel=9, mtime=0)).decode()
     # The program's icon in the tab, from the page itself: else a browser asks a server for one.
     icon = "data:image/svg+xml;base64," + base64.b64encode(args.icon.read_bytes()).decode()
     for marker, value in (("@POLICY@", policy), ("@LAYOUT@", data_block(layout)), ("@WASM@", wasm), ("@ICON@", icon),

@@ -11,15 +11,17 @@ export class TableClient {
     this.waiting = new Map();
   }
 
-  Start() {
+  async Start() {
     const source = document.getElementById('core-script').textContent + '\n' +
                    document.getElementById('table-worker').textContent;
     const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-    this.worker = new Worker(url);
+    const worker = new Worker(url);
+    this.worker = worker;
     URL.revokeObjectURL(url);
-    const wasm = this.coreBinary();
-    this.worker.postMessage({ wasm }, [wasm.buffer]);
-    this.worker.onmessage = (event) => this.Heard(event.data);
+    worker.onmessage = (event) => this.Heard(event.data);
+    // The questions posted meanwhile wait in the worker's queue behind its WebAssembly.
+    const wasm = await this.coreBinary();
+    worker.postMessage({ wasm }, [wasm.buffer]);
   }
 
   Heard(message) {

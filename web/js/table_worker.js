@@ -48,12 +48,16 @@ function Answer(module, question) {
   self.postMessage({ id: question.id, status, bytes: bytes.buffer }, [bytes.buffer]);
 }
 
+// Questions that come before the WebAssembly wait for it.
+let loaded;
+core = new Promise((resolve) => { loaded = resolve; });
+
 self.onmessage = (event) => {
   const message = event.data;
   if (message.wasm) {
     // eslint-disable-next-line no-undef
-    core = KalvestroCore({ wasmBinary: message.wasm, onRows: Progress,
-                          onRowsExpected: (rows) => { expected = rows; } });
+    loaded(KalvestroCore({ wasmBinary: message.wasm, onRows: Progress,
+                           onRowsExpected: (rows) => { expected = rows; } }));
     return;
   }
   core.then((module) => Answer(module, message)).catch((error) => {
