@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,12 @@ struct ChartPicture {
 
 // The palette's size: the most curves a chart tells apart.
 inline constexpr std::size_t kChartColours = 12;
+
+// Paul Tol's muted scheme, told apart by colour-blind readers, with two of his vibrant colours and
+// a grey; the lightest last. 0xRRGGBB.
+inline constexpr std::array<std::uint32_t, kChartColours> kChartPalette = {
+    0x332288, 0xCC6677, 0x117733, 0xEE7733, 0x88CCEE, 0x882255,
+    0x44AA99, 0x999933, 0xAA4499, 0x0077BB, 0x555555, 0xDDCC77};
 
 // The sides a chart may have (--size), in pixels (points for a pdf).
 inline constexpr int kSmallestChartSide = 300;

@@ -4,6 +4,7 @@
 #include "cli/chart_options.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 

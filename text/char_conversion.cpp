@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@ namespace {
 
 // Enough significant digits to tell every double from its neighbours.
 constexpr int kMostSignificant = 17;
+// Every decimal of this many significant digits reads back as a double of its own.
+constexpr int kUniqueDigits = 15;
 constexpr std::size_t kNumberRoom = 32;
 
 // value = digits[0].digits[1...] x 10^exponent, the first digit not 0.
@@ -46,7 +49,7 @@ std::string PrintfText(const char* pattern, int precision, double value) {
 std::string FixedText(const Decimal& decimal, double magnitude) {
   const int count = static_cast<int>(decimal.digits.size());
   if (decimal.exponent >= count - 1) {
-    return PrintfText("%.0f", 0, magnitude);
+    return PrintfText("%.*f", 0, magnitude);
   }
   if (decimal.exponent >= 0) {
     std::string text = decimal.digits;
@@ -95,8 +98,17 @@ void DropTrailingZeros(Decimal& decimal) {
 
 // Where a power of two makes the interval that reads back lopsided, the nearest decimal of some
 // length can miss it while its neighbour is inside.
+// Among normal numbers, decimals of at most 15 digits stand further apart than a double's
+// neighbours: when one reads back, it is the nearest of 15 digits with its zeros dropped, found
+// with one conversion each way instead of one per length. Subnormals have fewer bits.
 Decimal Shortest(double magnitude) {
-  for (int count = 1; count < kMostSignificant; ++count) {
+  const bool normal = magnitude >= std::numeric_limits<double>::min();
+  Decimal fifteen = Nearest(magnitude, kUniqueDigits);
+  if (normal && ReadsBack(fifteen, magnitude)) {
+    DropTrailingZeros(fifteen);
+    return fifteen;
+  }
+  for (int count = normal ? kUniqueDigits + 1 : 1; count < kMostSignificant; ++count) {
     Decimal nearest = Nearest(magnitude, count);
     if (ReadsBack(nearest, magnitude)) {
       DropTrailingZeros(nearest);

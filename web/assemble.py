@@ -4,6 +4,7 @@ and no request of any kind."""
 
 import argparse
 import base64
+import gzip
 import hashlib
 import json
 import pathlib
@@ -50,6 +51,7 @@ def main():
     parser.add_argument("--layout", type=pathlib.Path, required=True)
     parser.add_argument("--pictures", type=pathlib.Path, nargs=2, required=True)
     parser.add_argument("--icon", type=pathlib.Path, required=True)
+    parser.add_argument("--worker", type=pathlib.Path, required=True)
     parser.add_argument("--sources", type=pathlib.Path, nargs="+", required=True)
     args = parser.parse_args()
 
@@ -58,6 +60,8 @@ def main():
     style = inline("\n".join(p.read_text(encoding="utf-8") for p in by_suffix[".css"]), "the style")
     core = inline(args.core.read_text(encoding="utf-8"), "the core")
     script = inline(one_script(by_suffix[".js"]), "the script")
+    # The tables' worker runs the core's script and its own, from a blob the page makes of them.
+    worker = inline(args.worker.read_text(encoding="utf-8"), "the worker")
     layout = json.loads(args.layout.read_text(encoding="utf-8"))
     layout["pictures"] = {"1x": png_uri(args.pictures[0]), "2x": png_uri(args.pictures[1])}
 
@@ -66,15 +70,19 @@ def main():
         f"script-src {digest(core)} {digest(script)} 'wasm-unsafe-eval'",
         f"style-src {digest(style)}",
         "img-src data: blob:",
+        "worker-src blob:",
         "base-uri 'none'",
         "form-action 'none'",
     ])
     page = template.read_text(encoding="utf-8")
-    wasm = base64.b64encode(args.wasm.read_bytes()).decode()
+    # Gzipped (no time stamp, so the page is the same bytes wherever it is built); the page
+    # unpacks it with the browser's DecompressionStream.
+    wasm = base64.b64encode(gzip.compress(args.wasm.read_bytes(), compresslevel=9, mtime=0)).decode()
     # The program's icon in the tab, from the page itself: else a browser asks a server for one.
     icon = "data:image/svg+xml;base64," + base64.b64encode(args.icon.read_bytes()).decode()
     for marker, value in (("@POLICY@", policy), ("@LAYOUT@", data_block(layout)), ("@WASM@", wasm), ("@ICON@", icon),
-                          ("@STYLE@", style), ("@CORE@", core), ("@SCRIPT@", script)):
+                          ("@STYLE@", style), ("@CORE@", core), ("@WORKER@", worker),
+                          ("@SCRIPT@", script)):
         if page.count(marker) != 1:
             raise SystemExit(f"assemble: {template.name} must hold {marker} once")
         page = page.replace(marker, value)

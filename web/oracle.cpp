@@ -2,10 +2,12 @@
 // four entry texts (p(FA), BW, RC, Si/Ni, tab-separated): what the window computes and shows after
 // q, d and p(Riv.) are pressed in that order, carrying its CalcState from line to line as one
 // window does. With "sweep": a p(FA) on the first line, then one d a line; for each d, the
-// outcome and p(Riv.) of kalvestro-table's sweep at that p(FA)'s q.
+// outcome and p(Riv.) of kalvestro-table's sweep at that p(FA)'s q. With "picture": roc's options
+// as the page's lines "name=value", and the chart's picture as JSON.
 #include <cinttypes>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +17,15 @@
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"
 #include "arith/threshold.h"
+#include "chart/roc_picture.h"
+#include "chart/roc_series.h"
+#include "cli/read_request.h"
 #include "text/char_conversion.h"
 #include "text/display_patterns.h"
 #include "text/format_pattern.h"
 #include "text/read_number.h"
+#include "web/option_lines.h"
+#include "web/picture_json.h"
 
 namespace kalvestro {
 namespace {
@@ -80,11 +87,21 @@ void AnswerSweep(std::istream& in, std::ostream& out) {
   }
 }
 
+void AnswerPicture(std::istream& in, std::ostream& out) {
+  const std::string lines(std::istreambuf_iterator<char>(in), {});
+  const Request request = ReadRequest(CommandNamed({"roc"}), OptionLines(lines));
+  out << PictureJson(
+             PictureOf(RocSeriesOf(request.points, request.chart), request.points, request.chart))
+      << '\n';
+}
+
 }  // namespace
 }  // namespace kalvestro
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string_view(argv[1]) == "sweep") {
+  if (argc > 1 && std::string_view(argv[1]) == "picture") {
+    kalvestro::AnswerPicture(std::cin, std::cout);
+  } else if (argc > 1 && std::string_view(argv[1]) == "sweep") {
     kalvestro::AnswerSweep(std::cin, std::cout);
   } else {
     kalvestro::CalcState state;

@@ -11,12 +11,8 @@
 
 namespace kalvestro {
 
-// Paul Tol's muted scheme, told apart by colour-blind readers, with two of his vibrant colours and
-// a grey; the lightest last.
-inline constexpr std::array<QRgb, 12> kPalette = {0x332288, 0xCC6677, 0x117733, 0xEE7733,
-                                                  0x88CCEE, 0x882255, 0x44AA99, 0x999933,
-                                                  0xAA4499, 0x0077BB, 0x555555, 0xDDCC77};
-static_assert(kPalette.size() == kChartColours);
+// The chart's palette, as the page draws it too.
+inline constexpr const std::array<QRgb, kChartColours>& kPalette = kChartPalette;
 
 inline constexpr QRgb kInk = 0x222222;
 inline constexpr QRgb kGrid = 0xDDDDDD;

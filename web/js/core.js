@@ -4,17 +4,19 @@ export const CalcOutcome = Object.freeze({ Computed: 0, Skipped: 1 });
 // The patterns of the q, d and p(Riv.) displays, as the core indexes them.
 export const Pattern = Object.freeze({ Threshold: 0, Index: 1, Percent: 2 });
 
-// The module's WebAssembly, from the page itself.
-export function CoreBinary() {
+// The module's WebAssembly, from the page itself, where it is kept gzipped: a third of its size.
+export async function CoreBinary() {
   const text = atob(document.getElementById('core-wasm').textContent);
-  const binary = new Uint8Array(text.length);
+  const packed = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) {
-    binary[i] = text.charCodeAt(i);
+    packed[i] = text.charCodeAt(i);
   }
-  return binary;
+  const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Uint8Array(await new Response(unpacked).arrayBuffer());
 }
 
-export async function LoadCore(wasmBinary = CoreBinary()) {
+export async function LoadCore(binary = null) {
+  const wasmBinary = binary ?? await CoreBinary();
   // The factory the emscripten script before this one defines.
   // eslint-disable-next-line no-undef
   const module = await KalvestroCore({ wasmBinary });
@@ -65,6 +67,8 @@ export async function LoadCore(wasmBinary = CoreBinary()) {
       return { values: module.HEAPF64.slice(values / 8, values / 8 + d.length),
                outcomes: module.HEAP32.slice(outcomes / 4, outcomes / 4 + d.length) };
     }),
+    // kalvestro-table's options and commands, in its words, and the charts' palette.
+    ProgramOptions: () => JSON.parse(module.UTF8ToString(module._kalvestro_program_options())),
     State: () => ({ q: module._kalvestro_q(), d: module._kalvestro_d(),
                     pRaw: module._kalvestro_p_raw() }),
   });

@@ -1,23 +1,14 @@
 // The link keeps the inputs: the URL's fragment holds each entry's text under the entry's name,
 // so a view can be bookmarked or sent, and opening it computes the same results.
+import { FragmentTexts, WriteFragment } from './fragment_texts.js';
+
 export function EntryTexts(hash = location.hash) {
-  return new URLSearchParams(hash.replace(/^#/, ''));
+  return FragmentTexts(hash);
 }
 
 export function KeepInFragment(entries) {
-  const write = () => {
-    const texts = new URLSearchParams();
-    for (const entry of entries) {
-      if (entry.value !== '') {
-        texts.set(entry.id, entry.value);
-      }
-    }
-    const fragment = texts.toString();
-    history.replaceState(null, '', fragment === '' ? location.pathname + location.search
-                                                   : '#' + fragment);
-  };
   for (const entry of entries) {
-    entry.addEventListener('input', write);
+    entry.addEventListener('input', () => WriteFragment({ [entry.id]: entry.value }));
   }
 }
 

@@ -1,10 +1,33 @@
 // Start-up: the window's controls at once, then the core; the page is ready when both are.
-import { LoadCore } from './core.js';
+import { CoreBinary, LoadCore } from './core.js';
 import { Announcer } from './announcer.js';
 import { Form1 } from './form1.js';
 import { EntryTexts, KeepInFragment, RestoreFromFragment } from './fragment.js';
 import { ApplyPalette, BuildControls, ReadLayout } from './layout.js';
 import { DecimalSeparator } from './locale.js';
+import { TableClient } from './table_client.js';
+import { TablesView, ViewOf } from './tables_view.js';
+import { FragmentTexts, WriteFragment } from './fragment_texts.js';
+
+// One view at a time: the window, or kalvestro-table's tables and charts.
+function ShowView(view) {
+  const tables = view === 'tables';
+  for (const id of ['form', 'views']) {
+    document.getElementById(id).hidden = tables;
+  }
+  document.getElementById('tables').hidden = !tables;
+}
+
+function Switching(link, view, tablesView) {
+  link.addEventListener('click', (event) => {
+    event.preventDefault();
+    WriteFragment({ view: view === 'tables' ? view : null });
+    ShowView(view);
+    if (view === 'tables') {
+      tablesView.KeepInFragment();
+    }
+  });
+}
 
 async function Main() {
   const layout = ReadLayout();
@@ -17,7 +40,22 @@ async function Main() {
   form1.Start();
   RestoreFromFragment(form1, EntryTexts());
   KeepInFragment([form1.Text1, form1.Text3, form1.Text4, form1.Text6]);
-  window.addEventListener('hashchange', () => RestoreFromFragment(form1, EntryTexts()));
+  const tablesView = new TablesView(core.ProgramOptions(), new TableClient(CoreBinary),
+                                    document.getElementById('tables'));
+  Switching(document.getElementById('to-tables'), 'tables', tablesView);
+  Switching(document.getElementById('to-window'), 'window', tablesView);
+  const showFragment = () => {
+    ShowView(ViewOf());
+    if (ViewOf() === 'tables') {
+      tablesView.Restore(FragmentTexts());
+    }
+  };
+  showFragment();
+  window.addEventListener('hashchange', () => {
+    RestoreFromFragment(form1, EntryTexts());
+    showFragment();
+  });
+  globalThis.kalvestroTables = tablesView;
   // For the console and the tests: the core as the page calls it.
   globalThis.kalvestro = core;
   form.setAttribute('aria-busy', 'false');

@@ -1,0 +1,327 @@
+// The second view: kalvestro-table's sweep, required and roc, in its words. The fields are its
+// options, read by its own reading of the command line in the core; its refusals are shown
+// beside the field they name; the downloads are what it prints.
+import { ChartSvg, PngFile, SvgFile } from './chart_svg.js';
+import { FragmentTexts, WriteFragment } from './fragment_texts.js';
+import { TableStatus } from './table_client.js';
+
+const kCommands = ['sweep', 'required', 'roc'];
+// The options the page asks for; --format is each download's, --out the page's own.
+const kFields = ['pfa', 'pd', 'bw', 'rc', 'snr', 'd', 'x', 'y-scale', 'title', 'size'];
+const kTableFormats = [['csv', 'csv'], ['json', 'json'], ['markdown', 'md']];
+// The chart's file as the program is told of it: the page draws it and downloads it.
+const kChartFile = 'kalvestro-roc.svg';
+// The rows shown on the page; the downloads hold every row.
+const kShownRows = 1000;
+const kView = 'tables';
+
+function Make(name, attributes = {}, parent = null, text = null) {
+  const element = document.createElement(name);
+  for (const [key, value] of Object.entries(attributes)) {
+    element.setAttribute(key, value);
+  }
+  if (text !== null) {
+    element.textContent = text;
+  }
+  if (parent) {
+    parent.appendChild(element);
+  }
+  return element;
+}
+
+function Download(blob, name) {
+  const url = URL.createObjectURL(blob);
+  const link = Make('a', { href: url, download: name });
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 0);
+}
+
+// A markdown table's cells, line by line: the heading, the alignments, then the rows.
+function MarkdownRows(text, most) {
+  const lines = [];
+  let start = 0;
+  while (start < text.length && lines.length < most + 2) {
+    const end = text.indexOf('\n', start);
+    lines.push(text.slice(start, end < 0 ? text.length : end));
+    start = end < 0 ? text.length : end + 1;
+  }
+  return lines.map((line) => line.split('|').slice(1, -1).map((cell) => cell.trim()));
+}
+
+function LineCount(bytes) {
+  let count = 0;
+  for (let i = 0; i < bytes.length; ++i) {
+    count += bytes[i] === 10 ? 1 : 0;
+  }
+  return count;
+}
+
+export class TablesView {
+  constructor(program, client, section) {
+    this.program = program;
+    this.client = client;
+    this.section = section;
+    this.decoder = new TextDecoder();
+    this.fields = new Map();
+    this.asked = 0;
+    this.Build();
+  }
+
+  Option(name) {
+    return this.program.options.find((option) => option.name === name);
+  }
+
+  Command() {
+    return this.form.elements.command.value;
+  }
+
+  Build() {
+    const s = this.section;
+    Make('h1', { id: 'tables-title' }, s, 'kalvestro-table');
+    const back = Make('p', {}, s);
+    Make('a', { href: '#', id: 'to-window', lang: 'it' }, back, '← la finestra di KALVESTRO');
+    this.form = Make('form', { id: 'table-form', novalidate: '' }, s);
+    const commands = Make('fieldset', { class: 'commands' }, this.form);
+    Make('legend', {}, commands, 'command');
+    for (const name of kCommands) {
+      const command = this.program.commands.find((entry) => entry.name === name);
+      const label = Make('label', {}, commands);
+      Make('input', { type: 'radio', name: 'command', value: name, id: 'command-' + name }, label);
+      label.append(' ' + name + ': ' + command.brief);
+    }
+    this.form.elements.command.value = 'sweep';
+    for (const name of kFields) {
+      this.fields.set(name, this.Field(this.Option(name)));
+    }
+    this.commandRefusal = Make('p', { id: 'refusal-command', class: 'refusal' }, this.form);
+    const buttons = Make('p', { class: 'buttons' }, this.form);
+    Make('button', { type: 'submit', id: 'table-compute' }, buttons, 'Compute');
+    this.stop = Make('button', { type: 'button', id: 'table-stop', disabled: '' }, buttons, 'Stop');
+    this.progress = Make('progress', { id: 'table-progress', max: '1', value: '0',
+                                       'aria-label': 'rows written', hidden: '' }, buttons);
+    this.status = Make('p', { id: 'table-status', role: 'status', 'aria-live': 'polite' }, s);
+    this.downloads = Make('p', { id: 'table-downloads', class: 'buttons' }, s);
+    this.output = Make('div', { id: 'table-output' }, s);
+    this.form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      this.Compute();
+    });
+    this.form.addEventListener('change', () => {
+      this.ShowFields();
+      this.KeepInFragment();
+    });
+    this.form.addEventListener('input', () => this.KeepInFragment());
+    this.stop.addEventListener('click', () => this.Stop());
+    this.ShowFields();
+  }
+
+  Field(option) {
+    const field = Make('div', { class: 'field', 'data-option': option.name }, this.form);
+    const id = 'option-' + option.name;
+    Make('label', { for: id }, field, '--' + option.name + ' ' + option.value);
+    let input;
+    if (option.choices.length > 0) {
+      input = Make('select', { id, name: option.name }, field);
+      Make('option', { value: '' }, input, '(default)');
+      for (const choice of option.choices) {
+        Make('option', { value: choice }, input, choice);
+      }
+    } else {
+      input = Make('input', { id, name: option.name, type: 'text', spellcheck: 'false',
+                              autocomplete: 'off' }, field);
+    }
+    input.setAttribute('aria-describedby', id + '-about ' + id + '-refusal');
+    Make('span', { id: id + '-about', class: 'about' }, field, option.description);
+    Make('span', { id: id + '-refusal', class: 'refusal' }, field);
+    return { field, input, refusal: field.lastChild };
+  }
+
+  // Only the fields the command takes; what the others hold stays for when they come back.
+  ShowFields() {
+    const command = this.program.commands.find((entry) => entry.name === this.Command());
+    for (const [name, { field }] of this.fields) {
+      field.hidden = !command.options.includes(name);
+    }
+  }
+
+  Given() {
+    const lines = [];
+    for (const [name, { field, input }] of this.fields) {
+      if (!field.hidden && input.value !== '') {
+        lines.push(name + '=' + input.value);
+      }
+    }
+    return lines;
+  }
+
+  KeepInFragment() {
+    const changes = { view: kView, command: this.Command() };
+    for (const [name, { input }] of this.fields) {
+      changes[name] = input.value;
+    }
+    WriteFragment(changes);
+  }
+
+  // Fills the fields from the fragment; computes when any was given.
+  Restore(texts = FragmentTexts()) {
+    const command = texts.get('command');
+    if (kCommands.includes(command)) {
+      this.form.elements.command.value = command;
+    }
+    let given = false;
+    for (const [name, { input }] of this.fields) {
+      const text = texts.get(name);
+      input.value = text === null ? '' : text;
+      given = given || text !== null;
+    }
+    this.ShowFields();
+    if (given) {
+      this.Compute();
+    }
+  }
+
+  ClearRefusals() {
+    this.commandRefusal.textContent = '';
+    for (const { input, refusal } of this.fields.values()) {
+      refusal.textContent = '';
+      input.removeAttribute('aria-invalid');
+    }
+  }
+
+  // Beside the first field the reason names ("--bw, --rc: ..."), each named one marked.
+  ShowRefusal(reason) {
+    const named = (reason.match(/^(--[a-z-]+(, --[a-z-]+)*): /) || ['', ''])[1]
+      .split(', ').map((name) => name.slice(2))
+      .filter((name) => this.fields.has(name) && !this.fields.get(name).field.hidden);
+    for (const name of named) {
+      this.fields.get(name).input.setAttribute('aria-invalid', 'true');
+    }
+    const beside = named.length > 0 ? this.fields.get(named[0]).refusal : this.commandRefusal;
+    beside.textContent = reason;
+    this.status.textContent = 'Refused: ' + reason;
+  }
+
+  Busy(busy) {
+    this.stop.disabled = !busy;
+    this.progress.hidden = !busy;
+    this.section.setAttribute('aria-busy', String(busy));
+  }
+
+  Stop() {
+    this.client.Cancel();
+  }
+
+  // Asks the worker; null when the question was dropped for a newer one or stopped.
+  async Ask(kind, format) {
+    const lines = this.Given();
+    lines.push(kind === 'picture' ? 'out=' + kChartFile : 'format=' + format);
+    this.client.Cancel();
+    this.Busy(true);
+    this.progress.value = 0;
+    const asked = ++this.asked;
+    // The lines written against the rows: a heading's lines count, so the end is near 1.
+    const onRows = (written, rows) => {
+      this.progress.value = rows > 0 ? Math.min(1, written / rows) : 0;
+      this.status.textContent = 'Writing: ' + written + ' of ' + rows + ' rows';
+    };
+    try {
+      const answer = await this.client.Ask(kind, this.Command(), lines.join('\n'), onRows);
+      return answer.status === null || asked !== this.asked ? null : answer;
+    } finally {
+      if (asked === this.asked) {
+        this.Busy(false);
+      }
+    }
+  }
+
+  async Compute() {
+    this.ClearRefusals();
+    this.downloads.textContent = '';
+    this.output.textContent = '';
+    this.status.textContent = 'Computing';
+    const roc = this.Command() === 'roc';
+    const answer = await this.Ask(roc ? 'picture' : 'table', 'markdown');
+    if (answer === null) {
+      this.status.textContent = 'Stopped';
+      return;
+    }
+    const text = this.decoder.decode(answer.bytes);
+    if (answer.status !== TableStatus.Done) {
+      this.ShowRefusal(text);
+      return;
+    }
+    if (roc) {
+      this.ShowChart(JSON.parse(text));
+      return;
+    }
+    // One point is a caption over a table of its quantities.
+    const start = text.startsWith('|') ? 0 : text.indexOf('\n|') + 1;
+    const captionLines = LineCount(answer.bytes.subarray(0, start));
+    this.ShowTable(text.slice(0, start).trim(), text.slice(start),
+                   LineCount(answer.bytes) - captionLines - 2);
+  }
+
+  ShowTable(caption, markdown, rows) {
+    const [heading, alignments, ...body] = MarkdownRows(markdown, kShownRows);
+    const table = Make('table', { id: 'table-rows' }, this.output);
+    Make('caption', {}, table, (caption === '' ? '' : caption + '. ') + this.Command() + ': ' +
+         rows + ' rows' +
+         (rows > body.length ? ', the first ' + body.length + ' shown; each download holds all'
+                             : ''));
+    const head = Make('tr', {}, Make('thead', {}, table));
+    for (const cell of heading) {
+      Make('th', { scope: 'col' }, head, cell);
+    }
+    const numeric = alignments.map((alignment) => alignment.endsWith(':'));
+    const tbody = Make('tbody', {}, table);
+    for (const cells of body) {
+      const row = Make('tr', {}, tbody);
+      cells.forEach((cell, i) => Make('td', numeric[i] ? { class: 'number' } : {}, row, cell));
+    }
+    for (const [format, extension] of kTableFormats) {
+      const button = Make('button', { type: 'button', id: 'download-' + format }, this.downloads,
+                          'Download ' + format);
+      button.addEventListener('click', () => this.DownloadTable(format, extension));
+    }
+    this.status.textContent = this.Command() + ': ' + rows + ' rows';
+  }
+
+  async DownloadTable(format, extension) {
+    const command = this.Command();
+    const answer = await this.Ask('table', format);
+    if (answer === null) {
+      this.status.textContent = 'Stopped';
+      return;
+    }
+    if (answer.status !== TableStatus.Done) {
+      this.ShowRefusal(this.decoder.decode(answer.bytes));
+      return;
+    }
+    Download(new Blob([answer.bytes], { type: 'text/plain' }), 'kalvestro-' + command + '.' +
+             extension);
+    this.status.textContent = 'Downloaded kalvestro-' + command + '.' + extension;
+  }
+
+  ShowChart(picture) {
+    this.picture = picture;
+    const svg = ChartSvg(picture, this.program.palette);
+    svg.id = 'chart';
+    svg.setAttribute('aria-label', picture.title);
+    this.output.appendChild(svg);
+    const svgButton = Make('button', { type: 'button', id: 'download-svg' }, this.downloads,
+                           'Download SVG');
+    svgButton.addEventListener('click', () =>
+      Download(new Blob([SvgFile(svg)], { type: 'image/svg+xml' }), 'kalvestro-roc.svg'));
+    const pngButton = Make('button', { type: 'button', id: 'download-png' }, this.downloads,
+                           'Download PNG');
+    pngButton.addEventListener('click', async () =>
+      Download(await PngFile(svg), 'kalvestro-roc.png'));
+    this.status.textContent = 'roc: ' + picture.legend.length + ' curves';
+  }
+}
+
+export function ViewOf(texts = FragmentTexts()) {
+  return texts.get('view') === kView ? kView : 'window';
+}

@@ -1,0 +1,202 @@
+// kalvestro-table's commands for the page: the options read by the program's own reading of its
+// command line, the tables written as it prints them, the charts' pictures as it draws them, and
+// its refusals in its own words.
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE  // fopencookie
+#endif
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/chart_data.h"
+#include "chart/roc_picture.h"
+#include "chart/roc_series.h"
+#include "cli/option_table.h"
+#include "cli/point_tables.h"
+#include "cli/read_request.h"
+#include "cli/refusal.h"
+#include "formats/output.h"
+#include "web/option_lines.h"
+#include "web/picture_json.h"
+
+// The rows written so far, as the table grows: the page shows how far a long table is.
+EM_JS(void, kalvestro_rows_written, (double rows), {
+  if (Module["onRows"]) {
+    Module["onRows"](rows);
+  }
+});
+
+// How many rows the table will have, before the first.
+EM_JS(void, kalvestro_rows_expected, (double rows), {
+  if (Module["onRowsExpected"]) {
+    Module["onRowsExpected"](rows);
+  }
+});
+
+namespace {
+
+using kalvestro::Command;
+
+// What the last call gave: its output, or the reason it was refused.
+std::string result;
+
+enum class Status : int { Done = 0, Failed = 1, Refused = 2 };
+
+const kalvestro::CommandEntry& CommandOf(const char* name) {
+  return kalvestro::CommandNamed({name});
+}
+
+// A stream whose bytes go to the result, counting the rows (lines) as they come.
+struct Counted {
+  std::string* text;
+  double rows = 0;
+};
+
+ssize_t WriteCounted(void* cookie, const char* bytes, std::size_t size) {
+  auto* counted = static_cast<Counted*>(cookie);
+  counted->text->append(bytes, size);
+  counted->rows += static_cast<double>(std::count(bytes, bytes + size, '\n'));
+  kalvestro_rows_written(counted->rows);
+  return static_cast<ssize_t>(size);
+}
+
+// Every list repeats every other, as the program counts its rows.
+double RowsOf(const kalvestro::PointGrid& points) {
+  double rows = 1;
+  for (const std::vector<double>* list :
+       {&points.pfas, &points.pds, &points.bws, &points.rcs, &points.snrDb, &points.ds}) {
+    rows *= list->empty() ? 1 : static_cast<double>(list->size());
+  }
+  return rows;
+}
+
+void WriteTable(const kalvestro::Request& request) {
+  kalvestro_rows_expected(RowsOf(request.points));
+  Counted counted{&result};
+  cookie_io_functions_t functions{};
+  functions.write = WriteCounted;
+  std::FILE* stream = fopencookie(&counted, "w", functions);
+  if (stream == nullptr) {
+    throw std::bad_alloc();
+  }
+  {
+    kalvestro::Output out(stream);
+    if (request.command == Command::Required) {
+      kalvestro::WriteRequired(request, out);
+    } else {
+      kalvestro::WriteSweep(request, out);
+    }
+    out.Finish();
+  }
+  std::fclose(stream);
+}
+
+template <typename Work>
+int Answer(Work work) {
+  result.clear();
+  try {
+    work();
+    return static_cast<int>(Status::Done);
+  } catch (const kalvestro::Refusal& refusal) {
+    result = refusal.reason;
+    return static_cast<int>(Status::Refused);
+  } catch (const std::bad_alloc&) {
+    result = "out of memory";
+    return static_cast<int>(Status::Failed);
+  }
+}
+
+void Quote(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    out += c == '"' || c == '\\' ? std::string{'\\', c} : std::string{c};
+  }
+  out += '"';
+}
+
+}  // namespace
+
+extern "C" {
+
+// The table of sweep or required, options as lines "name=value" (format among them): a Status;
+// the output, or the refusal's reason, in kalvestro_result().
+EMSCRIPTEN_KEEPALIVE int kalvestro_table(const char* command, const char* options) {
+  return Answer([&] {
+    const kalvestro::CommandEntry& entry = CommandOf(command);
+    if (entry.command != Command::Sweep && entry.command != Command::Required) {
+      kalvestro::Refuse(std::string("the page's tables are sweep and required, not ") + command);
+    }
+    WriteTable(kalvestro::ReadRequest(entry, kalvestro::OptionLines(options)));
+  });
+}
+
+// roc's picture as JSON, options as for kalvestro_table (out among them): a Status, the picture or
+// the refusal's reason in kalvestro_result().
+EMSCRIPTEN_KEEPALIVE int kalvestro_roc_picture(const char* options) {
+  return Answer([&] {
+    const kalvestro::Request request =
+        kalvestro::ReadRequest(CommandOf("roc"), kalvestro::OptionLines(options));
+    result = kalvestro::PictureJson(kalvestro::PictureOf(
+        kalvestro::RocSeriesOf(request.points, request.chart), request.points, request.chart));
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kalvestro_result() {
+  return result.data();
+}
+
+EMSCRIPTEN_KEEPALIVE double kalvestro_result_size() {
+  return static_cast<double>(result.size());
+}
+
+// Gives the result's memory back: a long table's may be hundreds of megabytes.
+EMSCRIPTEN_KEEPALIVE void kalvestro_release_result() {
+  std::string().swap(result);
+}
+
+// The program's options and commands as its help gives them, as JSON: the page's fields and
+// their labels come from there, and the chart's palette.
+EMSCRIPTEN_KEEPALIVE const char* kalvestro_program_options() {
+  result = "{\"options\":[";
+  for (const kalvestro::OptionEntry& option : kalvestro::Options()) {
+    result += result.back() == '[' ? "{\"name\":" : ",{\"name\":";
+    Quote(result, option.name);
+    result += ",\"value\":";
+    Quote(result, option.valueName);
+    result += ",\"description\":";
+    Quote(result, option.description);
+    result += ",\"choices\":[";
+    for (const std::string& choice : option.choices) {
+      result += result.back() == '[' ? "" : ",";
+      Quote(result, choice);
+    }
+    result += "]}";
+  }
+  result += "],\"commands\":[";
+  for (const kalvestro::CommandEntry& command : kalvestro::Commands()) {
+    result += result.back() == '[' ? "{\"name\":" : ",{\"name\":";
+    Quote(result, command.name);
+    result += ",\"brief\":";
+    Quote(result, command.brief);
+    result += ",\"options\":[";
+    for (const std::string& option : command.options) {
+      result += result.back() == '[' ? "" : ",";
+      Quote(result, option);
+    }
+    result += "]}";
+  }
+  result += "],\"palette\":[";
+  for (const std::uint32_t colour : kalvestro::kChartPalette) {
+    result += (result.back() == '[' ? "" : ",") + std::to_string(colour);
+  }
+  result += "],\"maxRows\":" + std::to_string(kalvestro::kMaxRows) + "}";
+  return result.c_str();
+}
+
+}  // extern "C"

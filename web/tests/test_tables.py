@@ -1,0 +1,287 @@
+"""kalvestro-table's view: its downloads are what the program prints, its chart is the program's
+picture, its refusals are the program's words, and a long table leaves the page responsive."""
+
+import json
+import os
+import pathlib
+import subprocess
+import time
+
+import pytest
+
+from conftest import PAGE, chromium, load_factor, open_page, wait_for
+from test_browser_record import AXE, requests_sent
+
+TABLE = os.environ["KALVESTRO_TABLE"]
+ORACLE = os.environ["KALVESTRO_WEB_ORACLE"]
+SECONDS = 60
+
+
+def kalvestro_table(*arguments):
+    return subprocess.run([TABLE, *arguments], capture_output=True, check=False)
+
+
+@pytest.fixture(scope="module")
+def downloads(tmp_path_factory):
+    return tmp_path_factory.mktemp("downloads")
+
+
+@pytest.fixture(scope="module")
+def tables_browser(downloads):
+    driver = chromium()
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": str(downloads)})
+    yield driver
+    driver.quit()
+
+
+def fields_of(arguments):
+    """--name value pairs of a command line as the view's fields."""
+    return {arguments[i][2:]: arguments[i + 1] for i in range(0, len(arguments), 2)}
+
+
+def open_tables(driver, command, fields):
+    """The view opened as a user types it: the command chosen, each field typed, then Compute."""
+    # A fresh page: from the same page, a new fragment alone would not load it again.
+    driver.get("about:blank")
+    open_page(driver, PAGE.as_uri() + "#view=tables")
+    driver.get_log("browser")
+    driver.find_element("id", "command-" + command).click()
+    for name, text in fields.items():
+        element = driver.find_element("id", "option-" + name)
+        if element.tag_name == "select":
+            driver.execute_script("arguments[0].value = arguments[1];"
+                                  "arguments[0].dispatchEvent(new Event('change', {bubbles: true}))",
+                                  element, text)
+        else:
+            element.send_keys(text)
+    driver.find_element("id", "table-compute").click()
+
+
+def status(driver):
+    return driver.execute_script("return document.getElementById('table-status').textContent")
+
+
+def finished(driver):
+    return wait_for(lambda: driver.execute_script(
+        "return document.getElementById('tables').getAttribute('aria-busy') === 'false'"
+        " && document.getElementById('table-status').textContent !== 'Computing'"), SECONDS)
+
+
+def downloaded(directory, name):
+    path = directory / name
+    assert wait_for(lambda: path.exists() and not any(directory.glob("*.crdownload")), SECONDS)
+    data = path.read_bytes()
+    path.unlink()
+    return data
+
+
+REQUESTS = [
+    ["sweep", "--pfa", "10,1", "--bw", "1000", "--rc", "10", "--snr", "-40:0:0.1"],
+    ["sweep", "--pfa", "1", "--d", "0:40:0.5"],
+    ["sweep", "--pfa", "0.5,2", "--bw", "1e3,2000", "--rc", "0.5,10", "--snr", "-25:-15:0.25"],
+    ["sweep", "--pfa", "49.5", "--bw", "1", "--rc", "1", "--snr", "-30,0,12.5,300"],
+    ["required", "--pfa", "1,10", "--pd", "50,90,99", "--bw", "1000", "--rc", "10"],
+    ["required", "--pfa", "1", "--pd", "90", "--bw", "1000", "--rc", "10"],
+    ["required", "--pfa", "0.01,49.5", "--pd", "0.5,1,99.99,100", "--bw", "1,1e4", "--rc", "0.1"],
+]
+FORMATS = [("csv", "csv"), ("json", "json"), ("markdown", "md")]
+
+
+@pytest.mark.parametrize("request_line", REQUESTS, ids=[" ".join(r) for r in REQUESTS])
+def test_each_download_is_what_kalvestro_table_prints(tables_browser, downloads, request_line):
+    command, *arguments = request_line
+    open_tables(tables_browser, command, fields_of(arguments))
+    assert finished(tables_browser), status(tables_browser)
+    for format_name, extension in FORMATS:
+        tables_browser.find_element("id", "download-" + format_name).click()
+        printed = kalvestro_table(command, *arguments, "--format", format_name)
+        assert printed.returncode == 0
+        assert downloaded(downloads, f"kalvestro-{command}.{extension}") == printed.stdout, \
+            format_name
+    # The table shown is the markdown's, cell for cell.
+    shown = tables_browser.execute_script("""
+        return [...document.querySelectorAll('#table-rows tr')].map(
+            (row) => [...row.children].map((cell) => cell.textContent));""")
+    markdown = kalvestro_table(command, *arguments, "--format", "markdown").stdout.decode()
+    lines = [line for line in markdown.splitlines() if line.startswith("|")]
+    expected = [[cell.strip() for cell in line.split("|")[1:-1]]
+                for line in [lines[0]] + lines[2:1002]]
+    assert shown == expected
+    assert tables_browser.get_log("browser") == []
+
+
+REFUSED = [
+    ["sweep", "--pfa", "10", "--bw", "1000", "--rc", "10", "--snr", "-22:-20:0"],
+    ["sweep", "--pfa", "60", "--d", "1"],
+    ["sweep", "--pfa", "10", "--bw", "1000", "--rc", "10"],
+    ["sweep", "--pfa", "10", "--d", "1", "--bw", "1000"],
+    ["sweep", "--pfa", "0.001:49:0.001", "--bw", "1000", "--rc", "10", "--snr", "-30:0:0.1"],
+    ["sweep", "--pfa", "1", "--bw", "1e300", "--rc", "1e300", "--snr", "0"],
+    ["required", "--pfa", "1", "--pd", "101", "--bw", "1000", "--rc", "ten"],
+    ["roc", "--pfa", "1", "--bw", "1000", "--rc", "10", "--snr", "-20"],
+    ["roc", "--x", "pfa", "--d", "1:13:1"],
+    ["roc", "--x", "pfa", "--d", "1", "--size", "10x10"],
+]
+
+
+@pytest.mark.parametrize("request_line", REFUSED, ids=[" ".join(r) for r in REFUSED])
+def test_refusals_are_the_programs_beside_the_field(tables_browser, request_line):
+    command, *arguments = request_line
+    fields = fields_of(arguments)
+    open_tables(tables_browser, command, fields)
+    assert finished(tables_browser), status(tables_browser)
+    printed = kalvestro_table(command, *arguments, *(["--out", "kalvestro-roc.svg"]
+                                                     if command == "roc" else []))
+    assert printed.returncode == 2
+    reason = printed.stderr.decode().removeprefix("kalvestro-table: ").removesuffix("\n")
+    # Beside the first field the reason names.
+    named = reason.split(":")[0].split(", ")[0].removeprefix("--")
+    assert tables_browser.execute_script(
+        "return document.getElementById(arguments[0]).textContent",
+        f"option-{named}-refusal") == reason
+    assert tables_browser.find_element("id", f"option-{named}").get_attribute(
+        "aria-invalid") == "true"
+    assert status(tables_browser) == "Refused: " + reason
+    assert tables_browser.get_log("browser") == []
+
+
+def test_more_than_a_million_rows_are_refused_as_by_the_program(tables_browser):
+    arguments = ["--pfa", "1,2", "--d", "0:40:0.00008"]
+    open_tables(tables_browser, "sweep", fields_of(arguments))
+    assert finished(tables_browser)
+    printed = kalvestro_table("sweep", *arguments).stderr.decode()
+    assert "more than 1000000 rows" in printed
+    assert status(tables_browser) == "Refused: " + printed.removeprefix(
+        "kalvestro-table: ").removesuffix("\n")
+
+
+def picture_of_the_program(arguments):
+    lines = "\n".join(f"{arguments[i][2:]}={arguments[i + 1]}" for i in range(0, len(arguments), 2))
+    answer = subprocess.run([ORACLE, "picture"], input=lines + "\nout=kalvestro-roc.svg\n",
+                            capture_output=True, text=True, check=True)
+    return json.loads(answer.stdout)
+
+
+CHARTS = [
+    ["--pfa", "0.1,1,10", "--bw", "1000", "--rc", "10", "--snr", "-30:-10:0.05"],
+    ["--x", "pfa", "--d", "1,4,9,16,25"],
+    ["--x", "pfa", "--bw", "1000", "--rc", "10,20", "--snr", "-20,-15", "--pfa", "0.01:49:0.01"],
+    ["--pfa", "1", "--bw", "1000", "--rc", "10", "--snr", "-30:-10:0.5", "--y-scale", "normal",
+     "--title", "Sonar «ROC» & co", "--size", "1600x1000"],
+]
+
+
+@pytest.mark.parametrize("arguments", CHARTS, ids=[" ".join(c) for c in CHARTS])
+def test_the_chart_draws_the_programs_series(tables_browser, downloads, arguments):
+    open_tables(tables_browser, "roc", fields_of(arguments))
+    assert finished(tables_browser), status(tables_browser)
+    picture = tables_browser.execute_script("return kalvestroTables.picture")
+    assert picture == picture_of_the_program(arguments)
+    # Every line of the picture is a path of the SVG, in the palette's colour, dashed for the
+    # exact theory; the palette is the program's colour-blind-safe twelve.
+    paths = tables_browser.execute_script("""
+        return [...document.querySelectorAll('#chart path')].map((p) => ({
+            colour: Number(p.dataset.colour), stroke: p.getAttribute('stroke'),
+            dashed: p.hasAttribute('stroke-dasharray'),
+            moves: (p.getAttribute('d').match(/[ML]/g) || []).length}));""")
+    palette = tables_browser.execute_script("return kalvestro.ProgramOptions().palette")
+    assert len(palette) == 12 and palette[0] == 0x332288
+    assert len(paths) == len(picture["lines"])
+    for path, line in zip(paths, picture["lines"]):
+        assert path["colour"] == line["colour"]
+        assert path["stroke"] == "#%06x" % palette[line["colour"]]
+        assert path["dashed"] == line["dashed"]
+        drawn = sum(1 for y in line["points"][1::2] if y is not None)
+        assert path["moves"] == drawn
+    tables_browser.find_element("id", "download-svg").click()
+    svg = downloaded(downloads, "kalvestro-roc.svg")
+    assert svg.startswith(b'<?xml version="1.0" encoding="UTF-8"?>\n<svg')
+    assert picture["title"].replace("&", "&amp;").encode() in svg
+    tables_browser.find_element("id", "download-png").click()
+    png = downloaded(downloads, "kalvestro-roc.png")
+    assert png.startswith(b"\x89PNG\r\n\x1a\n")
+    width, height = int.from_bytes(png[16:20], "big"), int.from_bytes(png[20:24], "big")
+    assert (width, height) == (picture["width"], picture["height"])
+    assert tables_browser.get_log("browser") == []
+
+
+def test_a_long_sweep_shows_progress_and_leaves_the_page_responsive(tables_browser):
+    open_tables(tables_browser, "sweep", fields_of(["--pfa", "1,2,5,10", "--d", "0:40:0.0004"]))
+    # While the worker writes 400,004 rows, the page's own timers keep their pace.
+    tables_browser.execute_script("""
+        window.gaps = []; let last = performance.now();
+        window.ticker = setInterval(() => { const now = performance.now();
+            gaps.push(now - last); last = now; }, 20);""")
+    assert wait_for(lambda: status(tables_browser).startswith("Writing: "), SECONDS)
+    progress = tables_browser.execute_script(
+        "return document.getElementById('table-progress').value")
+    assert 0 < progress < 1
+    # Typing goes on meanwhile.
+    entry = tables_browser.find_element("id", "option-pfa")
+    entry.send_keys(",20")
+    assert entry.get_attribute("value") == "1,2,5,10,20"
+    assert finished(tables_browser)
+    assert status(tables_browser) == "sweep: 400004 rows"
+    gaps = tables_browser.execute_script("clearInterval(ticker); return gaps")
+    assert len(gaps) > 10
+    assert max(gaps) < 500 * load_factor()
+    assert tables_browser.get_log("browser") == []
+
+
+def test_stop_drops_a_long_table(tables_browser):
+    open_tables(tables_browser, "sweep", fields_of(["--pfa", "1,2,5,10", "--d", "0:40:0.0004"]))
+    assert wait_for(lambda: status(tables_browser).startswith("Writing: "), SECONDS)
+    tables_browser.find_element("id", "table-stop").click()
+    assert wait_for(lambda: status(tables_browser) == "Stopped", 5)
+    tables_browser.find_element("id", "option-pfa").clear()
+    tables_browser.find_element("id", "option-pfa").send_keys("10")
+    tables_browser.find_element("id", "option-d").clear()
+    tables_browser.find_element("id", "option-d").send_keys("2")
+    tables_browser.find_element("id", "table-compute").click()
+    assert wait_for(lambda: status(tables_browser) == "sweep: 1 rows", SECONDS)
+
+
+def test_the_link_keeps_the_views_inputs(tables_browser):
+    open_tables(tables_browser, "required", {"pfa": "1", "pd": "90", "bw": "1000", "rc": "10"})
+    assert finished(tables_browser)
+    link = tables_browser.current_url
+    assert "view=tables" in link and "command=required" in link and "pd=90" in link
+    tables_browser.get("about:blank")
+    open_page(tables_browser, link)
+    assert wait_for(lambda: status(tables_browser) == "required: 4 rows", SECONDS)
+    assert tables_browser.execute_script(
+        "return document.getElementById('option-pd').value") == "90"
+
+
+@pytest.mark.parametrize("where", ["file", "server"])
+def test_the_view_asks_for_nothing_and_axe_finds_no_violation(where, server):
+    driver = chromium()
+    try:
+        url = PAGE.as_uri() if where == "file" else server.url
+        del server.asked[:]
+        driver.get_log("performance")
+        open_page(driver, url + "#view=tables&command=roc&x=pfa&d=1,4")
+        assert wait_for(lambda: status(driver) == "roc: 2 curves", SECONDS)
+        driver.find_element("id", "command-sweep").click()
+        driver.find_element("id", "option-pfa").send_keys("1")
+        driver.find_element("id", "table-compute").click()
+        assert wait_for(lambda: status(driver) == "sweep: 2 rows", SECONDS)
+        # The document, its own pictures, and the worker made from its own scripts: nothing from
+        # a server but the page itself.
+        sent = requests_sent(driver)
+        assert sent[0].startswith(url)
+        assert all(other.startswith(("data:image/", "blob:")) for other in sent[1:])
+        assert server.asked == ([] if where == "file" else ["/" + PAGE.name])
+        assert driver.execute_script(
+            "return performance.getEntriesByType('resource').filter("
+            "(e) => !e.name.startsWith('blob:')).length") == 0
+        driver.execute_script(AXE.read_text(encoding="utf-8"))
+        violations = driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document.getElementById('tables')).then((results) => done(
+                results.violations.map((v) => ({id: v.id, nodes: v.nodes.map((n) => n.target)}))));""")
+        assert violations == []
+        assert driver.get_log("browser") == []
+    finally:
+        driver.quit()
