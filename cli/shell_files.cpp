@@ -73,19 +73,19 @@ std::string BashCommandOptions() {
 
 // One option as zsh's _arguments takes it: --name=[what it is]:value:how to complete it.
 std::string ZshOption(const OptionEntry& option) {
-  std::string spec =
+  std::string argument =
       std::string("'--") + option.name + "=[" + option.brief + "]:" + option.valueName;
   switch (option.kind) {
     case ValueKind::Choice:
-      spec += ":(" + Joined(option.choices, " ") + ")";
+      argument += ":(" + Joined(option.choices, " ") + ")";
       break;
     case ValueKind::ChartFile:
-      spec += ":_files -g \"*.(svg|png|pdf)(-.)\"";
+      argument += ":_files -g \"*.(svg|png|pdf)(-.)\"";
       break;
     case ValueKind::Free:
       break;
   }
-  return spec + "'";
+  return argument + "'";
 }
 
 // roff takes "\-" for a minus sign and a dash.
@@ -141,12 +141,12 @@ std::string ZshCompletion() {
   std::string cases;
   for (const CommandEntry& command : Commands()) {
     commands += "    '" + std::string(command.name) + ":" + command.brief + "'\n";
-    std::vector<std::string> specs;
+    std::vector<std::string> arguments;
     for (const std::string& name : command.options) {
-      specs.push_back(ZshOption(OptionNamed(name)));
+      arguments.push_back(ZshOption(OptionNamed(name)));
     }
     cases += "    " + std::string(command.name) + ")\n      _arguments " +
-             Joined(specs, " \\\n        ") + "\n      ;;\n";
+             Joined(arguments, " \\\n        ") + "\n      ;;\n";
   }
   return "#compdef kalvestro-table\n"
          "# zsh completion for kalvestro-table, written from its option table\n"

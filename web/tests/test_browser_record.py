@@ -2,6 +2,7 @@
 accessibility rule broken, and each result read out once."""
 
 import json
+import os
 import pathlib
 
 import pytest
@@ -9,7 +10,8 @@ import pytest
 from conftest import PAGE, chromium, open_page, text_of, wait_for
 from test_window import press, typical_use
 
-AXE = pathlib.Path(__file__).parent / "vendor" / "axe-core" / "axe.min.js"
+# axe-core as npm publishes it, fetched for the tests by scripts/test (it is not ours to keep).
+AXE = pathlib.Path(os.environ["KALVESTRO_AXE"])
 
 
 def requests_sent(driver):
