@@ -1,41 +1,24 @@
 #include "text/char_conversion.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
 
+#include "text/shortest_digits.h"
+
 namespace kalvestro::fallback_chars {
 namespace {
 
-// Enough significant digits to tell every double from its neighbours.
-constexpr int kMostSignificant = 17;
-// Every decimal of this many significant digits reads back as a double of its own.
-constexpr int kUniqueDigits = 15;
+// The longest shortest text, -2.2250738585072014e-308, takes 24.
 constexpr std::size_t kNumberRoom = 32;
-
-// value = digits[0].digits[1...] x 10^exponent, the first digit not 0.
-struct Decimal {
-  std::string digits;
-  int exponent = 0;
-};
-
-std::string ScientificText(const Decimal& decimal) {
-  std::string text(1, decimal.digits.front());
-  if (decimal.digits.size() > 1) {
-    text += '.';
-    text.append(decimal.digits, 1);
-  }
-  char exponent[kNumberRoom];
-  std::snprintf(exponent, sizeof exponent, "e%c%02d", decimal.exponent < 0 ? '-' : '+',
-                std::abs(decimal.exponent));
-  return text + exponent;
-}
 
 std::string PrintfText(const char* pattern, int precision, double value) {
   const int size = std::snprintf(nullptr, 0, pattern, precision, value);
@@ -45,88 +28,6 @@ std::string PrintfText(const char* pattern, int precision, double value) {
   return text;
 }
 
-// An integer is written with all of its exact digits, as long as the shortest digits and zeros.
-std::string FixedText(const Decimal& decimal, double magnitude) {
-  const int count = static_cast<int>(decimal.digits.size());
-  if (decimal.exponent >= count - 1) {
-    return PrintfText("%.*f", 0, magnitude);
-  }
-  if (decimal.exponent >= 0) {
-    std::string text = decimal.digits;
-    text.insert(decimal.exponent + 1, 1, '.');
-    return text;
-  }
-  return "0." + std::string(-decimal.exponent - 1, '0') + decimal.digits;
-}
-
-bool ReadsBack(const Decimal& decimal, double magnitude) {
-  return std::strtod(ScientificText(decimal).c_str(), nullptr) == magnitude;
-}
-
-// The decimal of count significant digits nearest to magnitude, as printf rounds it.
-Decimal Nearest(double magnitude, int count) {
-  char text[kNumberRoom];
-  std::snprintf(text, sizeof text, "%.*e", count - 1, magnitude);
-  Decimal decimal;
-  const char* c = text;
-  for (; *c != 'e'; ++c) {
-    if (*c != '.') {
-      decimal.digits += *c;
-    }
-  }
-  decimal.exponent = std::atoi(c + 1);
-  return decimal;
-}
-
-// One unit more or less in the last digit; false where that changes the number of digits.
-bool Step(Decimal& decimal, bool up) {
-  std::string& digits = decimal.digits;
-  for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
-    const char wrap = up ? '9' : '0';
-    if (*digit != wrap) {
-      *digit = static_cast<char>(*digit + (up ? 1 : -1));
-      return digits.front() != '0';
-    }
-    *digit = up ? '0' : '9';
-  }
-  return false;
-}
-
-void DropTrailingZeros(Decimal& decimal) {
-  decimal.digits.erase(decimal.digits.find_last_not_of('0') + 1);
-}
-
-// Where a power of two makes the interval that reads back lopsided, the nearest decimal of some
-// length can miss it while its neighbour is inside.
-// Among normal numbers, decimals of at most 15 digits stand further apart than a double's
-// neighbours: when one reads back, it is the nearest of 15 digits with its zeros dropped, found
-// with one conversion each way instead of one per length. Subnormals have fewer bits.
-Decimal Shortest(double magnitude) {
-  const bool normal = magnitude >= std::numeric_limits<double>::min();
-  Decimal fifteen = Nearest(magnitude, kUniqueDigits);
-  if (normal && ReadsBack(fifteen, magnitude)) {
-    DropTrailingZeros(fifteen);
-    return fifteen;
-  }
-  for (int count = normal ? kUniqueDigits + 1 : 1; count < kMostSignificant; ++count) {
-    Decimal nearest = Nearest(magnitude, count);
-    if (ReadsBack(nearest, magnitude)) {
-      DropTrailingZeros(nearest);
-      return nearest;
-    }
-    for (const bool up : {true, false}) {
-      Decimal neighbour = nearest;
-      if (Step(neighbour, up) && ReadsBack(neighbour, magnitude)) {
-        DropTrailingZeros(neighbour);
-        return neighbour;
-      }
-    }
-  }
-  Decimal full = Nearest(magnitude, kMostSignificant);
-  DropTrailingZeros(full);
-  return full;
-}
-
 std::to_chars_result Put(char* first, char* last, std::string_view text) {
   if (text.size() > static_cast<std::size_t>(last - first)) {
     return {last, std::errc::value_too_large};
@@ -134,22 +35,123 @@ std::to_chars_result Put(char* first, char* last, std::string_view text) {
   return {std::copy(text.begin(), text.end(), first), std::errc()};
 }
 
-std::string ShortestText(double value) {
-  const std::string sign = std::signbit(value) ? "-" : "";
+constexpr std::string_view kDigitPairs =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+constexpr std::uint64_t kNineteenDigits = 10000000000000000000u;
+
+int DigitCount(std::uint64_t n) {
+  int count = 1;
+  for (; n >= 10; n /= 10) {
+    ++count;
+  }
+  return count;
+}
+
+// n's last count digits, zeros in front where it has fewer, ending at end.
+void WriteDigits(std::uint64_t n, char* end, int count) {
+  for (; count >= 2; count -= 2) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(n % 100);
+    n /= 100;
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
+  }
+  if (count == 1) {
+    *--end = static_cast<char>('0' + n % 10);
+  }
+}
+
+// d.ddde+XX, at least two digits of exponent.
+char* WriteScientific(char* out, DecimalDigits decimal, int count) {
+  WriteDigits(decimal.significand, out + 1 + count, count);
+  out[0] = out[1];
+  out = count > 1 ? out + 1 + count : out + 1;
+  if (count > 1) {
+    out[-count] = '.';
+  }
+  int exponent = decimal.exponent + count - 1;
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  exponent = exponent < 0 ? -exponent : exponent;
+  const int exponentDigits = exponent >= 100 ? 3 : 2;
+  WriteDigits(static_cast<std::uint64_t>(exponent), out + exponentDigits, exponentDigits);
+  return out + exponentDigits;
+}
+
+int ScientificLength(DecimalDigits decimal, int count) {
+  const int exponent = decimal.exponent + count - 1;
+  return count + (count > 1 ? 1 : 0) + (exponent <= -100 || exponent >= 100 ? 5 : 4);
+}
+
+// An integer's exact digits: the double is one wherever its shortest digits are.
+char* WriteInteger(char* out, double magnitude, int length) {
+  using Wide = unsigned __int128;
+  const auto integer = static_cast<Wide>(magnitude);
+  char* const end = out + length;
+  if (length > std::numeric_limits<std::uint64_t>::digits10) {
+    WriteDigits(static_cast<std::uint64_t>(integer % kNineteenDigits), end, 19);
+    WriteDigits(static_cast<std::uint64_t>(integer / kNineteenDigits), end - 19, length - 19);
+  } else {
+    WriteDigits(static_cast<std::uint64_t>(integer), end, length);
+  }
+  return end;
+}
+
+// Digits before the point, or "0." and zeros and the digits.
+char* WriteFixedFraction(char* out, DecimalDigits decimal, int count) {
+  const int whole = count + decimal.exponent;
+  if (whole > 0) {
+    WriteDigits(decimal.significand, out + count + 1, count);
+    std::copy(out + 1, out + 1 + whole, out);
+    out[whole] = '.';
+    return out + count + 1;
+  }
+  *out++ = '0';
+  *out++ = '.';
+  out = std::fill_n(out, -whole, '0');
+  WriteDigits(decimal.significand, out + count, count);
+  return out + count;
+}
+
+int FixedLength(DecimalDigits decimal, int count) {
+  const int whole = count + decimal.exponent;
+  if (decimal.exponent >= 0) {
+    return whole;
+  }
+  return whole > 0 ? count + 1 : count + 2 - whole;
+}
+
+// The shortest digits, fixed or scientific, whichever is shorter, fixed where they are as long.
+char* WriteShortest(char* out, double magnitude) {
+  const DecimalDigits decimal = ShortestDigits(magnitude);
+  const int count = DigitCount(decimal.significand);
+  const int fixed = FixedLength(decimal, count);
+  if (fixed > ScientificLength(decimal, count)) {
+    return WriteScientific(out, decimal, count);
+  }
+  if (decimal.exponent >= 0) {
+    return WriteInteger(out, magnitude, fixed);
+  }
+  return WriteFixedFraction(out, decimal, count);
+}
+
+std::to_chars_result ShortestText(char* first, char* last, double value) {
+  std::array<char, kNumberRoom> text;
+  char* out = text.data();
+  if (std::signbit(value)) {
+    *out++ = '-';
+  }
   if (std::isnan(value)) {
-    return sign + "nan";
+    out = std::copy_n("nan", 3, out);
+  } else if (std::isinf(value)) {
+    out = std::copy_n("inf", 3, out);
+  } else if (value == 0) {
+    *out++ = '0';
+  } else {
+    out = WriteShortest(out, std::fabs(value));
   }
-  if (std::isinf(value)) {
-    return sign + "inf";
-  }
-  if (value == 0) {
-    return sign + "0";
-  }
-  const double magnitude = std::fabs(value);
-  const Decimal decimal = Shortest(magnitude);
-  const std::string fixed = FixedText(decimal, magnitude);
-  const std::string scientific = ScientificText(decimal);
-  return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+  return Put(first, last, std::string_view(text.data(), static_cast<std::size_t>(out - text.data())));
 }
 
 const char* PrintfFormat(std::chars_format format) {
@@ -281,7 +283,7 @@ std::string NumberText(Scanner& scanner, std::chars_format format) {
 }  // namespace
 
 std::to_chars_result ToChars(char* first, char* last, double value) {
-  return Put(first, last, ShortestText(value));
+  return ShortestText(first, last, value);
 }
 
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format,

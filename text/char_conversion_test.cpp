@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kRandomValues = 200000;
 constexpr int kRandomTexts = 200000;
+constexpr std::uint64_t kRandomBitPatterns = 20000000;
 constexpr std::size_t kRoom = 1600;
 using Limits = std::numeric_limits<double>;
 
@@ -115,6 +118,184 @@ TEST(CharConversionFallbackTest, ShortestTextIsTheStandardOne) {
   std::mt19937_64 random(20261225);
   for (int i = 0; i < kRandomValues; ++i) {
     for (const double value : {RandomBits(random), RandomDecimal(random)}) {
+      ASSERT_EQ(Fallback(value), Standard(value)) << "bits " << BitCast<std::uint64_t>(value);
+    }
+  }
+}
+
+// Where the shortest text is decided: each kind of double, the text of each compared with the
+// standard's, character for character.
+struct ValueClass {
+  const char* name;
+  std::vector<double> (*values)();
+};
+
+constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 52;
+constexpr std::uint64_t kExponentStep = kHiddenBit;  // one binade up, in the bits
+
+double FromBits(std::uint64_t bits) {
+  return BitCast<double>(bits);
+}
+
+double Read(const std::string& text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// The smallest significands in full, the largest, and every binade's edges as a subnormal.
+std::vector<double> Subnormals() {
+  std::vector<double> values;
+  for (std::uint64_t c = 1; c <= 100000; ++c) {
+    values.push_back(FromBits(c));
+    values.push_back(FromBits(kHiddenBit - c));
+  }
+  for (int bit = 0; bit < 52; ++bit) {
+    for (const std::uint64_t c : {std::uint64_t{1} << bit, (std::uint64_t{1} << bit) - 1,
+                                  (std::uint64_t{1} << bit) + 1, (std::uint64_t{3} << bit) / 2}) {
+      values.push_back(FromBits(c));
+    }
+  }
+  return values;
+}
+
+// Every power of two, where the next double down is half as far as the next up, with the doubles
+// around it and a few small multiples.
+std::vector<double> PowersOfTwo() {
+  std::vector<double> values;
+  for (std::uint64_t biased = 1; biased < 2047; ++biased) {
+    const std::uint64_t power = biased * kExponentStep;
+    for (std::uint64_t step = 0; step < 4; ++step) {
+      values.push_back(FromBits(power + step));
+      values.push_back(FromBits(power - step - 1));
+    }
+    for (const std::uint64_t multiple : {3, 5, 7, 9, 11, 13}) {
+      values.push_back(std::ldexp(static_cast<double>(multiple), static_cast<int>(biased) - 1030));
+    }
+  }
+  return values;
+}
+
+// The ends of the normal range and their neighbours.
+std::vector<double> Extremes() {
+  std::vector<double> values;
+  for (std::uint64_t step = 0; step < 1000; ++step) {
+    values.push_back(FromBits(kHiddenBit + step));
+    values.push_back(FromBits(BitCast<std::uint64_t>(Limits::max()) - step));
+  }
+  return values;
+}
+
+// Integers: every one up to 200,000, around 2^53 where not every integer is a double, and up
+// past 10^22, where fixed notation gives way to scientific and the exact digits stop being
+// written.
+std::vector<double> Integers() {
+  std::vector<double> values;
+  for (int n = 1; n <= 200000; ++n) {
+    values.push_back(n);
+  }
+  std::mt19937_64 random(53);
+  for (int bits = 17; bits <= 80; ++bits) {
+    const double power = std::ldexp(1.0, bits);
+    for (int step = -300; step <= 300; ++step) {
+      values.push_back(power + step * std::ldexp(1.0, std::max(0, bits - 53)));
+    }
+    std::uniform_int_distribution<std::uint64_t> significand(kHiddenBit, 2 * kHiddenBit - 1);
+    for (int i = 0; i < 1000; ++i) {
+      values.push_back(std::ldexp(static_cast<double>(significand(random)), bits - 53));
+    }
+  }
+  return values;
+}
+
+// Every power of ten a double reaches, as the nearest double, and the doubles around each.
+std::vector<double> PowersOfTen() {
+  std::vector<double> values;
+  for (int k = -324; k <= 308; ++k) {
+    const double power = Read("1e" + std::to_string(k));
+    const std::uint64_t bits = BitCast<std::uint64_t>(power);
+    for (std::uint64_t step = 0; step <= 3; ++step) {
+      values.push_back(FromBits(bits + step));
+      values.push_back(FromBits(bits - step));
+    }
+    values.push_back(Read("9.99999999999999e" + std::to_string(k - 1)));
+    values.push_back(Read("1.00000000000001e" + std::to_string(k)));
+    values.push_back(Read("9.5e" + std::to_string(k - 1)));
+  }
+  return values;
+}
+
+// Where fixed and scientific notation are about as long, for every number of digits: a decimal
+// of n digits at every exponent from where "0.0000d" is as long as "de-05" to where the integer
+// is as long as "d.ddde+XX".
+std::vector<double> NotationBoundaries() {
+  std::vector<double> values;
+  std::mt19937_64 random(1017);
+  for (int count = 1; count <= 17; ++count) {
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> leading(1, 9);
+    for (int exponent = -8; exponent <= 26; ++exponent) {
+      for (int i = 0; i < 50; ++i) {
+        std::string text(1, static_cast<char>('0' + leading(random)));
+        for (int d = 1; d < count; ++d) {
+          text += static_cast<char>('0' + (d + 1 == count ? leading(random) : digit(random)));
+        }
+        values.push_back(Read(text + "e" + std::to_string(exponent - count + 1)));
+      }
+    }
+  }
+  return values;
+}
+
+// A binade's quarter points, where two decimals of the same length are equally near: the even
+// last digit is written.
+std::vector<double> Halfway() {
+  std::vector<double> values;
+  for (int bits = 48; bits <= 53; ++bits) {
+    for (int step = 1; step < 400; ++step) {
+      values.push_back(std::ldexp(1.0, bits) + step * 0.25);
+      values.push_back(std::ldexp(1.0, bits) + step * 0.125);
+    }
+  }
+  return values;
+}
+
+constexpr std::array kValueClasses = {
+    ValueClass{"edge values", EdgeValues},     ValueClass{"subnormals", Subnormals},
+    ValueClass{"powers of two", PowersOfTwo},  ValueClass{"extremes", Extremes},
+    ValueClass{"integers", Integers},          ValueClass{"powers of ten", PowersOfTen},
+    ValueClass{"notation boundaries", NotationBoundaries}, ValueClass{"halfway", Halfway}};
+
+TEST(CharConversionFallbackTest, EveryKindOfDoubleIsWrittenAsTheStandardWritesIt) {
+  for (const ValueClass& kind : kValueClasses) {
+    SCOPED_TRACE(kind.name);
+    for (const double magnitude : kind.values()) {
+      for (const double value : {magnitude, -magnitude}) {
+        ASSERT_EQ(Fallback(value), Standard(value)) << "bits " << BitCast<std::uint64_t>(value);
+      }
+    }
+  }
+}
+
+// How many random bit patterns, KALVESTRO_RANDOM_DOUBLES for a longer run by hand.
+std::uint64_t RandomDoubles() {
+  const char* count = std::getenv("KALVESTRO_RANDOM_DOUBLES");
+  return count != nullptr ? std::strtoull(count, nullptr, 10) : kRandomBitPatterns;
+}
+
+TEST(CharConversionFallbackTest, RandomBitPatternsAreWrittenAsTheStandardWritesThem) {
+  std::mt19937_64 random(20261226);
+  std::array<char, kRoom> standard;
+  std::array<char, kRoom> fallback;
+  char* const standardLast = standard.data() + standard.size();
+  char* const fallbackLast = fallback.data() + fallback.size();
+  const std::uint64_t count = RandomDoubles();
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const double value = RandomBits(random);
+    const char* const standardEnd = std::to_chars(standard.data(), standardLast, value).ptr;
+    const char* const fallbackEnd = fallback_chars::ToChars(fallback.data(), fallbackLast, value).ptr;
+    if (std::string_view(fallback.data(), static_cast<std::size_t>(fallbackEnd - fallback.data())) !=
+        std::string_view(standard.data(), static_cast<std::size_t>(standardEnd - standard.data()))) {
       ASSERT_EQ(Fallback(value), Standard(value)) << "bits " << BitCast<std::uint64_t>(value);
     }
   }
