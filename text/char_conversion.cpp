@@ -5,13 +5,15 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "text/short_decimal.h"
 #include "text/shortest_digits.h"
 
 namespace kalvestro::fallback_chars {
@@ -41,16 +43,30 @@ constexpr std::string_view kDigitPairs =
     "8081828384858687888990919293949596979899";
 constexpr std::uint64_t kNineteenDigits = 10000000000000000000u;
 
+constexpr int kChunkDigits = 8;
+constexpr std::uint32_t kChunk = 100000000;
+
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
 int DigitCount(std::uint64_t n) {
   int count = 1;
-  for (; n >= 10; n /= 10) {
+  while (count < static_cast<int>(kPowersOfTen.size()) &&
+         n >= kPowersOfTen[static_cast<std::size_t>(count)]) {
     ++count;
   }
   return count;
 }
 
-// n's last count digits, zeros in front where it has fewer, ending at end.
-void WriteDigits(std::uint64_t n, char* end, int count) {
+// n's last count digits (at most 8), zeros in front where it has fewer, ending at end.
+void WriteChunk(std::uint32_t n, char* end, int count) {
   for (; count >= 2; count -= 2) {
     const std::size_t pair = 2 * static_cast<std::size_t>(n % 100);
     n /= 100;
@@ -60,6 +76,17 @@ void WriteDigits(std::uint64_t n, char* end, int count) {
   if (count == 1) {
     *--end = static_cast<char>('0' + n % 10);
   }
+}
+
+// n's last count digits, ending at end; eight at a time in 32 bits, cheaper than 64 in
+// WebAssembly.
+void WriteDigits(std::uint64_t n, char* end, int count) {
+  for (; count > kChunkDigits; count -= kChunkDigits) {
+    WriteChunk(static_cast<std::uint32_t>(n % kChunk), end, kChunkDigits);
+    n /= kChunk;
+    end -= kChunkDigits;
+  }
+  WriteChunk(static_cast<std::uint32_t>(n), end, count);
 }
 
 // d.ddde+XX, at least two digits of exponent.
@@ -151,7 +178,8 @@ std::to_chars_result ShortestText(char* first, char* last, double value) {
   } else {
     out = WriteShortest(out, std::fabs(value));
   }
-  return Put(first, last, std::string_view(text.data(), static_cast<std::size_t>(out - text.data())));
+  return Put(first, last,
+             std::string_view(text.data(), static_cast<std::size_t>(out - text.data())));
 }
 
 const char* PrintfFormat(std::chars_format format) {
@@ -301,6 +329,12 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
   const std::string text = NumberText(scanner, format);
   if (text.empty()) {
     return {first, std::errc::invalid_argument};
+  }
+  if (format != std::chars_format::hex) {
+    if (const std::optional<double> exact = ShortDecimalValue(text)) {
+      value = negative ? -*exact : *exact;
+      return {scanner.at(), std::errc()};
+    }
   }
   errno = 0;
   const double magnitude = std::strtod(text.c_str(), nullptr);

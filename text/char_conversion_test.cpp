@@ -260,11 +260,14 @@ std::vector<double> Halfway() {
   return values;
 }
 
-constexpr std::array kValueClasses = {
-    ValueClass{"edge values", EdgeValues},     ValueClass{"subnormals", Subnormals},
-    ValueClass{"powers of two", PowersOfTwo},  ValueClass{"extremes", Extremes},
-    ValueClass{"integers", Integers},          ValueClass{"powers of ten", PowersOfTen},
-    ValueClass{"notation boundaries", NotationBoundaries}, ValueClass{"halfway", Halfway}};
+constexpr std::array kValueClasses = {ValueClass{"edge values", EdgeValues},
+                                      ValueClass{"subnormals", Subnormals},
+                                      ValueClass{"powers of two", PowersOfTwo},
+                                      ValueClass{"extremes", Extremes},
+                                      ValueClass{"integers", Integers},
+                                      ValueClass{"powers of ten", PowersOfTen},
+                                      ValueClass{"notation boundaries", NotationBoundaries},
+                                      ValueClass{"halfway", Halfway}};
 
 TEST(CharConversionFallbackTest, EveryKindOfDoubleIsWrittenAsTheStandardWritesIt) {
   for (const ValueClass& kind : kValueClasses) {
@@ -293,9 +296,12 @@ TEST(CharConversionFallbackTest, RandomBitPatternsAreWrittenAsTheStandardWritesT
   for (std::uint64_t i = 0; i < count; ++i) {
     const double value = RandomBits(random);
     const char* const standardEnd = std::to_chars(standard.data(), standardLast, value).ptr;
-    const char* const fallbackEnd = fallback_chars::ToChars(fallback.data(), fallbackLast, value).ptr;
-    if (std::string_view(fallback.data(), static_cast<std::size_t>(fallbackEnd - fallback.data())) !=
-        std::string_view(standard.data(), static_cast<std::size_t>(standardEnd - standard.data()))) {
+    const char* const fallbackEnd =
+        fallback_chars::ToChars(fallback.data(), fallbackLast, value).ptr;
+    if (std::string_view(fallback.data(),
+                         static_cast<std::size_t>(fallbackEnd - fallback.data())) !=
+        std::string_view(standard.data(),
+                         static_cast<std::size_t>(standardEnd - standard.data()))) {
       ASSERT_EQ(Fallback(value), Standard(value)) << "bits " << BitCast<std::uint64_t>(value);
     }
   }
@@ -472,6 +478,40 @@ TEST(CharConversionFallbackTest, ReadingRandomTextsIsTheStandardReading) {
         ASSERT_EQ(FallbackReading(text, format), StandardReading(text, format))
             << '"' << text << "\" format " << static_cast<int>(format);
       }
+    }
+  }
+}
+
+// A decimal of up to 20 digits, around 2^53 and 10^±22 where one rounding stops sufficing,
+// with its point anywhere and leading zeros.
+std::string RandomShortDecimal(std::mt19937_64& random) {
+  std::uniform_int_distribution<int> count(1, 20);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> exponent(-26, 26);
+  std::uniform_int_distribution<int> zeros(0, 4);
+  std::string digits;
+  if (random() % 4 == 0) {
+    std::uniform_int_distribution<std::uint64_t> near(kHiddenBit * 2 - 1000, kHiddenBit * 2 + 1000);
+    digits = std::to_string(near(random));
+  } else {
+    digits.resize(static_cast<std::size_t>(count(random)));
+    for (char& c : digits) {
+      c = static_cast<char>('0' + digit(random));
+    }
+  }
+  const std::size_t point = random() % (digits.size() + 1);
+  std::string text = std::string(static_cast<std::size_t>(zeros(random)), '0') +
+                     digits.substr(0, point) + "." + digits.substr(point);
+  return random() % 3 == 0 ? text : text + "e" + std::to_string(exponent(random));
+}
+
+TEST(CharConversionFallbackTest, ReadingShortDecimalsIsTheStandardReading) {
+  std::mt19937_64 random(22);
+  for (int i = 0; i < kRandomTexts; ++i) {
+    const std::string text = RandomShortDecimal(random);
+    for (const std::chars_format format : kReadFormats) {
+      ASSERT_EQ(FallbackReading(text, format), StandardReading(text, format))
+          << '"' << text << "\" format " << static_cast<int>(format);
     }
   }
 }

@@ -21,7 +21,8 @@ constexpr int kFractionBits = 52;
 constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << kFractionBits;
 constexpr std::uint64_t kFractionMask = kHiddenBit - 1;
 constexpr std::uint64_t kMagnitudeMask = ~(std::uint64_t{1} << 63);
-// v = c 2^q with the 53-bit integer c; the subnormals' q, and the normals' from the biased exponent.
+// v = c 2^q with the 53-bit integer c; the subnormals' q, and the normals' from the biased
+// exponent.
 constexpr int kLowestBinary = -1074;
 constexpr int kExponentBias = 1075;
 constexpr std::uint64_t kLow63 = (std::uint64_t{1} << 63) - 1;
@@ -40,13 +41,33 @@ int FloorLog2Pow10(int e) {
   return static_cast<int>((std::int64_t{e} * 913124641741) >> 38);
 }
 
+struct Product {
+  std::uint64_t high;
+  std::uint64_t low;
+};
+
+// a x b in full, from 32-bit halves: WebAssembly has no wider multiplication, and a 128-bit
+// integer's would call a general 128 x 128-bit routine.
+Product Multiply(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kHalf = 0xffffffff;
+  const std::uint64_t aLow = a & kHalf;
+  const std::uint64_t aHigh = a >> 32;
+  const std::uint64_t bLow = b & kHalf;
+  const std::uint64_t bHigh = b >> 32;
+  const std::uint64_t lowLow = aLow * bLow;
+  const std::uint64_t highLow = aHigh * bLow;
+  const std::uint64_t lowHigh = aLow * bHigh;
+  const std::uint64_t middle = (lowLow >> 32) + (highLow & kHalf) + (lowHigh & kHalf);
+  return {aHigh * bHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32),
+          (middle << 32) | (lowLow & kHalf)};
+}
+
 // floor(g x / 2^127), its last bit set where that is inexact.
 std::uint64_t RoundToOdd(const ScaledPower& g, std::uint64_t x) {
-  using Wide = unsigned __int128;
-  const auto low = static_cast<std::uint64_t>((Wide{g.lo} * x) >> 64);
-  const Wide high = Wide{g.hi} * x;
-  const std::uint64_t middle = (static_cast<std::uint64_t>(high) >> 1) + low;
-  const std::uint64_t floor = static_cast<std::uint64_t>(high >> 64) + (middle >> 63);
+  const std::uint64_t low = Multiply(g.lo, x).high;
+  const Product high = Multiply(g.hi, x);
+  const std::uint64_t middle = (high.low >> 1) + low;
+  const std::uint64_t floor = high.high + (middle >> 63);
   return floor | (((middle & kLow63) + kLow63) >> 63);
 }
 

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "text/char_conversion.h"
+#include "text/short_decimal.h"
 
 namespace kalvestro {
 
@@ -98,6 +101,13 @@ std::optional<Integer> Scaled(const Decimal& value, int exponent) {
 
 // The double nearest mantissa * 10^exponent, read from its decimal text. A zero is +0.
 double NearestDouble(Integer mantissa, int exponent) {
+  const Integer magnitude = mantissa < 0 ? -mantissa : mantissa;
+  if (magnitude <= std::numeric_limits<std::uint64_t>::max()) {
+    if (const std::optional<double> exact =
+            ShortDecimalValue(static_cast<std::uint64_t>(magnitude), exponent)) {
+      return mantissa < 0 ? -*exact : *exact;
+    }
+  }
   std::array<char, 40> reversed;  // the digits, last first
   std::size_t count = 0;
   for (Integer m = mantissa < 0 ? -mantissa : mantissa; m != 0; m /= 10) {
