@@ -41,8 +41,6 @@ constexpr std::string_view kDigitPairs =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
-constexpr std::uint64_t kNineteenDigits = 10000000000000000000u;
-
 constexpr int kChunkDigits = 8;
 constexpr std::uint32_t kChunk = 100000000;
 
@@ -116,9 +114,12 @@ char* WriteInteger(char* out, double magnitude, int length) {
   using Wide = unsigned __int128;
   const auto integer = static_cast<Wide>(magnitude);
   char* const end = out + length;
-  if (length > std::numeric_limits<std::uint64_t>::digits10) {
-    WriteDigits(static_cast<std::uint64_t>(integer % kNineteenDigits), end, 19);
-    WriteDigits(static_cast<std::uint64_t>(integer / kNineteenDigits), end - 19, length - 19);
+  // Every integer of this many digits fits 64 bits.
+  constexpr int kLowDigits = std::numeric_limits<std::uint64_t>::digits10;
+  if (length > kLowDigits) {
+    const std::uint64_t split = kPowersOfTen[kLowDigits];
+    WriteDigits(static_cast<std::uint64_t>(integer % split), end, kLowDigits);
+    WriteDigits(static_cast<std::uint64_t>(integer / split), end - kLowDigits, length - kLowDigits);
   } else {
     WriteDigits(static_cast<std::uint64_t>(integer), end, length);
   }
