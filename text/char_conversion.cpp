@@ -164,23 +164,33 @@ char* WriteShortest(char* out, double magnitude) {
   return WriteFixedFraction(out, decimal, count);
 }
 
-std::to_chars_result ShortestText(char* first, char* last, double value) {
-  std::array<char, kNumberRoom> text;
-  char* out = text.data();
+// At least kNumberRoom characters from out on.
+char* WriteShortestText(char* out, double value) {
   if (std::signbit(value)) {
     *out++ = '-';
   }
   if (std::isnan(value)) {
-    out = std::copy_n("nan", 3, out);
-  } else if (std::isinf(value)) {
-    out = std::copy_n("inf", 3, out);
-  } else if (value == 0) {
-    *out++ = '0';
-  } else {
-    out = WriteShortest(out, std::fabs(value));
+    return std::copy_n("nan", 3, out);
   }
+  if (std::isinf(value)) {
+    return std::copy_n("inf", 3, out);
+  }
+  if (value == 0) {
+    *out++ = '0';
+    return out;
+  }
+  return WriteShortest(out, std::fabs(value));
+}
+
+// Straight into a buffer with room for any, through a copy into one without.
+std::to_chars_result ShortestText(char* first, char* last, double value) {
+  if (last - first >= static_cast<std::ptrdiff_t>(kNumberRoom)) {
+    return {WriteShortestText(first, value), std::errc()};
+  }
+  std::array<char, kNumberRoom> text;
+  const char* const end = WriteShortestText(text.data(), value);
   return Put(first, last,
-             std::string_view(text.data(), static_cast<std::size_t>(out - text.data())));
+             std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
 }
 
 const char* PrintfFormat(std::chars_format format) {
