@@ -6,8 +6,10 @@
 
 // The standard's conversions between doubles and text, and std::bit_cast, for every standard
 // library the program is built with. libc++ 13 (the one under Debian's emscripten) has neither
-// the floating-point std::to_chars / std::from_chars nor std::bit_cast; there the C library's
-// correctly rounded printf and strtod, in its "C" locale, give the same characters and bits.
+// the floating-point std::to_chars / std::from_chars nor std::bit_cast. There the shortest text
+// is the program's own (text/shortest_digits.h), and so is the reading of a short decimal
+// (text/short_decimal.h); the rest is the C library's correctly rounded printf and strtod, in its
+// "C" locale, which in WebAssembly work in software long doubles, too slow for every cell.
 
 namespace kalvestro {
 

@@ -13,6 +13,11 @@
 namespace kalvestro {
 namespace {
 
+using shortest_digits::kLog10Of2;
+using shortest_digits::kLog10OfThreeQuarters;
+using shortest_digits::kLog10Shift;
+using shortest_digits::kLog2Of10;
+using shortest_digits::kLog2Shift;
 using shortest_digits::kLowestDecade;
 using shortest_digits::kScaledPowers;
 using shortest_digits::ScaledPower;
@@ -27,18 +32,16 @@ constexpr int kLowestBinary = -1074;
 constexpr int kExponentBias = 1075;
 constexpr std::uint64_t kLow63 = (std::uint64_t{1} << 63) - 1;
 
-// floor(e log10 2), floor(e log10 2 + log10 3/4) and floor(e log2 10), exact over every exponent
-// asked for (text/shortest_digits_table.py checks them).
 int FloorLog10Pow2(int e) {
-  return static_cast<int>((std::int64_t{e} * 661971961083) >> 41);
+  return static_cast<int>((std::int64_t{e} * kLog10Of2) >> kLog10Shift);
 }
 
 int FloorLog10ThreeQuartersPow2(int e) {
-  return static_cast<int>((std::int64_t{e} * 661971961083 - 274743187321) >> 41);
+  return static_cast<int>((std::int64_t{e} * kLog10Of2 + kLog10OfThreeQuarters) >> kLog10Shift);
 }
 
 int FloorLog2Pow10(int e) {
-  return static_cast<int>((std::int64_t{e} * 913124641741) >> 38);
+  return static_cast<int>((std::int64_t{e} * kLog2Of10) >> kLog2Shift);
 }
 
 struct Product {

@@ -15,6 +15,15 @@ struct ScaledPower {
   std::uint64_t lo;
 };
 
+// floor(e log10 2) = (e kLog10Of2) >> kLog10Shift, floor(e log10 2 + log10 3/4) with
+// kLog10OfThreeQuarters added before the shift, floor(e log2 10) = (e kLog2Of10) >> kLog2Shift:
+// exact for every e asked for.
+inline constexpr std::int64_t kLog10Of2 = 661971961083;
+inline constexpr std::int64_t kLog10OfThreeQuarters = -274743187321;
+inline constexpr int kLog10Shift = 41;
+inline constexpr std::int64_t kLog2Of10 = 913124641741;
+inline constexpr int kLog2Shift = 38;
+
 inline constexpr int kLowestDecade = -324;
 inline constexpr int kHighestDecade = 292;
 

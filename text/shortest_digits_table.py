@@ -10,9 +10,9 @@ exponent, 10^-k is written as g 2^r with 2^125 <= g < 2^126, g rounded up: g = f
 so that (g - 1) 2^r <= 10^-k < g 2^r. g is split into its high 63 bits and its low 63 bits. All in
 exact integers.
 
-The same script checks the integer forms of floor(e log10 2), floor(e log10 2 + log10 3/4) and
-floor(e log2 10) that text/shortest_digits.cpp uses, against exact comparisons over every exponent
-they are asked for.
+It also writes the integer forms of floor(e log10 2), floor(e log10 2 + log10 3/4) and
+floor(e log2 10) that text/shortest_digits.cpp works the decades and shifts out with, checked
+against exact comparisons over every exponent they are asked for.
 """
 import sys
 
@@ -20,18 +20,25 @@ LOWEST_BINARY = -1074  # the smallest subnormal's exponent
 HIGHEST_BINARY = 971  # the largest double's exponent, of a 53-bit integer significand
 G_BITS = 126
 HALF_BITS = 63
+# floor(e log10 2) = (e LOG10_2) >> LOG10_SHIFT, floor(e log10 2 + log10 3/4) the same with
+# LOG10_THREE_QUARTERS added, floor(e log2 10) = (e LOG2_10) >> LOG2_SHIFT.
+LOG10_2 = 661971961083
+LOG10_THREE_QUARTERS = -274743187321
+LOG10_SHIFT = 41
+LOG2_10 = 913124641741
+LOG2_SHIFT = 38
 
 
 def floor_log10_pow2(e):
-    return (e * 661971961083) >> 41
+    return (e * LOG10_2) >> LOG10_SHIFT
 
 
 def floor_log10_three_quarters_pow2(e):
-    return (e * 661971961083 - 274743187321) >> 41
+    return (e * LOG10_2 + LOG10_THREE_QUARTERS) >> LOG10_SHIFT
 
 
 def floor_log2_pow10(e):
-    return (e * 913124641741) >> 38
+    return (e * LOG2_10) >> LOG2_SHIFT
 
 
 def exact_floor_log(numerator, denominator, base):
@@ -96,6 +103,15 @@ def header():
         "  std::uint64_t hi;",
         "  std::uint64_t lo;",
         "};",
+        "",
+        "// floor(e log10 2) = (e kLog10Of2) >> kLog10Shift, floor(e log10 2 + log10 3/4) with",
+        "// kLog10OfThreeQuarters added before the shift, floor(e log2 10) = (e kLog2Of10) >> kLog2Shift:",
+        "// exact for every e asked for.",
+        f"inline constexpr std::int64_t kLog10Of2 = {LOG10_2};",
+        f"inline constexpr std::int64_t kLog10OfThreeQuarters = {LOG10_THREE_QUARTERS};",
+        f"inline constexpr int kLog10Shift = {LOG10_SHIFT};",
+        f"inline constexpr std::int64_t kLog2Of10 = {LOG2_10};",
+        f"inline constexpr int kLog2Shift = {LOG2_SHIFT};",
         "",
         f"inline constexpr int kLowestDecade = {lowest};",
         f"inline constexpr int kHighestDecade = {highest};",
