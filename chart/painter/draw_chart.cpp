@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "chart/chart_data.h"
+#include "chart/chart_picture.h"
 #include "chart/painter/chart_painter.h"
 
 namespace kalvestro {
