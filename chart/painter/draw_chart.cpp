@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHashSeed>
 #include <QImage>
+#include <QImageWriter>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
@@ -111,6 +112,19 @@ std::string DrawSvg(const ChartPicture& picture, QBuffer& buffer) {
   return WhyNotXml(buffer.data());
 }
 
+// Into memory, a valid image fails to encode only when memory runs out: libpng says so in a
+// warning and Qt's writer with a plain false, or the buffer cannot grow.
+std::string EncodePng(const QImage& image, QBuffer& buffer) {
+  QImageWriter writer(&buffer, "png");
+  if (writer.write(image)) {
+    return "";
+  }
+  if (writer.error() == QImageWriter::UnsupportedFormatError) {
+    return "cannot encode the PNG: " + writer.errorString().toStdString();
+  }
+  return "out of memory while encoding the PNG";
+}
+
 std::string DrawPng(const ChartPicture& picture, QBuffer& buffer) {
   QImage image(picture.width, picture.height, QImage::Format_RGB32);
   if (image.isNull()) {
@@ -120,7 +134,7 @@ std::string DrawPng(const ChartPicture& picture, QBuffer& buffer) {
   if (!PaintChart(picture, image)) {
     return kUnfinished;
   }
-  return image.save(&buffer, "PNG") ? "" : "cannot encode the PNG";
+  return EncodePng(image, buffer);
 }
 
 std::string DrawPdf(const ChartPicture& picture, QBuffer& buffer) {
