@@ -2,6 +2,7 @@
 // options, read by its own reading of the command line in the core; its refusals are shown
 // beside the field they name; the downloads are what it prints.
 import { ChartSvg, PngFile, SvgFile } from './chart_svg.js';
+import { ChartLayout } from './chart_layout.js';
 import { FragmentTexts, WriteFragment } from './fragment_texts.js';
 import { TableStatus } from './table_client.js';
 
@@ -59,8 +60,9 @@ function LineCount(bytes) {
 }
 
 export class TablesView {
-  constructor(program, client, section) {
+  constructor(program, client, section, chartRefusal) {
     this.program = program;
+    this.chartRefusal = chartRefusal;
     this.client = client;
     this.section = section;
     this.decoder = new TextDecoder();
@@ -253,7 +255,7 @@ export class TablesView {
       return;
     }
     if (roc) {
-      this.ShowChart(JSON.parse(text));
+      this.ShowChartThatFits(JSON.parse(text));
       return;
     }
     // One point is a caption over a table of its quantities.
@@ -302,6 +304,18 @@ export class TablesView {
     Download(new Blob([answer.bytes], { type: 'text/plain' }), 'kalvestro-' + command + '.' +
              extension);
     this.status.textContent = 'Downloaded kalvestro-' + command + '.' + extension;
+  }
+
+  // A chart too small for its legend and title is refused, as the program refuses it.
+  ShowChartThatFits(picture) {
+    const fits = (width, height, titled) =>
+      ChartLayout({ ...picture, width, height, title: titled ? picture.title : '' }).fits;
+    const refusal = this.chartRefusal(picture.width, picture.height, picture.legend.length, fits);
+    if (refusal !== '') {
+      this.ShowRefusal(refusal);
+      return;
+    }
+    this.ShowChart(picture);
   }
 
   ShowChart(picture) {
