@@ -17,6 +17,7 @@ export class ScrolledTable {
     this.rows = rows;
     this.first = 0;
     this.widths = [];
+    this.position = Make('p', { id: 'table-position' }, parent);
     this.box = Make('div', { id: 'table-box', class: 'table-box', tabindex: '0', role: 'region',
                              'aria-labelledby': 'table-caption' }, parent);
     this.table = Make('table', { id: 'table-rows',
@@ -26,7 +27,6 @@ export class ScrolledTable {
     this.headings = rows.headings.map((cell) => Make('th', { scope: 'col' }, heading, cell));
     this.body = Make('tbody', {}, this.table);
     this.length = Make('div', { class: 'table-length', 'aria-hidden': 'true' }, this.box);
-    this.position = Make('p', { id: 'table-position' }, parent);
     this.box.addEventListener('scroll', () => this.Schedule());
     this.box.addEventListener('keydown', (event) => this.Key(event));
     // Its height follows the page's; hidden, it has none, and fits when shown. A frame later, so

@@ -11,8 +11,9 @@ export const kCoreMemoryMaximum = 2 * 1024 ** 3;
 export class TableClient {
   constructor(coreBinary) {
     this.coreBinary = coreBinary;
-    // Read as each worker is made.
+    // A new maximum holds from the next question on, in a worker made with it.
     this.memoryMaximum = kCoreMemoryMaximum;
+    this.workerMaximum = null;
     this.worker = null;
     this.next = 1;
     this.waiting = new Map();
@@ -24,6 +25,7 @@ export class TableClient {
     const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
     const worker = new Worker(url);
     this.worker = worker;
+    this.workerMaximum = this.memoryMaximum;
     URL.revokeObjectURL(url);
     worker.onmessage = (event) => this.Heard(event.data);
     // A worker that fails outside any question (it could not start, say) fails them all.
@@ -35,7 +37,7 @@ export class TableClient {
     };
     // The questions posted meanwhile wait in the worker's queue behind its WebAssembly.
     const wasm = await this.coreBinary();
-    worker.postMessage({ wasm, memoryMaximum: this.memoryMaximum }, [wasm.buffer]);
+    worker.postMessage({ wasm, memoryMaximum: this.workerMaximum }, [wasm.buffer]);
   }
 
   Heard(message) {
@@ -60,6 +62,9 @@ export class TableClient {
   // { kind: 'table' (options hold the format) or 'picture', command, options as lines
   // "name=value", lines: whether the answer says where each line starts }.
   Ask(question, onRows = () => {}) {
+    if (this.workerMaximum !== this.memoryMaximum) {
+      this.Drop();
+    }
     if (this.worker === null) {
       this.Start();
     }

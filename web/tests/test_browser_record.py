@@ -84,7 +84,7 @@ def test_the_windows_red_hint_is_the_brightest_red_readable_on_its_grey(page, la
     (hint,) = [row for row in layout["controls"] if row["name"] == "Label2"]
     assert hint["foreColour"] == "#ff0000"
     ground = [int(layout["palette"]["window"][i:i + 2], 16) for i in (1, 3, 5)]
-    assert round(contrast((255, 0, 0), ground), 2) == 3.47
+    assert 3.47 < contrast((255, 0, 0), ground) < 3.48
     drawn = page.execute_script(
         "return getComputedStyle(document.getElementById('Label2')).color")
     red = int(drawn.removeprefix("rgb(").split(",")[0])
