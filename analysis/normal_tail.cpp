@@ -50,27 +50,6 @@ DoubleDouble Polynomial(std::span<const Coefficient> c, DoubleDouble t, int spli
   return sum;
 }
 
-// e^(k ln2 / 16 + r) for |r| <= 0.0217 (ln2 / 32 and the reduction's slack), relative error
-// below 2^-67.5: 2^(j / 16) as a double-double (2^-106); 1 + r + r^2 / 2 in double-doubles (a few
-// 2^-104); the cube and beyond, below 1.7e-6 of the sum, in doubles over r's high part (Horner of
-// positive decreasing terms, below 6u of them: 2^-69.6), up to the eighth power (the ninth and
-// beyond: below 2^-68.2). For the fast tail, whose bound this keeps below 2^-63.
-ScaledDoubleDouble ExpReducedFast(int k, DoubleDouble r) {
-  constexpr double kInverseFactorial[] = {1.0 / 6,   1.0 / 24,   1.0 / 120,
-                                          1.0 / 720, 1.0 / 5040, 1.0 / 40320};
-  const double x = r.hi;
-  double cube = kInverseFactorial[5];
-  for (int n = 4; n >= 0; --n) {
-    cube = cube * x + kInverseFactorial[n];
-  }
-  cube *= x * x * x;
-  const DoubleDouble square = Multiply(r, r);
-  const DoubleDouble sum = Add(Add(Add(DoubleDouble{square.hi / 2, square.lo / 2}, cube), r), 1.0);
-  const int j = k & 15;
-  const normal_tail::Coefficient power = normal_tail::kTwoToJBy16[j];
-  return {Multiply(DoubleDouble{power.hi, power.lo}, sum), (k - j) / 16};
-}
-
 // exp(-(c + t)^2 / 2) = exp(-c^2 / 2 - t (c + t / 2)), reduced by k ln2 / 64 (accurate) or
 // k ln2 / 16 = 4k ln2 / 64 (fast). c^2 / 2 is exact (c is a multiple of 1/16 below 40), and so is
 // c^2 / 2 - k C1 (below 2^5 in multiples of 2^-43); w = t (c + t / 2) is below 20 with a relative

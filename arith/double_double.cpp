@@ -42,6 +42,23 @@ ScaledDoubleDouble ExpReduced(int k, DoubleDouble r) {
   return {Multiply(kTwoToJBy64[j], ExpOfSmall(r)), exponent};
 }
 
+// 2^(j / 16) is the table's 2^(4j / 64), a double-double (2^-106). 1 + r + r^2 / 2 is summed in
+// double-doubles (a few 2^-104); the cube and beyond, below 1.7e-6 of the sum, in doubles over r's
+// high part (Horner of positive decreasing terms, below 6u of them: 2^-69.6), up to the eighth
+// power (the ninth and beyond: below 2^-68.2). In all below 2^-67.5.
+ScaledDoubleDouble ExpReducedFast(int k, DoubleDouble r) {
+  const double x = r.hi;
+  double cube = kInverseFactorial8;
+  for (int n = 7; n >= 3; --n) {
+    cube = cube * x + kInverseFactorial[n].hi;
+  }
+  cube *= x * x * x;
+  const DoubleDouble square = Multiply(r, r);
+  const DoubleDouble sum = Add(Add(Add(DoubleDouble{square.hi / 2, square.lo / 2}, cube), r), 1.0);
+  const int j = k & 15;
+  return {Multiply(kTwoToJBy64[4 * j], sum), (k - j) / 16};
+}
+
 // The reduction x - k * ln2 / 64: x.hi - k * C1 and k * C2 are exact double-doubles, k * C3 errs by
 // at most 2^-53 * 2^17 * 2^-84 = 2^-120, the constant by 2^17 * 2^-138, and the three sums by 2u^2
 // of a reduced argument below 0.0056 each. The absolute error of r, which is the relative error

@@ -149,6 +149,15 @@ ScaledDoubleDouble ExpScaled(DoubleDouble x);
 // y * ln 10 carried to more bits).
 ScaledDoubleDouble ExpReduced(int k, DoubleDouble r);
 
+// The relative error bound of ExpReducedFast, 2^-67.5 (rounded up), proved in double_double.cpp
+// and checked against MPFR by the tests.
+inline constexpr double kExpFastRelativeErrorBound = 0x1.6a09e667f3bcdp-68;
+
+// e^(k * ln2 / 16 + r) for |r| <= 0.0217 (ln2 / 32 and a reduction's slack), relative error at
+// most kExpFastRelativeErrorBound: a coarser reduction and a shorter polynomial than ExpReduced's,
+// for results wanted to about 64 bits (the exact theory's fast normal tail, below 2^-63).
+ScaledDoubleDouble ExpReducedFast(int k, DoubleDouble r);
+
 // The reduction's constant: ln2 / 64 as C1 + C2 + C3, C1 and C2 with 36 significant bits so that
 // k * C1 and k * C2 are exact for |k| < 2^17; |C1 + C2 + C3 - ln2 / 64| < 2^-138.
 inline constexpr double kLn2By64Hi = 0x1.62e42fefa0000p-7;

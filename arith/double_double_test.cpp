@@ -190,6 +190,64 @@ TEST(DoubleDoubleTest, ExpStaysWithinItsBoundOverTheWholeRange) {
   std::cout << "ExpScaled: worst " << worst << " u^2 (bound " << bound << " u^2)\n";
 }
 
+// ExpReducedFast's argument: k sixteenths of ln2 plus r, |r| <= kFastReducedBound.
+constexpr double kFastReducedBound = 0.0217;
+
+double ExpFastErrorInUlpSquared(int k, DoubleDouble r) {
+  const ScaledDoubleDouble e = ExpReducedFast(k, r);
+  Mpfr exact, got(e.mantissa);
+  mpfr_const_log2(exact.get(), MPFR_RNDN);
+  mpfr_mul_si(exact.get(), exact.get(), k, MPFR_RNDN);
+  mpfr_div_si(exact.get(), exact.get(), 16, MPFR_RNDN);
+  mpfr_add(exact.get(), exact.get(), Mpfr(r).get(), MPFR_RNDN);
+  mpfr_exp(exact.get(), exact.get(), MPFR_RNDN);
+  mpfr_mul_2si(got.get(), got.get(), e.exponent, MPFR_RNDN);
+  return RelativeErrorInUlpSquared(got, exact);
+}
+
+TEST(DoubleDoubleTest, TheFastExpIsTheTablesPowersOfTwoAtNoRemainder) {
+  for (int j = 0; j < 16; ++j) {
+    Mpfr exact;
+    mpfr_set_si(exact.get(), j, MPFR_RNDN);
+    mpfr_div_si(exact.get(), exact.get(), 16, MPFR_RNDN);
+    mpfr_exp2(exact.get(), exact.get(), MPFR_RNDN);
+    const DoubleDouble expected = exact.NearestDoubleDouble();
+    const ScaledDoubleDouble got = ExpReducedFast(j, {0.0, 0.0});
+    EXPECT_EQ(got.exponent, 0);
+    EXPECT_EQ(got.mantissa.hi, expected.hi) << j;
+    EXPECT_EQ(got.mantissa.lo, expected.lo) << j;
+    EXPECT_EQ(ExpReducedFast(j - 16 * 70, {0.0, 0.0}).exponent, -70);
+  }
+}
+
+TEST(DoubleDoubleTest, TheFastExpStaysWithinItsBound) {
+  const double bound = std::ldexp(kExpFastRelativeErrorBound, 106);
+  std::mt19937_64 random(5);
+  std::uniform_int_distribution<int> sixteenths(-16 * 1200, 16 * 20);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::vector<DoubleDouble> remainders;
+  for (int i = 0; i < kSamples; ++i) {
+    const double hi =
+        i % 2 == 0 ? unit(random) * kFastReducedBound : std::ldexp(unit(random), -(i % 60) - 6);
+    remainders.push_back(FastTwoSum(hi, std::ldexp(unit(random), std::ilogb(hi) - 53)));
+  }
+  // The ends of the range, where the left-out powers weigh most.
+  for (double end : {kFastReducedBound, -kFastReducedBound}) {
+    remainders.push_back({end, 0.0});
+    remainders.push_back({std::nextafter(end, 0.0), std::ldexp(end, -54)});
+  }
+  remainders.push_back({0.0, 0.0});
+  double worst = 0;
+  for (const DoubleDouble& r : remainders) {
+    const int k = sixteenths(random);
+    const double error = ExpFastErrorInUlpSquared(k, r);
+    worst = std::max(worst, error);
+    ASSERT_LE(error, bound) << k << ", " << r.hi << " + " << r.lo;
+  }
+  std::cout << "ExpReducedFast: worst 2^" << std::log2(std::ldexp(worst, -106)) << " (bound 2^"
+            << std::log2(kExpFastRelativeErrorBound) << ")\n";
+}
+
 TEST(DoubleDoubleTest, ExpAsADoubleDoubleOverflowsAndUnderflowsAsTheDoublesDo) {
   const double inf = std::numeric_limits<double>::infinity();
   EXPECT_EQ(Exp({0.0, 0.0}).hi, 1.0);

@@ -1,13 +1,26 @@
 #include "formats/required_note.h"
 
+#include "arith/detection_terms.h"
+#include "text/number_text.h"
+
 namespace kalvestro {
+
+namespace {
+
+// Past the largest d the window takes, from the constant that bounds it.
+const std::string& NeedsLargerDWords() {
+  static const std::string words = "needs d above " + FullText(kHighestD).value_or("");
+  return words;
+}
+
+}  // namespace
 
 std::string_view ReasonWords(RequiredReason reason) {
   switch (reason) {
     case RequiredReason::NoSignalNeeded:
       return "no signal needed";
     case RequiredReason::NeedsLargerD:
-      return "needs d above 40";
+      return NeedsLargerDWords();
     case RequiredReason::AnyGridSnr:
       return "any Si/Ni on the grid reaches it";
     case RequiredReason::NotReachable:

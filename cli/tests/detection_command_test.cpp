@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/table_test_support.h"
+#include "cli/tests/table_test_support.h"
 
 namespace kalvestro {
 namespace {

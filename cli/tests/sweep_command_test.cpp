@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/table_test_support.h"
+#include "cli/tests/table_test_support.h"
 
 namespace kalvestro {
 namespace {

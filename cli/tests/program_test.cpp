@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/table_test_support.h"
+#include "cli/tests/table_test_support.h"
 #include "kalvestro_version.h"
 
 namespace kalvestro {

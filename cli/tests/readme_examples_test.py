@@ -9,7 +9,7 @@ from pathlib import Path
 import pytest
 
 TABLE = os.environ["KALVESTRO_TABLE"]
-README = Path(__file__).resolve().parent.parent / "README.md"
+README = Path(__file__).resolve().parents[2] / "README.md"
 
 
 def examples():

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/table_test_support.h"
+#include "cli/tests/table_test_support.h"
 
 namespace kalvestro {
 namespace {
