@@ -5,8 +5,8 @@
 // PageUp, PageDown, Home and End.
 import { Make } from './make_element.js';
 
-// The box's scroll length stays within what every browser lays out (Firefox's tallest box is
-// about 17.9 million pixels); a longer table moves more than a pixel a row.
+// The box's scroll length stays within what every browser lays out (Firefox lays out a box of 17
+// million pixels, and one of 30 million as none); a longer table moves more than a pixel a row.
 const kMostScrollPx = 10_000_000;
 // The heading is the first row of the table as assistive technology counts them.
 const kHeadingRows = 1;
@@ -26,14 +26,14 @@ export class ScrolledTable {
     const heading = Make('tr', { 'aria-rowindex': '1' }, Make('thead', {}, this.table));
     this.headings = rows.headings.map((cell) => Make('th', { scope: 'col' }, heading, cell));
     this.body = Make('tbody', {}, this.table);
-    this.length = Make('div', { class: 'table-length', 'aria-hidden': 'true' }, this.box);
+    this.scrollLength = Make('div', { class: 'table-length', 'aria-hidden': 'true' }, this.box);
     this.box.addEventListener('scroll', () => this.Schedule());
     this.box.addEventListener('keydown', (event) => this.Key(event));
     // Its height follows the page's; hidden, it has none, and fits when shown. A frame later, so
     // that its own change of size is not seen within the same frame.
     this.resizing = new ResizeObserver(() => requestAnimationFrame(() => this.Fit()));
     this.resizing.observe(this.box);
-    this.Shown(Math.min(1, rows.count));
+    this.KeepRows(Math.min(1, rows.count));
     this.Render();
   }
 
@@ -41,7 +41,8 @@ export class ScrolledTable {
     this.resizing.disconnect();
   }
 
-  Shown(count) {
+  // The rows in the document: count of them, each with its cells.
+  KeepRows(count) {
     while (this.body.rows.length < count) {
       const row = Make('tr', {}, this.body);
       this.rows.numeric.forEach((numeric) => Make('td', numeric ? { class: 'number' } : {}, row));
@@ -63,9 +64,9 @@ export class ScrolledTable {
     const above = sample.getBoundingClientRect().top - this.table.getBoundingClientRect().top;
     const fit = Math.max(1, Math.floor((most - frame - above) / rowHeight));
     const shown = Math.min(this.rows.count, fit);
-    this.Shown(shown);
-    this.length.style.height = Math.min((this.rows.count - shown) * rowHeight, kMostScrollPx) +
-                               'px';
+    this.KeepRows(shown);
+    const length = Math.min((this.rows.count - shown) * rowHeight, kMostScrollPx);
+    this.scrollLength.style.height = length + 'px';
     this.Render();
   }
 

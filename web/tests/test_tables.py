@@ -214,6 +214,7 @@ def test_every_row_of_a_long_table_is_reachable_and_the_page_stays_light(tables_
         requestAnimationFrame(step);""", box)
     assert len(gaps) > 10
     assert max(gaps) < 500 * load_factor()
+    assert wait_for(lambda: shown_rows(tables_browser)[1][-1][0] == 800005)
     check(last=800005)
     assert tables_browser.get_log("browser") == []
 
