@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "chart/chart_data.h"
+#include "chart/chart_fit.h"
 #include "chart/painter/chart_painter.h"
 
 namespace kalvestro {
@@ -145,56 +146,19 @@ std::string DrawPdf(const ChartPicture& picture, QBuffer& buffer) {
   return date == kNow ? "" : Dated(buffer.buffer(), date);
 }
 
-std::string SizeText(int width, int height) {
-  return std::to_string(width) + "x" + std::to_string(height);
-}
-
-// The smallest side, from the picture's own up to the largest a chart may have, at which the
-// picture fits; 0 where none does. side is the picture's width or height.
-int SideThatFits(ChartPicture picture, int ChartPicture::*side, const QPaintDevice& device) {
-  int low = picture.*side;
-  int high = kLargestChartSide;
-  picture.*side = high;
-  if (!FitsItsSize(picture, device)) {
-    return 0;
-  }
-  while (low < high) {
-    const int middle = low + (high - low) / 2;
-    picture.*side = middle;
-    if (FitsItsSize(picture, device)) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  return high;
-}
-
-// Why the picture cannot be drawn readably at its size, as a refusal of the option to change, or
-// an empty text. A taller picture is offered first, then a wider one.
-std::string WhyItDoesNotFit(const ChartPicture& picture) {
+// Why the picture cannot be drawn readably at its size, or an empty text.
+std::string SizeRefusal(const ChartPicture& picture) {
   const QImage probe(1, 1, QImage::Format_RGB32);
-  if (FitsItsSize(picture, probe)) {
-    return {};
-  }
-  ChartPicture untitled = picture;
-  untitled.title.clear();
-  const std::string size = SizeText(picture.width, picture.height);
-  const std::string start =
-      FitsItsSize(untitled, probe)
-          ? "--title: too long for a readable chart of " + size
-          : "--size: '" + size + "' is too small for this chart's " +
-                (picture.legend.size() > 1
-                     ? "legend of " + std::to_string(picture.legend.size()) + " curves"
-                     : std::string("legend")) +
-                " and title";
-  if (const int height = SideThatFits(picture, &ChartPicture::height, probe); height > 0) {
-    return start + "; --size " + SizeText(picture.width, height) + " holds it";
-  }
-  if (const int width = SideThatFits(picture, &ChartPicture::width, probe); width > 0) {
-    return start + "; --size " + SizeText(width, picture.height) + " holds it";
-  }
-  return start + "; give a larger --size, a shorter --title or fewer curves";
+  const FitsAt fits = [&](int width, int height, bool titled) {
+    ChartPicture sized = picture;
+    sized.width = width;
+    sized.height = height;
+    if (!titled) {
+      sized.title.clear();
+    }
+    return FitsItsSize(sized, probe);
+  };
+  return WhyItDoesNotFit(ChartFit{picture.width, picture.height, picture.legend.size()}, fits);
 }
 
 std::string Draw(const ChartPicture& picture, QBuffer& buffer) {
@@ -234,7 +198,7 @@ extern "C" __attribute__((visibility("default"))) kalvestro::ChartDrawing kalves
     std::copy(std::begin(kalvestro::kProgram), std::end(kalvestro::kProgram), program);
     char* argv[] = {program, nullptr};
     QGuiApplication application(argc, argv);
-    *error = kalvestro::WhyItDoesNotFit(*picture);
+    *error = kalvestro::SizeRefusal(*picture);
     if (!error->empty()) {
       return ChartDrawing::DoesNotFit;
     }

@@ -1,19 +1,14 @@
-// roc's chart drawn in the page as SVG, from the picture the core places on the CLI's axes: the
-// same lines, ticks, titles and legend, in the same palette, the window solid, the exact theory
-// dashed.
+// roc's chart drawn in the page as SVG, from the picture the core places on the program's axes:
+// the same lines, ticks, titles and legend, in the same palette, the window solid, the exact
+// theory dashed, laid out by the program's rules (chart_layout.js).
+import { ChartLayout, kFontFamily } from './chart_layout.js';
+
 const kSvg = 'http://www.w3.org/2000/svg';
-// Sizes at the default 1200 by 800, scaled with the picture, as the CLI's charts.
-const kReferenceWidth = 1200;
-const kReferenceHeight = 800;
-const kTextSize = 15;
-const kTitleSize = 20;
-const kSmallestText = 11;
-const kLineWidth = 2.5;
-const kStroke = 30;
 const kInk = '#222222';
 const kGrid = '#dddddd';
 const kNoteInk = '#555555';
-const kDash = [9, 6];
+// A dashed line's dash and gap, in line widths.
+const kDash = [4, 2];
 
 function Element(name, attributes, parent) {
   const element = document.createElementNS(kSvg, name);
@@ -32,8 +27,27 @@ function Text(parent, x, y, text, attributes) {
   return element;
 }
 
+function Line(parent, from, to, stroke, attributes = {}) {
+  return Element('line', { x1: from[0], y1: from[1], x2: to[0], y2: to[1], stroke, ...attributes },
+                 parent);
+}
+
 export function Colour(palette, index) {
   return '#' + palette[index % palette.length].toString(16).padStart(6, '0');
+}
+
+function DashArray(line) {
+  return kDash.map((d) => d * line).join(' ');
+}
+
+// Where positions on the two axes land in the plot.
+function PlacementOf(picture, plot) {
+  return {
+    X: (p) => plot.left + (p - picture.x.from) / (picture.x.to - picture.x.from) *
+              (plot.right - plot.left),
+    Y: (p) => plot.bottom - (p - picture.y.from) / (picture.y.to - picture.y.from) *
+              (plot.bottom - plot.top),
+  };
 }
 
 // The path of a line's points, broken where a y is null (NaN in the core).
@@ -51,105 +65,109 @@ function PathOf(points, place) {
   return path;
 }
 
-export function ChartSvg(picture, palette) {
-  const scale = Math.min(picture.width / kReferenceWidth, picture.height / kReferenceHeight);
-  const text = Math.max(kSmallestText, kTextSize * scale);
-  const title = Math.max(kSmallestText * kTitleSize / kTextSize, kTitleSize * scale);
-  const line = Math.max(1, kLineWidth * scale);
-  const stroke = kStroke * scale;
-  const svg = Element('svg', {
-    xmlns: kSvg, width: picture.width, height: picture.height,
-    viewBox: `0 0 ${picture.width} ${picture.height}`, role: 'img',
-    'font-family': 'DejaVu Sans, Liberation Sans, Arial, sans-serif', 'font-size': text,
-  });
-  Element('title', {}, svg).textContent = picture.title;
-  Element('rect', { width: picture.width, height: picture.height, fill: '#ffffff' }, svg);
-  const legendWidth = Math.max(...picture.legend.map((entry) => entry.label.length),
-                               picture.solidMeans.length, picture.dashedMeans.length) *
-                      text * 0.6 + stroke * 2.5;
-  const plot = {
-    left: text * 5, top: title * 2.5,
-    right: picture.width - legendWidth - text * 2, bottom: picture.height - text * 4.5,
-  };
-  const place = {
-    X: (p) => plot.left + (p - picture.x.from) / (picture.x.to - picture.x.from) *
-              (plot.right - plot.left),
-    Y: (p) => plot.bottom - (p - picture.y.from) / (picture.y.to - picture.y.from) *
-              (plot.bottom - plot.top),
-  };
-  Text(svg, picture.width / 2, title * 1.4, picture.title,
-       { 'text-anchor': 'middle', 'font-size': title, 'font-weight': 'bold', fill: kInk });
-  const axes = Element('g', { fill: kInk }, svg);
+// Ticks, their labels (those crowded at one end keep the ones that have room), the frame and the
+// axes' titles: x below its labels, y turned along the left edge.
+function Axes(svg, picture, layout, place) {
+  const { plot } = layout;
+  const metrics = layout.fonts.text;
+  const height = metrics.height;
+  const tick = height / 3;
+  const gap = metrics.averageCharWidth * 1.5;
+  const axes = Element('g', { fill: kInk, 'stroke-width': 1 }, svg);
+  let lastRight = null;
   for (const [position, label] of picture.x.ticks) {
     const x = place.X(position);
-    const major = label !== '';
-    Element('line', { x1: x, x2: x, y1: major ? plot.top : plot.bottom - text / 3, y2: plot.bottom,
-                      stroke: major ? kGrid : kInk }, axes);
-    if (major) {
-      Text(axes, x, plot.bottom + text * 1.3, label, { 'text-anchor': 'middle' });
+    Line(axes, [x, plot.top], [x, plot.bottom], kGrid);
+    Line(axes, [x, plot.bottom], [x, plot.bottom + tick], kInk);
+    const width = metrics.Advance(label);
+    if (lastRight === null || x - width / 2 > lastRight + gap) {
+      Text(axes, x, plot.bottom + tick + metrics.ascent, label, { 'text-anchor': 'middle' });
+      lastRight = x + width / 2;
     }
   }
+  let lastTop = null;
   for (const [position, label] of picture.y.ticks) {
     const y = place.Y(position);
-    const major = label !== '';
-    Element('line', { x1: plot.left, x2: major ? plot.right : plot.left + text / 3, y1: y, y2: y,
-                      stroke: major ? kGrid : kInk }, axes);
-    if (major) {
-      Text(axes, plot.left - text / 2, y + text / 3, label, { 'text-anchor': 'end' });
+    Line(axes, [plot.left, y], [plot.right, y], kGrid);
+    Line(axes, [plot.left - tick, y], [plot.left, y], kInk);
+    if (lastTop === null || y + height / 2 < lastTop) {
+      Text(axes, plot.left - tick - gap / 2, y - height / 2 + metrics.ascent, label,
+           { 'text-anchor': 'end' });
+      lastTop = y - height / 2;
     }
   }
   Element('rect', { x: plot.left, y: plot.top, width: plot.right - plot.left,
                     height: plot.bottom - plot.top, fill: 'none', stroke: kInk }, axes);
-  Text(axes, (plot.left + plot.right) / 2, plot.bottom + text * 3, picture.x.title,
-       { 'text-anchor': 'middle' });
-  Text(axes, 0, 0, picture.y.title, {
+  Text(axes, (plot.left + plot.right) / 2, plot.bottom + tick + height * 1.25 + metrics.ascent,
+       picture.x.title, { 'text-anchor': 'middle' });
+  Text(axes, 0, height * 0.1 + metrics.ascent, picture.y.title, {
     'text-anchor': 'middle',
-    transform: `translate(${text * 1.2} ${(plot.top + plot.bottom) / 2}) rotate(-90)`,
+    transform: `translate(${height * 0.2} ${(plot.top + plot.bottom) / 2}) rotate(-90)`,
   });
+}
+
+function Curves(svg, picture, layout, place, palette) {
+  const { plot } = layout;
   const clip = Element('clipPath', { id: 'kalvestro-plot' }, Element('defs', {}, svg));
   Element('rect', { x: plot.left, y: plot.top, width: plot.right - plot.left,
                     height: plot.bottom - plot.top }, clip);
   const lines = Element('g', { 'clip-path': 'url(#kalvestro-plot)', fill: 'none',
-                               'stroke-width': line, 'stroke-linejoin': 'round' }, svg);
+                               'stroke-width': layout.fonts.line, 'stroke-linejoin': 'round' },
+                        svg);
   for (const curve of picture.lines) {
     const path = Element('path', { d: PathOf(curve.points, place),
                                    stroke: Colour(palette, curve.colour),
                                    'data-colour': curve.colour }, lines);
     if (curve.dashed) {
-      path.setAttribute('stroke-dasharray', kDash.map((d) => d * line / kLineWidth).join(' '));
+      path.setAttribute('stroke-dasharray', DashArray(layout.fonts.line));
     }
   }
-  Legend(svg, picture, palette, { x: plot.right + text * 1.5, y: plot.top, text, line, stroke });
-  return svg;
 }
 
-function Legend(svg, picture, palette, at) {
-  const legend = Element('g', { 'stroke-width': at.line }, svg);
-  const dash = kDash.map((d) => d * at.line / kLineWidth).join(' ');
-  const row = at.text * 1.6;
-  let y = at.y + at.text;
-  const strokes = (colour, solid, dashed) => {
-    if (solid) {
-      Element('line', { x1: at.x, x2: at.x + at.stroke, y1: y - at.text / 3, y2: y - at.text / 3,
-                        stroke: colour }, legend);
+function Legend(svg, layout, palette) {
+  const { legend, legendAt } = layout;
+  const metrics = layout.fonts.text;
+  const line = layout.fonts.line;
+  const group = Element('g', { 'stroke-width': line, transform: `translate(${legendAt[0]} ${legendAt[1]})` },
+                        svg);
+  for (const item of legend.items) {
+    const colour = item.note ? kNoteInk : Colour(palette, item.colour);
+    const [x, y] = item.strokesAt;
+    if (item.strokes !== 'dashed') {
+      Line(group, [x, y], [x + legend.stroke, y], colour);
     }
-    if (dashed) {
-      const from = at.x + (solid ? at.stroke * 1.2 : 0);
-      Element('line', { x1: from, x2: from + at.stroke, y1: y - at.text / 3, y2: y - at.text / 3,
-                        stroke: colour, 'stroke-dasharray': dash }, legend);
+    if (item.strokes !== 'solid') {
+      const from = item.strokes === 'both' ? x + 1.25 * legend.stroke : x;
+      Line(group, [from, y], [from + legend.stroke, y], colour,
+           { 'stroke-dasharray': DashArray(line) });
     }
-  };
-  for (const [means, solid] of [[picture.solidMeans, true], [picture.dashedMeans, false]]) {
-    strokes(kNoteInk, solid, !solid);
-    Text(legend, at.x + at.stroke * 2.5, y, means, { fill: kNoteInk, stroke: 'none' });
-    y += row;
+    item.lines.forEach((text, row) => {
+      Text(group, item.textAt[0], item.textAt[1] + row * metrics.height + metrics.ascent, text,
+           { fill: item.note ? kNoteInk : kInk, stroke: 'none' });
+    });
   }
-  y += row / 2;
-  for (const entry of picture.legend) {
-    strokes(Colour(palette, entry.colour), true, true);
-    Text(legend, at.x + at.stroke * 2.5, y, entry.label, { fill: kInk, stroke: 'none' });
-    y += row;
-  }
+}
+
+export function ChartSvg(picture, palette) {
+  const layout = ChartLayout(picture);
+  const svg = Element('svg', {
+    xmlns: kSvg, width: picture.width, height: picture.height,
+    viewBox: `0 0 ${picture.width} ${picture.height}`, role: 'img',
+    'font-family': kFontFamily, 'font-size': layout.fonts.text.pixels,
+  });
+  Element('title', {}, svg).textContent = picture.title;
+  Element('rect', { width: picture.width, height: picture.height, fill: '#ffffff' }, svg);
+  const title = layout.fonts.title;
+  layout.title.forEach((text, row) => {
+    Text(svg, picture.width / 2, layout.margin + row * title.height + title.ascent, text, {
+      'text-anchor': 'middle', 'font-size': title.pixels,
+      'font-weight': 'bold', fill: kInk });
+  });
+  const place = PlacementOf(picture, layout.plot);
+  Axes(svg, picture, layout, place);
+  Curves(svg, picture, layout, place, palette);
+  Legend(svg, layout, palette);
+  return svg;
 }
 
 // The SVG file's bytes, as downloaded.

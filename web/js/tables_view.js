@@ -2,6 +2,7 @@
 // options, read by its own reading of the command line in the core; its refusals are shown
 // beside the field they name; the downloads are what it prints.
 import { ChartSvg, PngFile, SvgFile } from './chart_svg.js';
+import { ChartLayout } from './chart_layout.js';
 import { FragmentTexts, WriteFragment } from './fragment_texts.js';
 import { Make } from './make_element.js';
 import { MarkdownRows } from './markdown_rows.js';
@@ -26,8 +27,9 @@ function Download(blob, name) {
 }
 
 export class TablesView {
-  constructor(program, client, section) {
+  constructor(program, client, section, chartRefusal) {
     this.program = program;
+    this.chartRefusal = chartRefusal;
     this.client = client;
     this.section = section;
     this.decoder = new TextDecoder();
@@ -249,7 +251,7 @@ export class TablesView {
       return;
     }
     if (roc) {
-      this.ShowChart(JSON.parse(this.decoder.decode(answer.bytes)));
+      this.ShowChartThatFits(JSON.parse(this.decoder.decode(answer.bytes)));
       return;
     }
     this.ShowTable(new MarkdownRows(answer.bytes, answer.lineStarts));
@@ -277,6 +279,18 @@ export class TablesView {
     Download(new Blob([answer.bytes], { type: 'text/plain' }), 'kalvestro-' + command + '.' +
              extension);
     this.Say('Downloaded kalvestro-' + command + '.' + extension);
+  }
+
+  // A chart too small for its legend and title is refused, as the program refuses it.
+  ShowChartThatFits(picture) {
+    const fits = (width, height, titled) =>
+      ChartLayout({ ...picture, width, height, title: titled ? picture.title : '' }).fits;
+    const refusal = this.chartRefusal(picture.width, picture.height, picture.legend.length, fits);
+    if (refusal !== '') {
+      this.ShowRefusal(refusal);
+      return;
+    }
+    this.ShowChart(picture);
   }
 
   ShowChart(picture) {

@@ -314,6 +314,101 @@ def test_the_chart_draws_the_programs_series(tables_browser, downloads, argument
     assert tables_browser.get_log("browser") == []
 
 
+def chart_texts(driver):
+    """Each text of the chart: what it says and its box on the picture, transforms applied."""
+    return driver.execute_script("""
+        const chart = document.getElementById('chart').getBoundingClientRect();
+        return [...document.querySelectorAll('#chart text')].map((t) => {
+          const box = t.getBoundingClientRect();
+          return {text: t.textContent, bold: t.getAttribute('font-weight') === 'bold',
+                  left: box.left - chart.left, top: box.top - chart.top,
+                  right: box.right - chart.left, bottom: box.bottom - chart.top};
+        });""")
+
+
+def plot_frame(driver):
+    return driver.execute_script("""
+        const chart = document.getElementById('chart').getBoundingClientRect();
+        const box = document.querySelector('#chart rect[stroke]').getBoundingClientRect();
+        return {left: box.left - chart.left, top: box.top - chart.top,
+                right: box.right - chart.left, bottom: box.bottom - chart.top};""")
+
+
+LAYOUTS = [
+    ["--x", "pfa", "--d", "1,4,9,16,25"],
+    ["--x", "pfa", "--d", "1:12:1", "--size", "300x600"],
+    ["--pfa", "0.1,1,10", "--bw", "1000", "--rc", "10", "--snr", "-30:-10:0.05",
+     "--size", "400x500", "--title", "p(Riv.) of a receiver integrating over RC 10 s, BW 1000 Hz"],
+]
+
+
+@pytest.mark.parametrize("arguments", LAYOUTS, ids=[" ".join(c) for c in LAYOUTS])
+def test_the_chart_is_laid_out_as_the_programs(tables_browser, arguments):
+    open_tables(tables_browser, "roc", fields_of(arguments))
+    assert finished(tables_browser), status(tables_browser)
+    picture = tables_browser.execute_script("return kalvestroTables.picture")
+    texts = chart_texts(tables_browser)
+    frame = plot_frame(tables_browser)
+    # Every text whole on the picture, none over another (a text's box holds its line's room
+    # above and below the letters: the axes' first labels may share a corner of a few pixels).
+    for box in texts:
+        assert 0 <= box["left"] and box["right"] <= picture["width"], box
+        assert 0 <= box["top"] and box["bottom"] <= picture["height"], box
+    corner = 4
+    for i, a in enumerate(texts):
+        for b in texts[i + 1:]:
+            across = min(a["right"], b["right"]) - max(a["left"], b["left"])
+            down = min(a["bottom"], b["bottom"]) - max(a["top"], b["top"])
+            assert across <= corner or down <= corner, (a, b)
+    # The title above the plot, the legend below it, as the program draws them.
+    labels = {entry["label"] for entry in picture["legend"]}
+    legend = [box for box in texts if box["text"] in labels | {picture["solidMeans"],
+                                                              picture["dashedMeans"]}]
+    assert legend and all(box["top"] >= frame["bottom"] for box in legend)
+    title = [box for box in texts if box["bold"]]
+    assert " ".join(box["text"] for box in title) == picture["title"]
+    assert title and all(box["bottom"] <= frame["top"] for box in title)
+    if arguments == LAYOUTS[0]:
+        # docs/roc-pfa.png: the five curves' entries on one row, what the strokes mean above it.
+        rows = {round(box["top"]) for box in legend if box["text"] in labels}
+        assert len(rows) == 1
+        assert max(box["top"] for box in legend if box["text"] not in labels) < min(rows)
+
+
+def refusal_reason(driver):
+    return status(driver).removeprefix("Refused: ")
+
+
+TOO_SMALL = [
+    ["--pfa", "0.01,0.02,0.05,0.1,0.2,0.5,1,2,5,10,20,49.5", "--bw", "1000", "--rc", "10",
+     "--snr", "-30:-10:1", "--size", "300x300"],
+    ["--x", "pfa", "--d", "1", "--size", "300x300", "--title", " ".join(["long"] * 60)],
+]
+
+
+@pytest.mark.parametrize("arguments", TOO_SMALL, ids=[" ".join(c)[:60] for c in TOO_SMALL])
+def test_a_chart_too_small_is_refused_in_the_programs_words(tables_browser, arguments):
+    open_tables(tables_browser, "roc", fields_of(arguments))
+    assert finished(tables_browser), status(tables_browser)
+    reason = refusal_reason(tables_browser)
+    printed = kalvestro_table("roc", *arguments, "--out", "kalvestro-roc.svg")
+    assert printed.returncode == 2
+    program = printed.stderr.decode().removeprefix("kalvestro-table: ").removesuffix("\n")
+    # The same option blamed in the same words; the size offered is measured with each one's fonts.
+    assert reason.split("; ")[0] == program.split("; ")[0]
+    named = reason.split(":")[0].removeprefix("--")
+    assert tables_browser.find_element("id", f"option-{named}").get_attribute(
+        "aria-invalid") == "true"
+    offered = reason.removeprefix(reason.split("; ")[0] + "; --size ").removesuffix(" holds it")
+    width, height = (int(side) for side in offered.split("x"))
+    # The size offered draws, and the one a pixel lower is still refused.
+    for tried, drawn in ((height, True), (height - 1, False)):
+        fields = fields_of(arguments) | {"size": f"{width}x{tried}"}
+        open_tables(tables_browser, "roc", fields)
+        assert finished(tables_browser), status(tables_browser)
+        assert status(tables_browser).startswith("roc: ") == drawn, status(tables_browser)
+
+
 def test_a_long_sweep_shows_progress_and_leaves_the_page_responsive(tables_browser):
     open_tables(tables_browser, "sweep", fields_of(["--pfa", "1,2,5,10", "--d", "0:40:0.0004"]))
     # While the worker writes 400,004 rows, the page's own timers keep their pace.

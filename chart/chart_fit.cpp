@@ -1,0 +1,59 @@
+#include "chart/chart_fit.h"
+
+#include "chart/chart_data.h"
+
+namespace kalvestro {
+
+namespace {
+
+std::string SizeText(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// The smallest side, from the chart's own up to the largest a chart may have, at which it fits
+// with its title; 0 where none does.
+int SideThatFits(int from, const std::function<bool(int side)>& fits) {
+  int low = from;
+  int high = kLargestChartSide;
+  if (!fits(high)) {
+    return 0;
+  }
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (fits(middle)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return high;
+}
+
+}  // namespace
+
+std::string WhyItDoesNotFit(const ChartFit& chart, const FitsAt& fits) {
+  if (fits(chart.width, chart.height, true)) {
+    return {};
+  }
+  const std::string size = SizeText(chart.width, chart.height);
+  const std::string start =
+      fits(chart.width, chart.height, false)
+          ? "--title: too long for a readable chart of " + size
+          : "--size: '" + size + "' is too small for this chart's " +
+                (chart.curves > 1 ? "legend of " + std::to_string(chart.curves) + " curves"
+                                  : std::string("legend")) +
+                " and title";
+  const int height =
+      SideThatFits(chart.height, [&](int side) { return fits(chart.width, side, true); });
+  if (height > 0) {
+    return start + "; --size " + SizeText(chart.width, height) + " holds it";
+  }
+  const int width =
+      SideThatFits(chart.width, [&](int side) { return fits(side, chart.height, true); });
+  if (width > 0) {
+    return start + "; --size " + SizeText(width, chart.height) + " holds it";
+  }
+  return start + "; give a larger --size, a shorter --title or fewer curves";
+}
+
+}  // namespace kalvestro
