@@ -15,7 +15,7 @@ std::string refusal;
 
 // Asks the page's layout, which the page hands the module as chartFits before asking.
 EM_JS(int, kalvestro_page_chart_fits, (int width, int height, int titled),
-      { return Module['chartFits'](width, height, titled != = 0) ? 1 : 0; });
+      { return Module['chartFits'](width, height, titled != 0) ? 1 : 0; });
 
 extern "C" {
 
