@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "analysis/exact_theory.h"
+#include "arith/correctly_rounded_power.h"
 #include "text/char_conversion.h"
 #include "text/number_text.h"
 
@@ -26,6 +27,17 @@ double NormalPosition(double percent) {
   return -ExactThreshold(percent);
 }
 
+// The exponent of x's decade, 10^e <= x < 10^(e + 1), for 10^lowest <= x < 10^(highest + 1). The
+// powers of ten are the doubles nearest them (exact up to 10^22) on every machine, which the C
+// library's pow and log10 are not.
+int DecadeExponent(double x, int lowest, int highest) {
+  int exponent = lowest;
+  while (exponent < highest && PowerOfTen(exponent + 1) <= x) {
+    ++exponent;
+  }
+  return exponent;
+}
+
 std::string FixedText(double value, int decimals) {
   std::array<char, 64> buffer;
   const auto result = ToChars(buffer.data(), buffer.data() + buffer.size(), value,
@@ -38,22 +50,25 @@ std::string FixedText(double value, int decimals) {
 std::optional<AxisScale> LinearScale(double min, double max, std::string title) {
   const double largest = std::max(std::abs(min), std::abs(max));
   const double span = max - min;
-  if (!(span > 0) || !(largest < std::pow(10.0, kMostDigits))) {
+  const double perTick = span / kTicksWanted;
+  // A step below 10^-(kMostDecimals + 1) would have too many decimals even rounded up a decade.
+  if (!(span > 0) || !(largest < PowerOfTen(kMostDigits)) ||
+      perTick < PowerOfTen(-kMostDecimals - 1)) {
     return std::nullopt;
   }
-  int exponent = static_cast<int>(std::floor(std::log10(span / kTicksWanted)));
-  const double fraction = span / kTicksWanted / std::pow(10.0, exponent);
+  int exponent = DecadeExponent(perTick, -kMostDecimals - 1, kMostDigits);
+  const double fraction = perTick / PowerOfTen(exponent);
   double multiple = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
   if (multiple == 10) {
     multiple = 1;
     ++exponent;
   }
   const int decimals = std::max(0, -exponent);
-  const int integerDigits = largest < 1 ? 1 : static_cast<int>(std::floor(std::log10(largest))) + 1;
+  const int integerDigits = largest < 1 ? 1 : DecadeExponent(largest, 0, kMostDigits) + 1;
   if (decimals > kMostDecimals || integerDigits + decimals > kMostDigits) {
     return std::nullopt;
   }
-  const double step = multiple * std::pow(10.0, exponent);
+  const double step = multiple * PowerOfTen(exponent);
   // + 0.0 keeps a tick at zero from reading "-0".
   const double first = std::floor(min / step) + 0.0;
   const double last = std::ceil(max / step) + 0.0;
@@ -68,9 +83,8 @@ std::optional<AxisScale> LinearScale(double min, double max, std::string title) 
 AxisScale NormalScale(double fromPercent, double toPercent, std::string title) {
   AxisScale scale{AxisKind::Normal,
                   {std::move(title), NormalPosition(fromPercent), NormalPosition(toPercent), {}}};
-  // 1 / 10^k is the double nearest the decade, as 10^k is exact.
-  for (double k = 3; 1 / std::pow(10.0, k) >= fromPercent; ++k) {
-    const double decade = 1 / std::pow(10.0, k);
+  for (int k = 3; PowerOfTen(-k) >= fromPercent; ++k) {
+    const double decade = PowerOfTen(-k);
     scale.axis.ticks.insert(scale.axis.ticks.begin(),
                             {NormalPosition(decade), FullText(decade).value_or("")});
   }

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "chart/chart_data.h"
+#include "chart/chart_picture.h"
 
 namespace kalvestro {
 

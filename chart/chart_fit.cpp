@@ -1,6 +1,6 @@
 #include "chart/chart_fit.h"
 
-#include "chart/chart_data.h"
+#include "chart/chart_picture.h"
 
 namespace kalvestro {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "chart/chart_data.h"
+#include "chart/chart_picture.h"
 
 namespace kalvestro {
 

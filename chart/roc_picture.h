@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/point_grid.h"
-#include "chart/chart_data.h"
+#include "chart/chart_picture.h"
 #include "chart/chart_query.h"
 #include "chart/roc_series.h"
 

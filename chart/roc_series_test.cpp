@@ -225,6 +225,33 @@ TEST(ChartAxesTest, ALinearAxisTicksOnRoundNumbersWrittenAsTheyRead) {
             (std::vector<std::string>{"-0.3", "-0.2", "-0.1", "0.0", "0.1", "0.2", "0.3"}));
   EXPECT_EQ(labels(0, 100).size(), 11u);
   EXPECT_EQ(labels(-20, -19.99999).front(), "-20.000000");
+  // Spans on a decade: a tenth of them is the step itself.
+  EXPECT_EQ(labels(0, 10),
+            (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  EXPECT_EQ(labels(0, 1e-8).back(), "0.000000010");
+  EXPECT_EQ(labels(0, 1e-8).size(), 11u);
+  // A step of 7e-10 rounds up to 1e-9, the finest with nine decimals; 1e-10 is refused.
+  EXPECT_EQ(labels(0, 7e-9),
+            (std::vector<std::string>{"0.000000000", "0.000000001", "0.000000002", "0.000000003",
+                                      "0.000000004", "0.000000005", "0.000000006", "0.000000007"}));
+  EXPECT_TRUE(labels(0, 1e-9).empty());
+}
+
+TEST(ChartAxesTest, ANormalAxisTicksEachDecadeItReachesAsThatDecadeReads) {
+  const AxisScale scale = NormalScale(1e-26, 50, "p");
+  std::vector<std::string> labels;
+  for (const ChartTick& tick : scale.axis.ticks) {
+    labels.push_back(tick.label);
+  }
+  std::vector<std::string> expected;
+  for (int k = 26; k >= 10; --k) {
+    expected.push_back("1e-" + std::to_string(k));
+  }
+  for (const char* text : {"1e-09", "1e-08", "1e-07", "1e-06", "1e-05", "1e-04", "0.001", "0.01",
+                           "0.1", "1", "5", "10", "20", "30", "50"}) {
+    expected.push_back(text);
+  }
+  EXPECT_EQ(labels, expected);
 }
 
 TEST(ChartAxesTest, ARangeNoAxisCanShowIsRefusedNotDrawnAsNanOrInf) {
@@ -236,6 +263,9 @@ TEST(ChartAxesTest, ARangeNoAxisCanShowIsRefusedNotDrawnAsNanOrInf) {
   EXPECT_FALSE(FitsChartAxis(-20, -20));
   EXPECT_TRUE(FitsChartAxis(1e6, 1e6 + 1e-6));
   EXPECT_FALSE(FitsChartAxis(1e9, 1e9 + 1e-6));
+  // Fifteen integer digits at most, counted without a logarithm's rounding.
+  EXPECT_TRUE(FitsChartAxis(0, std::nextafter(1e15, 0.0)));
+  EXPECT_FALSE(FitsChartAxis(0, 1e15));
 }
 
 // Brute force: what every column of the plot holds, from all the points.

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "chart/chart_data.h"
+#include "chart/chart_picture.h"
 #include "cli/option_table.h"
 #include "cli/request.h"
 

@@ -15,10 +15,13 @@ std::string UsageLines(const CommandEntry& command) {
   for (const Usage& usage : command.usages) {
     std::string call = "  " + std::string(command.name);
     if (*usage.options != '\0') {
-      call += " " + std::string(usage.options);
+      call.append(" ").append(usage.options);
     }
-    call += call.size() + 2 <= kSecondColumn ? std::string(kSecondColumn - call.size(), ' ')
-                                             : "\n" + std::string(kSecondColumn, ' ');
+    if (call.size() + 2 <= kSecondColumn) {
+      call.resize(kSecondColumn, ' ');
+    } else {
+      call.append("\n").append(kSecondColumn, ' ');
+    }
     lines += call + usage.gives + "\n";
   }
   return lines;

@@ -73,6 +73,9 @@ py::dict SeriesOf(const RocSeries& series) {
 }  // namespace
 
 void AddTables(py::module_& module) {
+  // pybind11 looks numpy's C API up at its first array: here, as the module loads, rather than in
+  // the first roc_series call, where another thread may fork half-way through an import.
+  static_cast<void>(py::dtype::of<double>());
   module.def(
       "sweep_csv",
       [](Values pfa, Values bw, Values rc, Values snrDb, Values d) {

@@ -13,9 +13,13 @@ std::string refusal;
 
 }  // namespace
 
-// Asks the page's layout, which the page hands the module as chartFits before asking.
-EM_JS(int, kalvestro_page_chart_fits, (int width, int height, int titled),
-      { return Module['chartFits'](width, height, titled != 0) ? 1 : 0; });
+// Asks the page's layout, which the page hands the module as chartFits before asking. The body
+// is JavaScript, which clang-format would split as if it were C++.
+// clang-format off
+EM_JS(int, kalvestro_page_chart_fits, (int width, int height, int titled), {
+  return Module['chartFits'](width, height, !!titled) ? 1 : 0;
+});
+// clang-format on
 
 extern "C" {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "chart/chart_data.h"
+#include "chart/chart_picture.h"
 
 namespace kalvestro {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/chart_data.h"
+#include "chart/chart_picture.h"
 #include "chart/roc_picture.h"
 #include "chart/roc_series.h"
 #include "cli/option_table.h"

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <vector>
 
-#include "chart/chart_data.h"
+#include "chart/chart_picture.h"
 #include "chart/painter/chart_style.h"
 
 namespace kalvestro {

@@ -2,7 +2,7 @@
 
 #include <QPaintDevice>
 
-#include "chart/chart_data.h"
+#include "chart/chart_picture.h"
 
 namespace kalvestro {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "chart/chart_data.h"
+#include "chart/chart_picture.h"
 
 namespace kalvestro {
 

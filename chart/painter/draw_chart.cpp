@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHashSeed>
 #include <QImage>
+#include <QImageWriter>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
@@ -18,8 +19,8 @@
 #include <string>
 #include <string_view>
 
-#include "chart/chart_data.h"
 #include "chart/chart_fit.h"
+#include "chart/chart_picture.h"
 #include "chart/painter/chart_painter.h"
 
 namespace kalvestro {
@@ -112,6 +113,19 @@ std::string DrawSvg(const ChartPicture& picture, QBuffer& buffer) {
   return WhyNotXml(buffer.data());
 }
 
+// Into memory, a valid image fails to encode only when memory runs out: libpng says so in a
+// warning and Qt's writer with a plain false, or the buffer cannot grow.
+std::string EncodePng(const QImage& image, QBuffer& buffer) {
+  QImageWriter writer(&buffer, "png");
+  if (writer.write(image)) {
+    return "";
+  }
+  if (writer.error() == QImageWriter::UnsupportedFormatError) {
+    return "cannot encode the PNG: " + writer.errorString().toStdString();
+  }
+  return "out of memory while encoding the PNG";
+}
+
 std::string DrawPng(const ChartPicture& picture, QBuffer& buffer) {
   QImage image(picture.width, picture.height, QImage::Format_RGB32);
   if (image.isNull()) {
@@ -121,7 +135,7 @@ std::string DrawPng(const ChartPicture& picture, QBuffer& buffer) {
   if (!PaintChart(picture, image)) {
     return kUnfinished;
   }
-  return image.save(&buffer, "PNG") ? "" : "cannot encode the PNG";
+  return EncodePng(image, buffer);
 }
 
 std::string DrawPdf(const ChartPicture& picture, QBuffer& buffer) {

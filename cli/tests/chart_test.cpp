@@ -550,6 +550,21 @@ TEST(ChartMemoryTest, RunningOutIsStatusOneAndOneLine) {
   EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"chart.svg"});
 }
 
+// kalvestro-table run in folder with its address space limited to bytes.
+Result RunLimited(const fs::path& folder, long bytes, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(),
+                   {"--as=" + std::to_string(bytes), "--", KALVESTRO_TABLE_PATH});
+  return RunTable(arguments, folder, {}, "/usr/bin/prlimit");
+}
+
+// A failure under a memory limit: status 1 and one line saying memory ran out.
+void ExpectOutOfMemory(const Result& result, long limit) {
+  EXPECT_EQ(result.status, 1) << limit << ": " << result.err;
+  EXPECT_TRUE(IsOneLine(result.err)) << limit << ": " << result.err;
+  EXPECT_TRUE(result.err.starts_with("kalvestro-table: ")) << result.err;
+  EXPECT_NE(result.err.find("out of memory"), std::string::npos) << limit << ": " << result.err;
+}
+
 // Under every address-space limit from the least the program starts in upwards, each format is
 // written whole, or fails with status 1 and one line saying memory ran out, never a signal (Qt
 // Gui crashes or aborts when an allocation fails) and never a half-written file.
@@ -561,9 +576,7 @@ TEST_P(ChartFileTest, UnderEveryMemoryLimitIsWrittenWholeOrFailsInOneLine) {
   const std::string name = "roc." + GetParam();
   const std::string old = "the chart of yesterday\n";
   const auto limited = [&folder](long bytes, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(),
-                     {"--as=" + std::to_string(bytes), "--", KALVESTRO_TABLE_PATH});
-    return RunTable(arguments, folder.path(), {}, "/usr/bin/prlimit");
+    return RunLimited(folder.path(), bytes, std::move(arguments));
   };
   constexpr long kStep = 2'000'000;
   long start = 10'000'000;
@@ -584,13 +597,36 @@ TEST_P(ChartFileTest, UnderEveryMemoryLimitIsWrittenWholeOrFailsInOneLine) {
       continue;
     }
     ++failed;
-    EXPECT_EQ(result.status, 1) << limit << ": " << result.err;
-    EXPECT_TRUE(IsOneLine(result.err)) << limit << ": " << result.err;
-    EXPECT_TRUE(result.err.starts_with("kalvestro-table: ")) << result.err;
-    EXPECT_NE(result.err.find("out of memory"), std::string::npos) << limit << ": " << result.err;
+    ExpectOutOfMemory(result, limit);
     EXPECT_EQ(bytes, old) << limit;
   }
   EXPECT_GT(written, 0);
+  EXPECT_GT(failed, 0);
+}
+
+// Just below the least limit that lets the chart be written, the last allocations (the picture's,
+// the encoder's, the file's bytes) fail one after another: in steps finer than they are, each
+// failure still says that memory ran out, whichever of them it was.
+TEST_P(ChartFileTest, JustBelowTheLeastMemoryThatWritesItEachFailureSaysMemoryRanOut) {
+#ifdef KALVESTRO_TEST_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limits leave";
+#endif
+  Scratch folder;
+  const std::vector<std::string> roc = Roc("roc." + GetParam());
+  constexpr long kCoarseStep = 2'000'000;
+  constexpr long kFineStep = 125'000;
+  long least = 10'000'000;
+  while (least < 1'000'000'000 && RunLimited(folder.path(), least, roc).status != 0) {
+    least += kCoarseStep;
+  }
+  int failed = 0;
+  for (long limit = least - 2 * kCoarseStep; limit < least; limit += kFineStep) {
+    const Result result = RunLimited(folder.path(), limit, roc);
+    if (result.status != 0) {
+      ++failed;
+      ExpectOutOfMemory(result, limit);
+    }
+  }
   EXPECT_GT(failed, 0);
 }
 

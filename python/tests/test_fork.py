@@ -5,9 +5,9 @@ the first calls, which grow the table of partial sums to its end and work out th
 the main thread forks while it does (the module lets other threads run while it computes). A lock
 held by the worker at that moment would stay held in the child for ever.
 
-numpy is imported before the worker starts: the module imports it at its first call, and a fork
-while another thread imports leaves the child waiting for Python's import lock, which is not what
-these cases are about.
+The scripts import nothing of numpy themselves before kalvestro: the module imports numpy, and
+looks up every part of its C API it uses, while it loads, so that no first call imports anything.
+A fork while another thread imports would leave the child waiting for Python's import lock.
 """
 
 from __future__ import annotations
@@ -23,16 +23,17 @@ PATIENCE = 30
 
 OS_FORK = r"""
 import os, sys, threading, time
-import numpy
 import kalvestro
 
 def results():
+    curve = kalvestro.roc_series(10.0, 1000.0, 10.0, [-20.0, -19.0]).curves[0]
     return repr((kalvestro.threshold(10.0), kalvestro.detection_percent(1.29, 2.0),
-                 kalvestro.tail_percent(2.33)))
+                 kalvestro.tail_percent(2.33), curve.x.tolist(), curve.y.tolist()))
 
 def grow():
     kalvestro.threshold(0.14)
-    kalvestro.tail_percent(numpy.linspace(0, 8, 1000))
+    kalvestro.tail_percent([k * 0.008 for k in range(1000)])
+    kalvestro.roc_series([1.0, 10.0], 1000.0, 10.0, [-21.0, -20.0])
 
 worker = threading.Thread(target=grow)
 worker.start()
@@ -57,7 +58,6 @@ sys.exit(0 if got == results() else f"the child computed {got}, not {results()}"
 
 MULTIPROCESSING = r"""
 import multiprocessing, sys, threading
-import numpy
 import kalvestro
 
 def threshold(pfa):
@@ -66,7 +66,7 @@ def threshold(pfa):
 if __name__ == "__main__":
     pfas = [0.5, 1.0, 5.0, 10.0, 20.0, 49.0]
     worker = threading.Thread(
-        target=lambda: kalvestro.tail_percent(numpy.linspace(0, 8, 1000))
+        target=lambda: kalvestro.tail_percent([k * 0.008 for k in range(1000)])
     )
     worker.start()
     with multiprocessing.get_context("fork").Pool(2) as pool:
@@ -77,6 +77,33 @@ if __name__ == "__main__":
             sys.exit("a forked worker hung")
     worker.join()
     sys.exit(0 if got == [kalvestro.threshold(p) for p in pfas] else f"the workers computed {got}")
+"""
+
+# Every import a function's first call makes goes through __import__, pybind11's and numpy's own
+# included.
+FIRST_CALLS = r"""
+import builtins, sys
+import kalvestro
+import kalvestro.exact
+
+imported = []
+real_import = builtins.__import__
+
+def recording(name, *arguments, **keywords):
+    imported.append(name)
+    return real_import(name, *arguments, **keywords)
+
+builtins.__import__ = recording
+kalvestro.threshold(10.0)
+kalvestro.tail_percent([0.5, 2.0])
+kalvestro.detection_index(1000.0, 10.0, -20.0)
+kalvestro.detection_percent(1.29, 2.0)
+kalvestro.required_snr_db(10.0, 50.0, 1000.0, 10.0)
+kalvestro.exact.threshold(10.0)
+kalvestro.exact.detection_percent(1.29, 2.0)
+kalvestro.roc_series(10.0, 1000.0, 10.0, [-20.0, -19.0])
+builtins.__import__ = real_import
+sys.exit(f"the first calls imported {imported}" if imported else 0)
 """
 
 
@@ -100,3 +127,7 @@ def test_os_fork_while_a_thread_grows_the_tables(delay: float) -> None:
 def test_multiprocessing_fork_pool_beside_a_worker_thread(attempt: int) -> None:
     del attempt
     run(MULTIPROCESSING, PATIENCE)
+
+
+def test_no_first_call_imports_anything() -> None:
+    run(FIRST_CALLS)

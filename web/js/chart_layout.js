@@ -21,9 +21,11 @@ export class FontMetrics {
     this.pixels = pixels;
     context.font = `${bold ? 'bold ' : ''}${pixels}px ${kFontFamily}`;
     this.font = context.font;
+    // The font's own ascent and descent; where a browser lacks them, those of tall letters.
     const measured = context.measureText('Hg');
-    this.ascent = measured.fontBoundingBoxAscent;
-    this.height = measured.fontBoundingBoxAscent + measured.fontBoundingBoxDescent;
+    this.ascent = measured.fontBoundingBoxAscent ?? measured.actualBoundingBoxAscent;
+    this.height = this.ascent +
+                  (measured.fontBoundingBoxDescent ?? measured.actualBoundingBoxDescent);
     // The browser tells no font's own average: that of the lower-case letters stands in for it.
     this.averageCharWidth = context.measureText('abcdefghijklmnopqrstuvwxyz').width / 26;
   }

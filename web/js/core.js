@@ -4,13 +4,18 @@ export const CalcOutcome = Object.freeze({ Computed: 0, Skipped: 1 });
 // The patterns of the q, d and p(Riv.) displays, as the core indexes them.
 export const Pattern = Object.freeze({ Threshold: 0, Index: 1, Percent: 2 });
 
+function BytesOf(text) {
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) {
+    bytes[i] = text.charCodeAt(i);
+  }
+  return bytes;
+}
+
 // The module's WebAssembly, from the page itself, where it is kept gzipped: a third of its size.
 export async function CoreBinary() {
-  const text = atob(document.getElementById('core-wasm').textContent);
-  const packed = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) {
-    packed[i] = text.charCodeAt(i);
-  }
+  const base64 = document.getElementById('core-wasm').textContent;
+  const packed = Uint8Array.fromBase64?.(base64) ?? BytesOf(atob(base64));
   const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
   return new Uint8Array(await new Response(unpacked).arrayBuffer());
 }

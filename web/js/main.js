@@ -30,11 +30,13 @@ function Switching(link, view, tablesView) {
 }
 
 async function Main() {
+  // Unpacked while the controls are built.
+  const binary = CoreBinary();
   const layout = ReadLayout();
   const form = document.getElementById('form');
   ApplyPalette(layout.palette);
   const controls = BuildControls(layout, form);
-  const core = await LoadCore();
+  const core = await LoadCore(await binary);
   const form1 = new Form1(core, layout, controls, form,
                           new Announcer(document.getElementById('announcer')), DecimalSeparator());
   form1.Start();
