@@ -48,6 +48,9 @@ std::string result;
 
 enum class Status : int { Done = 0, Failed = 1, Refused = 2 };
 
+// kalvestro-table's words when memory runs out.
+constexpr const char* kOutOfMemory = "out of memory";
+
 const kalvestro::CommandEntry& CommandOf(const char* name) {
   return kalvestro::CommandNamed({name});
 }
@@ -107,7 +110,7 @@ int Answer(Work work) {
     result = refusal.reason;
     return static_cast<int>(Status::Refused);
   } catch (const std::bad_alloc&) {
-    result = "out of memory";
+    result = kOutOfMemory;
     return static_cast<int>(Status::Failed);
   }
 }
@@ -153,6 +156,11 @@ EMSCRIPTEN_KEEPALIVE const char* kalvestro_result() {
 
 EMSCRIPTEN_KEEPALIVE double kalvestro_result_size() {
   return static_cast<double>(result.size());
+}
+
+// The words of a Failed status, for the page's own failures of memory.
+EMSCRIPTEN_KEEPALIVE const char* kalvestro_out_of_memory() {
+  return kOutOfMemory;
 }
 
 // Gives the result's memory back: a long table's may be hundreds of megabytes.

@@ -1,5 +1,7 @@
 // The window's controls, built from its own control table (the layout the build writes from it):
 // the same places, sizes, captions, fonts and colours, in the same focus order.
+import { ReadableOn } from './contrast.js';
+
 const kCornerFraction = 0.1; // a rounded frame's corner radius, of its shorter side
 const kNoFocus = -1;
 
@@ -104,7 +106,7 @@ function MakeControl(row, layout) {
   throw new TypeError('KALVESTRO: a control of unknown kind ' + row.kind);
 }
 
-function Place(row, control) {
+function Place(row, control, palette) {
   control.id = row.name;
   control.style.left = row.left + 'px';
   control.style.top = row.top + 'px';
@@ -113,8 +115,10 @@ function Place(row, control) {
     control.style.height = row.height + 'px';
   }
   control.style.setProperty('--points', row.fontPoints + 'pt');
+  // A colour too faint on its ground for small text (the window's red hint on its grey) is
+  // drawn darker, so that every reader can read it.
   if (row.foreColour && row.kind === 'label') {
-    control.style.color = row.foreColour;
+    control.style.color = ReadableOn(row.foreColour, row.backColour ?? palette.window);
   }
   SetFocusable(row, control);
 }
@@ -154,7 +158,7 @@ export function BuildControls(layout, form) {
   let bottom = 0;
   for (const row of BuildOrder(layout.controls)) {
     const control = MakeControl(row, layout);
-    Place(row, control);
+    Place(row, control, layout.palette);
     (row.parent ? controls.get(row.parent) : form).append(control);
     controls.set(row.name, control);
     if (!row.parent) {

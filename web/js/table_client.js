@@ -1,11 +1,19 @@
 // The page's side of the tables' worker: questions sent, answers and progress heard back. The
 // worker is made when first needed, from the page's own scripts (a blob, no request), and made
-// anew when a question is dropped for a newer one: a call of the core cannot be interrupted.
+// anew when a question is dropped for a newer one (a call of the core cannot be interrupted) and
+// after a failure: a WebAssembly memory never shrinks, so only a new worker gives back what a
+// table that ran out of memory took, and its core's heap is then in no state to trust.
 export const TableStatus = Object.freeze({ Done: 0, Failed: 1, Refused: 2 });
+// The most memory the worker's core may grow to: all that the core, a 32-bit WebAssembly, can
+// address. Past it a table fails as out of memory, as it does where the machine has no more.
+export const kCoreMemoryMaximum = 2 * 1024 ** 3;
 
 export class TableClient {
   constructor(coreBinary) {
     this.coreBinary = coreBinary;
+    // A new maximum holds from the next question on, in a worker made with it.
+    this.memoryMaximum = kCoreMemoryMaximum;
+    this.workerMaximum = null;
     this.worker = null;
     this.next = 1;
     this.waiting = new Map();
@@ -17,11 +25,19 @@ export class TableClient {
     const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
     const worker = new Worker(url);
     this.worker = worker;
+    this.workerMaximum = this.memoryMaximum;
     URL.revokeObjectURL(url);
     worker.onmessage = (event) => this.Heard(event.data);
+    // A worker that fails outside any question (it could not start, say) fails them all.
+    worker.onerror = (event) => {
+      event.preventDefault();
+      if (worker === this.worker) {
+        this.Drop({ status: TableStatus.Failed, bytes: new TextEncoder().encode(event.message) });
+      }
+    };
     // The questions posted meanwhile wait in the worker's queue behind its WebAssembly.
     const wasm = await this.coreBinary();
-    worker.postMessage({ wasm }, [wasm.buffer]);
+    worker.postMessage({ wasm, memoryMaximum: this.workerMaximum }, [wasm.buffer]);
   }
 
   Heard(message) {
@@ -34,35 +50,48 @@ export class TableClient {
       return;
     }
     this.waiting.delete(message.id);
-    if (message.error !== undefined) {
-      waiting.reject(new Error(message.error));
-      return;
+    const bytes = message.error !== undefined ? new TextEncoder().encode(message.error)
+                                              : new Uint8Array(message.bytes);
+    const lineStarts = message.lineStarts && new Uint32Array(message.lineStarts);
+    waiting.resolve({ status: message.status, bytes, lineStarts });
+    if (message.status === TableStatus.Failed) {
+      this.Drop();
     }
-    waiting.resolve({ status: message.status, bytes: new Uint8Array(message.bytes) });
   }
 
-  // kind 'table' (options hold the format) or 'picture'; options as lines "name=value".
-  Ask(kind, command, options, onRows = () => {}) {
+  // { kind: 'table' (options hold the format) or 'picture', command, options as lines
+  // "name=value", lines: whether the answer says where each line starts }.
+  Ask(question, onRows = () => {}) {
+    if (this.workerMaximum !== this.memoryMaximum) {
+      this.Drop();
+    }
     if (this.worker === null) {
       this.Start();
     }
     const id = this.next++;
-    return new Promise((resolve, reject) => {
-      this.waiting.set(id, { resolve, reject, onRows });
-      this.worker.postMessage({ id, kind, command, options });
+    return new Promise((resolve) => {
+      this.waiting.set(id, { resolve, onRows });
+      this.worker.postMessage({ id, ...question });
     });
   }
 
-  // Drops every question not answered yet: each is answered as cancelled.
-  Cancel() {
-    if (this.worker === null || this.waiting.size === 0) {
+  // Ends the worker; every question not answered yet is answered so (cancelled: status null).
+  Drop(answer = { status: null, bytes: new Uint8Array() }) {
+    if (this.worker === null) {
       return;
     }
     this.worker.terminate();
     this.worker = null;
     for (const waiting of this.waiting.values()) {
-      waiting.resolve({ status: null, bytes: new Uint8Array() });
+      waiting.resolve(answer);
     }
     this.waiting.clear();
+  }
+
+  // Drops every question not answered yet.
+  Cancel() {
+    if (this.waiting.size > 0) {
+      this.Drop();
+    }
   }
 }

@@ -5,11 +5,17 @@
 
 // The most often the page hears of the rows written.
 const kProgressEveryMs = 100;
+const kPageBytes = 65536;
+// What the core's WebAssembly asks for at the least (emscripten's INITIAL_MEMORY).
+const kCoreInitialBytes = 16 * 1024 * 1024;
+const kFailed = 1;
+const kNewline = 10;
 
 let asking = 0;
 let expected = 0;
 let lastProgress = 0;
-let core = null;
+// kalvestro-table's words for memory running out, from the core, for the worker's own failures.
+let outOfMemory = null;
 
 function Progress(rows) {
   const now = Date.now();
@@ -23,6 +29,9 @@ function WithTexts(module, texts, call) {
   const addresses = texts.map((text) => {
     const size = module.lengthBytesUTF8(text) + 1;
     const address = module._malloc(size);
+    if (address === 0) {
+      throw new RangeError('no memory for the question');
+    }
     module.stringToUTF8(text, address, size);
     return address;
   });
@@ -33,8 +42,29 @@ function WithTexts(module, texts, call) {
   }
 }
 
-// A question: { id, kind: 'table' or 'picture', command, options }. The answer: { id, status,
-// bytes }, the output or the refusal as UTF-8.
+// Where each line starts, and one past the end of the last: the page shows any row from the
+// bytes themselves, without a string for every row.
+function LineStarts(bytes) {
+  let lines = 0;
+  for (let i = 0; i < bytes.length; ++i) {
+    lines += bytes[i] === kNewline ? 1 : 0;
+  }
+  const unended = bytes.length > 0 && bytes[bytes.length - 1] !== kNewline;
+  const starts = new Uint32Array(lines + (unended ? 2 : 1));
+  let line = 1;
+  for (let i = 0; i < bytes.length; ++i) {
+    if (bytes[i] === kNewline) {
+      starts[line++] = i + 1;
+    }
+  }
+  if (unended) {
+    starts[line] = bytes.length + 1;
+  }
+  return starts;
+}
+
+// A question: { id, kind: 'table' or 'picture', command, options, lines }. The answer: { id,
+// status, bytes }, the output or the refusal as UTF-8, with lineStarts when lines was asked.
 function Answer(module, question) {
   asking = question.id;
   expected = 0;
@@ -45,22 +75,48 @@ function Answer(module, question) {
   const start = module._kalvestro_result();
   const bytes = module.HEAPU8.slice(start, start + module._kalvestro_result_size());
   module._kalvestro_release_result();
-  self.postMessage({ id: question.id, status, bytes: bytes.buffer }, [bytes.buffer]);
+  const answer = { id: question.id, status, bytes: bytes.buffer };
+  const transfer = [bytes.buffer];
+  if (question.lines && status !== kFailed) {
+    answer.lineStarts = LineStarts(bytes).buffer;
+    transfer.push(answer.lineStarts);
+  }
+  self.postMessage(answer, transfer);
+}
+
+// A question the core could not answer: memory running out in the worker's own arrays is said
+// in the program's words; anything else (the core stopped) as it came.
+function Failure(id, error) {
+  if (error instanceof RangeError && outOfMemory !== null) {
+    self.postMessage({ id, status: kFailed, bytes: new TextEncoder().encode(outOfMemory).buffer });
+  } else {
+    self.postMessage({ id, status: kFailed, error: String(error) });
+  }
+}
+
+// The core's memory, grown as it needs up to the page's maximum: past it the core runs out of
+// memory as it would on a machine with no more.
+async function Load(wasm, memoryMaximum) {
+  const wasmMemory = new WebAssembly.Memory({
+    initial: kCoreInitialBytes / kPageBytes,
+    maximum: Math.floor(memoryMaximum / kPageBytes),
+  });
+  // eslint-disable-next-line no-undef
+  const module = await KalvestroCore({ wasmBinary: wasm, wasmMemory, onRows: Progress,
+                                       onRowsExpected: (rows) => { expected = rows; } });
+  outOfMemory = module.UTF8ToString(module._kalvestro_out_of_memory());
+  return module;
 }
 
 // Questions that come before the WebAssembly wait for it.
 let loaded;
-core = new Promise((resolve) => { loaded = resolve; });
+const core = new Promise((resolve) => { loaded = resolve; });
 
 self.onmessage = (event) => {
   const message = event.data;
   if (message.wasm) {
-    // eslint-disable-next-line no-undef
-    loaded(KalvestroCore({ wasmBinary: message.wasm, onRows: Progress,
-                           onRowsExpected: (rows) => { expected = rows; } }));
+    loaded(Load(message.wasm, message.memoryMaximum));
     return;
   }
-  core.then((module) => Answer(module, message)).catch((error) => {
-    self.postMessage({ id: message.id, status: 1, error: String(error) });
-  });
+  core.then((module) => Answer(module, message)).catch((error) => Failure(message.id, error));
 };

@@ -4,6 +4,9 @@
 import { ChartSvg, PngFile, SvgFile } from './chart_svg.js';
 import { ChartLayout } from './chart_layout.js';
 import { FragmentTexts, WriteFragment } from './fragment_texts.js';
+import { Make } from './make_element.js';
+import { MarkdownRows } from './markdown_rows.js';
+import { ScrolledTable } from './scrolled_table.js';
 import { TableStatus } from './table_client.js';
 
 const kCommands = ['sweep', 'required', 'roc'];
@@ -12,23 +15,7 @@ const kFields = ['pfa', 'pd', 'bw', 'rc', 'snr', 'd', 'x', 'y-scale', 'title', '
 const kTableFormats = [['csv', 'csv'], ['json', 'json'], ['markdown', 'md']];
 // The chart's file as the program is told of it: the page draws it and downloads it.
 const kChartFile = 'kalvestro-roc.svg';
-// The rows shown on the page; the downloads hold every row.
-const kShownRows = 1000;
 const kView = 'tables';
-
-function Make(name, attributes = {}, parent = null, text = null) {
-  const element = document.createElement(name);
-  for (const [key, value] of Object.entries(attributes)) {
-    element.setAttribute(key, value);
-  }
-  if (text !== null) {
-    element.textContent = text;
-  }
-  if (parent) {
-    parent.appendChild(element);
-  }
-  return element;
-}
 
 function Download(blob, name) {
   const url = URL.createObjectURL(blob);
@@ -37,26 +24,6 @@ function Download(blob, name) {
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(url), 0);
-}
-
-// A markdown table's cells, line by line: the heading, the alignments, then the rows.
-function MarkdownRows(text, most) {
-  const lines = [];
-  let start = 0;
-  while (start < text.length && lines.length < most + 2) {
-    const end = text.indexOf('\n', start);
-    lines.push(text.slice(start, end < 0 ? text.length : end));
-    start = end < 0 ? text.length : end + 1;
-  }
-  return lines.map((line) => line.split('|').slice(1, -1).map((cell) => cell.trim()));
-}
-
-function LineCount(bytes) {
-  let count = 0;
-  for (let i = 0; i < bytes.length; ++i) {
-    count += bytes[i] === 10 ? 1 : 0;
-  }
-  return count;
 }
 
 export class TablesView {
@@ -68,6 +35,7 @@ export class TablesView {
     this.decoder = new TextDecoder();
     this.fields = new Map();
     this.asked = 0;
+    this.table = null;
     this.Build();
   }
 
@@ -202,7 +170,7 @@ export class TablesView {
     }
     const beside = named.length > 0 ? this.fields.get(named[0]).refusal : this.commandRefusal;
     beside.textContent = reason;
-    this.status.textContent = 'Refused: ' + reason;
+    this.Say('Refused: ' + reason);
   }
 
   Busy(busy) {
@@ -211,14 +179,19 @@ export class TablesView {
     this.section.setAttribute('aria-busy', String(busy));
   }
 
+  Say(text, failed = false) {
+    this.status.textContent = text;
+    this.status.classList.toggle('failed', failed);
+  }
+
   Stop() {
     this.client.Cancel();
   }
 
   // Asks the worker; null when the question was dropped for a newer one or stopped.
-  async Ask(kind, format) {
-    const lines = this.Given();
-    lines.push(kind === 'picture' ? 'out=' + kChartFile : 'format=' + format);
+  async Ask(kind, format, lines = false) {
+    const options = this.Given();
+    options.push(kind === 'picture' ? 'out=' + kChartFile : 'format=' + format);
     this.client.Cancel();
     this.Busy(true);
     this.progress.value = 0;
@@ -226,10 +199,11 @@ export class TablesView {
     // The lines written against the rows: a heading's lines count, so the end is near 1.
     const onRows = (written, rows) => {
       this.progress.value = rows > 0 ? Math.min(1, written / rows) : 0;
-      this.status.textContent = 'Writing: ' + written + ' of ' + rows + ' rows';
+      this.Say('Writing: ' + written + ' of ' + rows + ' rows');
     };
     try {
-      const answer = await this.client.Ask(kind, this.Command(), lines.join('\n'), onRows);
+      const answer = await this.client.Ask(
+        { kind, command: this.Command(), options: options.join('\n'), lines }, onRows);
       return answer.status === null || asked !== this.asked ? null : answer;
     } finally {
       if (asked === this.asked) {
@@ -238,72 +212,73 @@ export class TablesView {
     }
   }
 
-  async Compute() {
-    this.ClearRefusals();
+  // What came instead of the output: a refusal beside its field, or a failure (memory ran out)
+  // in the status alone. True when it was one of them.
+  Unanswered(answer) {
+    if (answer === null) {
+      this.Say('Stopped');
+      return true;
+    }
+    if (answer.status === TableStatus.Done) {
+      return false;
+    }
+    const reason = this.decoder.decode(answer.bytes);
+    if (answer.status === TableStatus.Refused) {
+      this.ShowRefusal(reason);
+    } else {
+      this.Say('Failed: ' + reason, true);
+    }
+    return true;
+  }
+
+  ClearOutput() {
+    if (this.table) {
+      this.table.Close();
+      this.table = null;
+    }
+    this.picture = null;
     this.downloads.textContent = '';
     this.output.textContent = '';
-    this.status.textContent = 'Computing';
+  }
+
+  async Compute() {
+    this.ClearRefusals();
+    this.ClearOutput();
+    this.Say('Computing');
     const roc = this.Command() === 'roc';
-    const answer = await this.Ask(roc ? 'picture' : 'table', 'markdown');
-    if (answer === null) {
-      this.status.textContent = 'Stopped';
-      return;
-    }
-    const text = this.decoder.decode(answer.bytes);
-    if (answer.status !== TableStatus.Done) {
-      this.ShowRefusal(text);
+    const answer = await this.Ask(roc ? 'picture' : 'table', 'markdown', !roc);
+    if (this.Unanswered(answer)) {
       return;
     }
     if (roc) {
-      this.ShowChartThatFits(JSON.parse(text));
+      this.ShowChartThatFits(JSON.parse(this.decoder.decode(answer.bytes)));
       return;
     }
-    // One point is a caption over a table of its quantities.
-    const start = text.startsWith('|') ? 0 : text.indexOf('\n|') + 1;
-    const captionLines = LineCount(answer.bytes.subarray(0, start));
-    this.ShowTable(text.slice(0, start).trim(), text.slice(start),
-                   LineCount(answer.bytes) - captionLines - 2);
+    this.ShowTable(new MarkdownRows(answer.bytes, answer.lineStarts));
   }
 
-  ShowTable(caption, markdown, rows) {
-    const [heading, alignments, ...body] = MarkdownRows(markdown, kShownRows);
-    const table = Make('table', { id: 'table-rows' }, this.output);
-    Make('caption', {}, table, (caption === '' ? '' : caption + '. ') + this.Command() + ': ' +
-         rows + ' rows' +
-         (rows > body.length ? ', the first ' + body.length + ' shown; each download holds all'
-                             : ''));
-    const head = Make('tr', {}, Make('thead', {}, table));
-    for (const cell of heading) {
-      Make('th', { scope: 'col' }, head, cell);
-    }
-    const numeric = alignments.map((alignment) => alignment.endsWith(':'));
-    const tbody = Make('tbody', {}, table);
-    for (const cells of body) {
-      const row = Make('tr', {}, tbody);
-      cells.forEach((cell, i) => Make('td', numeric[i] ? { class: 'number' } : {}, row, cell));
-    }
+  ShowTable(rows) {
+    const counted = this.Command() + ': ' + rows.count + ' rows';
+    this.table = new ScrolledTable(rows, (rows.caption === '' ? '' : rows.caption + '. ') + counted,
+                                   this.output);
     for (const [format, extension] of kTableFormats) {
       const button = Make('button', { type: 'button', id: 'download-' + format }, this.downloads,
                           'Download ' + format);
       button.addEventListener('click', () => this.DownloadTable(format, extension));
     }
-    this.status.textContent = this.Command() + ': ' + rows + ' rows';
+    this.Say(counted);
   }
 
+  // A file only of a whole table: one refused or failed midway is not saved at all.
   async DownloadTable(format, extension) {
     const command = this.Command();
     const answer = await this.Ask('table', format);
-    if (answer === null) {
-      this.status.textContent = 'Stopped';
-      return;
-    }
-    if (answer.status !== TableStatus.Done) {
-      this.ShowRefusal(this.decoder.decode(answer.bytes));
+    if (this.Unanswered(answer)) {
       return;
     }
     Download(new Blob([answer.bytes], { type: 'text/plain' }), 'kalvestro-' + command + '.' +
              extension);
-    this.status.textContent = 'Downloaded kalvestro-' + command + '.' + extension;
+    this.Say('Downloaded kalvestro-' + command + '.' + extension);
   }
 
   // A chart too small for its legend and title is refused, as the program refuses it.
@@ -332,7 +307,7 @@ export class TablesView {
                            'Download PNG');
     pngButton.addEventListener('click', async () =>
       Download(await PngFile(svg), 'kalvestro-roc.png'));
-    this.status.textContent = 'roc: ' + picture.legend.length + ' curves';
+    this.Say('roc: ' + picture.legend.length + ' curves');
   }
 }
 

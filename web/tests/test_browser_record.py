@@ -59,16 +59,37 @@ def axe_violations(driver):
             (v) => ({id: v.id, nodes: v.nodes.map((n) => n.target.join(' '))}))));""")
 
 
-# The window's red hint "valido per d < 40" on its grey ground, kept as the window has it.
-WINDOWS_RED_HINT = {"id": "color-contrast", "nodes": ["#Label2"]}
-
-
-def test_axe_finds_no_violation_but_the_windows_red_hint(page):
-    assert axe_violations(page) == [WINDOWS_RED_HINT]
+def test_axe_finds_no_violation(page):
+    assert axe_violations(page) == []
     typical_use(page)
     press(page, "Command4")
     assert wait_for(lambda: text_of(page, "Label27") == "   54.95", 3)
-    assert axe_violations(page) == [WINDOWS_RED_HINT]
+    assert axe_violations(page) == []
+
+
+def luminance(channels):
+    linear = [c / 255 / 12.92 if c / 255 <= 0.03928 else ((c / 255 + 0.055) / 1.055) ** 2.4
+              for c in channels]
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+
+
+def contrast(a, b):
+    lighter, darker = sorted((luminance(a), luminance(b)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def test_the_windows_red_hint_is_the_brightest_red_readable_on_its_grey(page, layout):
+    """The window draws "valido per d < 40" in pure red on its grey (3.47:1); the page in the
+    brightest red that reaches WCAG AA's 4.5:1 there."""
+    (hint,) = [row for row in layout["controls"] if row["name"] == "Label2"]
+    assert hint["foreColour"] == "#ff0000"
+    ground = [int(layout["palette"]["window"][i:i + 2], 16) for i in (1, 3, 5)]
+    assert 3.47 < contrast((255, 0, 0), ground) < 3.48
+    drawn = page.execute_script(
+        "return getComputedStyle(document.getElementById('Label2')).color")
+    red = int(drawn.removeprefix("rgb(").split(",")[0])
+    assert drawn == f"rgb({red}, 0, 0)"
+    assert contrast((red, 0, 0), ground) >= 4.5 > contrast((red + 1, 0, 0), ground)
 
 
 def test_each_result_is_announced_once(page):

@@ -1,5 +1,6 @@
 """kalvestro-table's view: its downloads are what the program prints, its chart is the program's
-picture, its refusals are the program's words, and a long table leaves the page responsive."""
+picture, its refusals are the program's words, every row of a long table is reachable while the
+page stays responsive, and memory running out is said as the program says it."""
 
 import json
 import os
@@ -8,9 +9,11 @@ import subprocess
 import time
 
 import pytest
+from selenium.webdriver.common.keys import Keys
 
-from conftest import PAGE, chromium, load_factor, open_page, wait_for
+from conftest import PAGE, chromium, load_factor, open_page, text_of, wait_for
 from test_browser_record import AXE, requests_sent
+from test_window import press, typical_use
 
 TABLE = os.environ["KALVESTRO_TABLE"]
 ORACLE = os.environ["KALVESTRO_WEB_ORACLE"]
@@ -40,12 +43,20 @@ def fields_of(arguments):
     return {arguments[i][2:]: arguments[i + 1] for i in range(0, len(arguments), 2)}
 
 
-def open_tables(driver, command, fields):
-    """The view opened as a user types it: the command chosen, each field typed, then Compute."""
+def open_view(driver):
     # A fresh page: from the same page, a new fragment alone would not load it again.
     driver.get("about:blank")
     open_page(driver, PAGE.as_uri() + "#view=tables")
     driver.get_log("browser")
+
+
+def open_tables(driver, command, fields):
+    """The view opened as a user types it: the command chosen, each field typed, then Compute."""
+    open_view(driver)
+    ask(driver, command, fields)
+
+
+def ask(driver, command, fields):
     driver.find_element("id", "command-" + command).click()
     for name, text in fields.items():
         element = driver.find_element("id", "option-" + name)
@@ -54,6 +65,7 @@ def open_tables(driver, command, fields):
                                   "arguments[0].dispatchEvent(new Event('change', {bubbles: true}))",
                                   element, text)
         else:
+            element.clear()
             element.send_keys(text)
     driver.find_element("id", "table-compute").click()
 
@@ -99,15 +111,111 @@ def test_each_download_is_what_kalvestro_table_prints(tables_browser, downloads,
         assert printed.returncode == 0
         assert downloaded(downloads, f"kalvestro-{command}.{extension}") == printed.stdout, \
             format_name
-    # The table shown is the markdown's, cell for cell.
-    shown = tables_browser.execute_script("""
-        return [...document.querySelectorAll('#table-rows tr')].map(
-            (row) => [...row.children].map((cell) => cell.textContent));""")
-    markdown = kalvestro_table(command, *arguments, "--format", "markdown").stdout.decode()
-    lines = [line for line in markdown.splitlines() if line.startswith("|")]
-    expected = [[cell.strip() for cell in line.split("|")[1:-1]]
-                for line in [lines[0]] + lines[2:1002]]
-    assert shown == expected
+    # The table shown is the markdown's, cell for cell, row after row as PageDown brings them.
+    rows = markdown_rows(kalvestro_table(command, *arguments, "--format", "markdown").stdout)
+    assert every_row_by_keys(tables_browser) == [rows[place] for place in sorted(rows)]
+    assert tables_browser.get_log("browser") == []
+
+
+def markdown_rows(markdown):
+    """The cells of each row of a markdown table by its place as assistive technology counts it:
+    the heading is row 1, the first row of numbers row 2."""
+    lines = [line for line in markdown.decode().splitlines() if line.startswith("|")]
+    del lines[1]
+    return {place: [cell.strip() for cell in line.split("|")[1:-1]]
+            for place, line in enumerate(lines, start=1)}
+
+
+def shown_rows(driver):
+    """The rows in the document, by their aria-rowindex, and the table's aria-rowcount."""
+    return driver.execute_script("""
+        const table = document.getElementById('table-rows');
+        return [Number(table.getAttribute('aria-rowcount')), [...table.querySelectorAll('tr')].map(
+            (row) => [Number(row.getAttribute('aria-rowindex')),
+                      [...row.children].map((cell) => cell.textContent)])];""")
+
+
+def every_row_by_keys(driver):
+    box = driver.find_element("id", "table-box")
+    box.send_keys(Keys.HOME)
+    count, shown = shown_rows(driver)
+    seen = dict(shown)
+    while max(seen) < count:
+        before = max(seen)
+        box.send_keys(Keys.PAGE_DOWN)
+        seen.update(shown_rows(driver)[1])
+        assert max(seen) > before, "PageDown moved no further"
+    assert sorted(seen) == list(range(1, count + 1))
+    return [seen[place] for place in sorted(seen)]
+
+
+# 800,004 rows: more than the box's scroll length has pixels for at one a row.
+LONG = ["--pfa", "1,2,5,10", "--d", "0:40:0.0002"]
+
+
+def test_every_row_of_a_long_table_is_reachable_and_the_page_stays_light(tables_browser):
+    open_tables(tables_browser, "sweep", fields_of(LONG))
+    assert finished(tables_browser)
+    assert status(tables_browser) == "sweep: 800004 rows"
+    rows = markdown_rows(kalvestro_table("sweep", *LONG, "--format", "markdown").stdout)
+    box = tables_browser.find_element("id", "table-box")
+
+    def check(first=None, last=None):
+        count, shown = shown_rows(tables_browser)
+        assert count == 800005 == len(rows)
+        heading, *body = shown
+        assert heading == [1, rows[1]]
+        places = [place for place, _ in body]
+        assert places == list(range(places[0], places[0] + len(body)))
+        assert first is None or places[0] == first
+        assert last is None or places[-1] == last
+        for place, cells in body:
+            assert cells == rows[place], place
+        # A screenful of elements, whatever the length.
+        assert 10 <= len(body) <= 100
+        assert tables_browser.execute_script(
+            "return document.getElementsByTagName('*').length") < 1500
+        return places
+
+    places = check(first=2)
+    shown = len(places)
+    assert text_of(tables_browser, "table-position") == f"rows 1 to {shown} of 800004"
+    box.send_keys(Keys.END)
+    check(last=800005)
+    assert text_of(tables_browser, "table-position") == \
+        f"rows {800004 - shown + 1} to 800004 of 800004"
+    box.send_keys(Keys.PAGE_UP)
+    check(last=800005 - shown + 1)
+    box.send_keys(Keys.ARROW_UP)
+    check(last=800005 - shown)
+    # The scroll bar's middle is the table's.
+    tables_browser.execute_script(
+        "const box = arguments[0]; box.scrollTop = (box.scrollHeight - box.clientHeight) / 2",
+        box)
+    assert wait_for(lambda: shown_rows(tables_browser)[1][1][0] != 800005 - 2 * shown + 1)
+    middle = check()[0]
+    assert abs(middle - 400003) < shown
+    box.send_keys(Keys.PAGE_DOWN)
+    check(first=middle + shown - 1)
+    box.send_keys(Keys.ARROW_DOWN)
+    check(first=middle + shown)
+    box.send_keys(Keys.HOME)
+    check(first=2)
+    # Scrolled a frame at a time from end to end, the page's timers keep their pace.
+    gaps = tables_browser.execute_async_script("""
+        const [box, done] = arguments; const gaps = []; let last = performance.now();
+        const ticker = setInterval(() => { const now = performance.now();
+            gaps.push(now - last); last = now; }, 20);
+        let frame = 0;
+        const step = () => {
+            box.scrollTop = (box.scrollHeight - box.clientHeight) * frame / 200;
+            if (++frame <= 200) requestAnimationFrame(step);
+            else { clearInterval(ticker); done(gaps); } };
+        requestAnimationFrame(step);""", box)
+    assert len(gaps) > 10
+    assert max(gaps) < 500 * load_factor()
+    assert wait_for(lambda: shown_rows(tables_browser)[1][-1][0] == 800005)
+    check(last=800005)
     assert tables_browser.get_log("browser") == []
 
 
@@ -349,6 +457,82 @@ def test_the_link_keeps_the_views_inputs(tables_browser):
         "return document.getElementById('option-pd').value") == "90"
 
 
+def program_out_of_memory():
+    """What kalvestro-table says when its memory runs out: given just the address space it needs to
+    start, a sweep of a million points cannot be held."""
+    def run(limit, *arguments):
+        return subprocess.run(["prlimit", f"--as={limit}", "--", TABLE, *arguments],
+                              capture_output=True, check=False)
+
+    step = 2_000_000
+    limit = 20_000_000
+    while run(limit, "--version").returncode != 0:
+        limit += step
+        assert limit < 1_000_000_000
+    printed = run(limit + step, "sweep", "--pfa", "10", "--d", "0:9.99999:0.00001",
+                  "--format", "csv")
+    assert printed.returncode == 1
+    return printed.stderr.decode().removeprefix("kalvestro-table: ").removesuffix("\n")
+
+
+# The tables' core given 32 MiB, twice what it starts with: a 200,002-row markdown table fits,
+# the json of it and an 800,004-row table do not.
+SMALL_MEMORY = 32 * 2**20
+MIDDLING = ["--pfa", "1,2", "--d", "0:40:0.0004"]
+
+
+def give_the_worker(driver, memory):
+    driver.execute_script("kalvestroTables.client.memoryMaximum = arguments[0]", memory)
+
+
+def nothing_shown(driver):
+    return driver.execute_script("""
+        return [document.getElementById('table-output').childElementCount,
+                document.getElementById('table-downloads').childElementCount,
+                document.getElementById('table-progress').hidden,
+                document.getElementById('table-stop').disabled]""") == [0, 0, True, True]
+
+
+def test_memory_running_out_is_said_in_the_programs_words_and_the_page_goes_on(
+        tables_browser, downloads):
+    words = program_out_of_memory()
+    assert words == "out of memory"
+    open_view(tables_browser)
+    full = tables_browser.execute_script("return kalvestroTables.client.memoryMaximum")
+    assert full == 2 * 2**30
+    give_the_worker(tables_browser, SMALL_MEMORY)
+    ask(tables_browser, "sweep", fields_of(LONG))
+    assert finished(tables_browser)
+    assert status(tables_browser) == "Failed: " + words
+    assert nothing_shown(tables_browser)
+    # The next question goes to a fresh worker, with as little memory: what fits is shown whole.
+    ask(tables_browser, "sweep", fields_of(MIDDLING))
+    assert finished(tables_browser)
+    assert status(tables_browser) == "sweep: 200002 rows"
+    # A download that runs out is no file at all; the table shown stays, and the next download
+    # is whole.
+    tables_browser.find_element("id", "download-json").click()
+    assert finished(tables_browser)
+    assert wait_for(lambda: status(tables_browser) == "Failed: " + words, SECONDS)
+    time.sleep(1)
+    assert list(downloads.iterdir()) == []
+    assert shown_rows(tables_browser)[0] == 200003
+    tables_browser.find_element("id", "download-markdown").click()
+    markdown = kalvestro_table("sweep", *MIDDLING, "--format", "markdown").stdout
+    assert downloaded(downloads, "kalvestro-sweep.md") == markdown
+    # With all its memory again, the long table is shown.
+    give_the_worker(tables_browser, full)
+    ask(tables_browser, "sweep", fields_of(LONG))
+    assert finished(tables_browser)
+    assert status(tables_browser) == "sweep: 800004 rows"
+    # The window goes on as ever.
+    tables_browser.find_element("id", "to-window").click()
+    typical_use(tables_browser)
+    press(tables_browser, "Command4")
+    assert wait_for(lambda: text_of(tables_browser, "Label27") == "   54.95", 3)
+    assert tables_browser.get_log("browser") == []
+
+
 @pytest.mark.parametrize("where", ["file", "server"])
 def test_the_view_asks_for_nothing_and_axe_finds_no_violation(where, server):
     driver = chromium()
@@ -360,8 +544,10 @@ def test_the_view_asks_for_nothing_and_axe_finds_no_violation(where, server):
         assert wait_for(lambda: status(driver) == "roc: 2 curves", SECONDS)
         driver.find_element("id", "command-sweep").click()
         driver.find_element("id", "option-pfa").send_keys("1")
+        driver.find_element("id", "option-d").clear()
+        driver.find_element("id", "option-d").send_keys("0:40:0.01")
         driver.find_element("id", "table-compute").click()
-        assert wait_for(lambda: status(driver) == "sweep: 2 rows", SECONDS)
+        assert wait_for(lambda: status(driver) == "sweep: 4001 rows", SECONDS)
         # The document, its own pictures, and the worker made from its own scripts: nothing from
         # a server but the page itself.
         sent = requests_sent(driver)
