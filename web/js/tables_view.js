@@ -188,10 +188,15 @@ export class TablesView {
     this.client.Cancel();
   }
 
+  // The command and the fields as they stand.
+  Question() {
+    return { command: this.Command(), options: this.Given() };
+  }
+
   // Asks the worker; null when the question was dropped for a newer one or stopped.
-  async Ask(kind, format, lines = false) {
-    const options = this.Given();
-    options.push(kind === 'picture' ? 'out=' + kChartFile : 'format=' + format);
+  async Ask(question, kind, format, lines = false) {
+    const options = [...question.options,
+                     kind === 'picture' ? 'out=' + kChartFile : 'format=' + format];
     this.client.Cancel();
     this.Busy(true);
     this.progress.value = 0;
@@ -203,7 +208,7 @@ export class TablesView {
     };
     try {
       const answer = await this.client.Ask(
-        { kind, command: this.Command(), options: options.join('\n'), lines }, onRows);
+        { kind, command: question.command, options: options.join('\n'), lines }, onRows);
       return answer.status === null || asked !== this.asked ? null : answer;
     } finally {
       if (asked === this.asked) {
@@ -245,8 +250,9 @@ export class TablesView {
     this.ClearRefusals();
     this.ClearOutput();
     this.Say('Computing');
-    const roc = this.Command() === 'roc';
-    const answer = await this.Ask(roc ? 'picture' : 'table', 'markdown', !roc);
+    const question = this.Question();
+    const roc = question.command === 'roc';
+    const answer = await this.Ask(question, roc ? 'picture' : 'table', 'markdown', !roc);
     if (this.Unanswered(answer)) {
       return;
     }
@@ -254,25 +260,26 @@ export class TablesView {
       this.ShowChartThatFits(JSON.parse(this.decoder.decode(answer.bytes)));
       return;
     }
-    this.ShowTable(new MarkdownRows(answer.bytes, answer.lineStarts));
+    this.ShowTable(question, new MarkdownRows(answer.bytes, answer.lineStarts));
   }
 
-  ShowTable(rows) {
-    const counted = this.Command() + ': ' + rows.count + ' rows';
+  // The table of question; its downloads are of the same question, whatever is typed since.
+  ShowTable(question, rows) {
+    const counted = question.command + ': ' + rows.count + ' rows';
     this.table = new ScrolledTable(rows, (rows.caption === '' ? '' : rows.caption + '. ') + counted,
                                    this.output);
     for (const [format, extension] of kTableFormats) {
       const button = Make('button', { type: 'button', id: 'download-' + format }, this.downloads,
                           'Download ' + format);
-      button.addEventListener('click', () => this.DownloadTable(format, extension));
+      button.addEventListener('click', () => this.DownloadTable(question, format, extension));
     }
     this.Say(counted);
   }
 
   // A file only of a whole table: one refused or failed midway is not saved at all.
-  async DownloadTable(format, extension) {
-    const command = this.Command();
-    const answer = await this.Ask('table', format);
+  async DownloadTable(question, format, extension) {
+    const { command } = question;
+    const answer = await this.Ask(question, 'table', format);
     if (this.Unanswered(answer)) {
       return;
     }

@@ -219,6 +219,17 @@ def test_every_row_of_a_long_table_is_reachable_and_the_page_stays_light(tables_
     assert tables_browser.get_log("browser") == []
 
 
+def test_a_download_is_of_the_table_shown_whatever_is_typed_since(tables_browser, downloads):
+    arguments = ["--pfa", "10", "--d", "0:40:0.5"]
+    open_tables(tables_browser, "sweep", fields_of(arguments))
+    assert finished(tables_browser), status(tables_browser)
+    tables_browser.find_element("id", "option-pfa").send_keys(",1")
+    tables_browser.find_element("id", "command-required").click()
+    tables_browser.find_element("id", "download-csv").click()
+    printed = kalvestro_table("sweep", *arguments, "--format", "csv")
+    assert downloaded(downloads, "kalvestro-sweep.csv") == printed.stdout
+
+
 REFUSED = [
     ["sweep", "--pfa", "10", "--bw", "1000", "--rc", "10", "--snr", "-22:-20:0"],
     ["sweep", "--pfa", "60", "--d", "1"],
