@@ -15,11 +15,12 @@
 #include <exception>
 #include <new>
 
+#include "text/out_of_memory.h"
+
 namespace kalvestro {
 
 namespace {
 
-constexpr char kOutOfMemory[] = "out of memory";
 // A child that crashes although this much address space is still to be had did not crash for
 // want of memory.
 constexpr std::size_t kMemoryProbe = 8 << 20;

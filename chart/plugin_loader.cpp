@@ -8,6 +8,7 @@
 
 #include "chart/child_process.h"
 #include "text/byte_text.h"
+#include "text/out_of_memory.h"
 
 namespace kalvestro {
 
@@ -15,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kOutOfMemory[] = "out of memory";
 // About the largest library the drawing maps (ICU's data).
 constexpr std::size_t kLargestLibrary = 32 << 20;
 

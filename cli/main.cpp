@@ -17,6 +17,7 @@
 #include "cli/roc_chart.h"
 #include "formats/output.h"
 #include "kalvestro_version.h"
+#include "text/out_of_memory.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
     // Whatever was half written stays so; the status and the line say it is not whole.
-    Complain("out of memory");
+    Complain(kalvestro::kOutOfMemory);
     return kFailed;
   }
 }

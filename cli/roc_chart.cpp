@@ -8,6 +8,7 @@
 #include "chart/roc_series.h"
 #include "cli/whole_file.h"
 #include "text/byte_text.h"
+#include "text/out_of_memory.h"
 
 namespace kalvestro {
 
@@ -27,7 +28,7 @@ RocChartOutcome WriteRocChart(const Request& request) {
     }
     return {};
   } catch (const std::bad_alloc&) {
-    return {"out of memory"};
+    return {kOutOfMemory};
   }
 }
 

@@ -22,6 +22,7 @@
 #include "cli/read_request.h"
 #include "cli/refusal.h"
 #include "formats/output.h"
+#include "text/out_of_memory.h"
 #include "web/option_lines.h"
 #include "web/picture_json.h"
 
@@ -47,9 +48,6 @@ using kalvestro::Command;
 std::string result;
 
 enum class Status : int { Done = 0, Failed = 1, Refused = 2 };
-
-// kalvestro-table's words when memory runs out.
-constexpr const char* kOutOfMemory = "out of memory";
 
 const kalvestro::CommandEntry& CommandOf(const char* name) {
   return kalvestro::CommandNamed({name});
@@ -110,7 +108,7 @@ int Answer(Work work) {
     result = refusal.reason;
     return static_cast<int>(Status::Refused);
   } catch (const std::bad_alloc&) {
-    result = kOutOfMemory;
+    result = kalvestro::kOutOfMemory;
     return static_cast<int>(Status::Failed);
   }
 }
@@ -160,7 +158,7 @@ EMSCRIPTEN_KEEPALIVE double kalvestro_result_size() {
 
 // The words of a Failed status, for the page's own failures of memory.
 EMSCRIPTEN_KEEPALIVE const char* kalvestro_out_of_memory() {
-  return kOutOfMemory;
+  return kalvestro::kOutOfMemory;
 }
 
 // Gives the result's memory back: a long table's may be hundreds of megabytes.

@@ -22,6 +22,7 @@
 #include "chart/chart_fit.h"
 #include "chart/chart_picture.h"
 #include "chart/painter/chart_painter.h"
+#include "text/out_of_memory.h"
 
 namespace kalvestro {
 
@@ -123,14 +124,14 @@ std::string EncodePng(const QImage& image, QBuffer& buffer) {
   if (writer.error() == QImageWriter::UnsupportedFormatError) {
     return "cannot encode the PNG: " + writer.errorString().toStdString();
   }
-  return "out of memory while encoding the PNG";
+  return std::string(kOutOfMemory) + " while encoding the PNG";
 }
 
 std::string DrawPng(const ChartPicture& picture, QBuffer& buffer) {
   QImage image(picture.width, picture.height, QImage::Format_RGB32);
   if (image.isNull()) {
-    return "out of memory for a picture of " + std::to_string(picture.width) + " by " +
-           std::to_string(picture.height) + " pixels";
+    return std::string(kOutOfMemory) + " for a picture of " + std::to_string(picture.width) +
+           " by " + std::to_string(picture.height) + " pixels";
   }
   if (!PaintChart(picture, image)) {
     return kUnfinished;
@@ -227,7 +228,7 @@ extern "C" __attribute__((visibility("default"))) kalvestro::ChartDrawing kalves
     bytes->assign(drawn.constData(), static_cast<std::size_t>(drawn.size()));
     return ChartDrawing::Drawn;
   } catch (const std::bad_alloc&) {
-    *error = "out of memory";
+    *error = kalvestro::kOutOfMemory;
     return ChartDrawing::Failed;
   }
 }
