@@ -1,7 +1,7 @@
 // roc's chart drawn in the page as SVG, from the picture the core places on the program's axes:
 // the same lines, ticks, titles and legend, in the same palette, the window solid, the exact
 // theory dashed, laid out by the program's rules (chart_layout.js).
-import { ChartLayout, kFontFamily } from './chart_layout.js';
+import { kFontFamily } from './chart_layout.js';
 
 const kSvg = 'http://www.w3.org/2000/svg';
 const kInk = '#222222';
@@ -148,8 +148,8 @@ function Legend(svg, layout, palette) {
   }
 }
 
-export function ChartSvg(picture, palette) {
-  const layout = ChartLayout(picture);
+// picture drawn where layout (ChartLayout's) puts it.
+export function ChartSvg(picture, layout, palette) {
   const svg = Element('svg', {
     xmlns: kSvg, width: picture.width, height: picture.height,
     viewBox: `0 0 ${picture.width} ${picture.height}`, role: 'img',

@@ -290,19 +290,20 @@ export class TablesView {
 
   // A chart too small for its legend and title is refused, as the program refuses it.
   ShowChartThatFits(picture) {
-    const fits = (width, height, titled) =>
-      ChartLayout({ ...picture, width, height, title: titled ? picture.title : '' }).fits;
-    const refusal = this.chartRefusal(picture.width, picture.height, picture.legend.length, fits);
-    if (refusal !== '') {
-      this.ShowRefusal(refusal);
+    const layout = ChartLayout(picture);
+    if (!layout.fits) {
+      const fits = (width, height, titled) =>
+        ChartLayout({ ...picture, width, height, title: titled ? picture.title : '' }).fits;
+      this.ShowRefusal(
+        this.chartRefusal(picture.width, picture.height, picture.legend.length, fits));
       return;
     }
-    this.ShowChart(picture);
+    this.ShowChart(picture, layout);
   }
 
-  ShowChart(picture) {
+  ShowChart(picture, layout) {
     this.picture = picture;
-    const svg = ChartSvg(picture, this.program.palette);
+    const svg = ChartSvg(picture, layout, this.program.palette);
     svg.id = 'chart';
     svg.setAttribute('aria-label', picture.title);
     this.output.appendChild(svg);
