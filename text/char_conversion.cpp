@@ -111,18 +111,18 @@ int ScientificLength(DecimalDigits decimal, int count) {
 
 // An integer's exact digits: the double is one wherever its shortest digits are.
 char* WriteInteger(char* out, double magnitude, int length) {
-  using Wide = unsigned __int128;
-  const auto integer = static_cast<Wide>(magnitude);
   char* const end = out + length;
-  // Every integer of this many digits fits 64 bits.
+  // Every integer of this many digits fits 64 bits; a wider conversion costs a call in
+  // WebAssembly, so only the longer ones take it.
   constexpr int kLowDigits = std::numeric_limits<std::uint64_t>::digits10;
-  if (length > kLowDigits) {
-    const std::uint64_t split = kPowersOfTen[kLowDigits];
-    WriteDigits(static_cast<std::uint64_t>(integer % split), end, kLowDigits);
-    WriteDigits(static_cast<std::uint64_t>(integer / split), end - kLowDigits, length - kLowDigits);
-  } else {
-    WriteDigits(static_cast<std::uint64_t>(integer), end, length);
+  if (length <= kLowDigits) {
+    WriteDigits(static_cast<std::uint64_t>(magnitude), end, length);
+    return end;
   }
+  const auto integer = static_cast<unsigned __int128>(magnitude);
+  const std::uint64_t split = kPowersOfTen[kLowDigits];
+  WriteDigits(static_cast<std::uint64_t>(integer % split), end, kLowDigits);
+  WriteDigits(static_cast<std::uint64_t>(integer / split), end - kLowDigits, length - kLowDigits);
   return end;
 }
 
