@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/detection_percents.h"
 #include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
 #include "analysis/required_snr.h"
@@ -19,6 +20,11 @@ double Threshold(double pfa) {
 
 double TailPercentAt(double q) {
   return std::isnan(q) ? kNaN : SearchTailPercent(q);
+}
+
+void DetectionPercentsOf(std::span<const double> q, std::span<const double> d,
+                         std::span<double> p) {
+  DetectionPercents(q, d, p);
 }
 
 double DetectionIndexAt(double bw, double rc, double snrDb) {

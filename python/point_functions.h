@@ -1,7 +1,6 @@
 #pragma once
 
-#include "analysis/partial_sums.h"
-#include "arith/outcomes.h"
+#include <span>
 
 namespace kalvestro::python {
 
@@ -15,10 +14,8 @@ double TailPercentAt(double q);
 
 double DetectionIndexAt(double bw, double rc, double snrDb);
 
-// One reader of the table serves a whole loop of points.
-inline double DetectionPercentOf(double q, double d, PartialSums::Reader& table) {
-  return ValueOrNaN(DetectionPercentAt(q, d, table));
-}
+// The whole loop at once, in the CPU's widest lanes; q holds one value or one per point.
+void DetectionPercentsOf(std::span<const double> q, std::span<const double> d, std::span<double> p);
 
 // The Si/Ni kalvestro-table's required prints, NaN where it leaves it blank.
 double RequiredSnrDbAt(double pfa, double pd, double bw, double rc);

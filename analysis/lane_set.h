@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+namespace kalvestro {
+
+// What the CPU runs a kernel over many points in: one point at a time, or several doubles side by
+// side. Every set gives the same bits: the lanes do the scalar code's IEEE operations, each one
+// rounded on its own (explicit multiplies and adds, never fused).
+enum class LaneSet { kScalar, kSse2, kAvx2 };
+
+// The sets this process can run, from the scalar one up. On x86-64 they follow the C library's
+// view of the CPU, so that GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2 takes AVX2 away here too.
+std::vector<LaneSet> LaneSetsHere();
+
+// The widest of them.
+LaneSet WidestLaneSet();
+
+}  // namespace kalvestro
