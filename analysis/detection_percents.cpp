@@ -1,8 +1,10 @@
 #include "analysis/detection_percents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <span>
+#include <utility>
 
 #include "analysis/lane_set.h"
 #include "analysis/lanes.h"
@@ -23,10 +25,18 @@ void PercentsOneByOne(const double* q, std::size_t qStep, const double* d, doubl
 
 #if defined(__x86_64__)
 
-// The AVX2 instance of a kernel never stands alone (see PercentsAvx2): GCC's warning of how its
-// vectors would pass to a function compiled without AVX is moot.
-#pragma GCC diagnostic push
+// The AVX2 instances of these templates never stand alone (see PercentsAvx2): GCC's warning of how
+// its vectors would pass to a function compiled without AVX is moot. It gives it at the end of the
+// file.
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+// The table's sum at each lane's bound, kept in registers.
+template <typename L, std::size_t... I>
+[[gnu::always_inline]] inline typename L::Vector SumsTo(const double (&bounds)[L::kCount],
+                                                        PartialSums::Seen seen,
+                                                        std::index_sequence<I...>) {
+  return L::Of(seen.SumTo(bounds[I])...);
+}
 
 // DetectionPercentAt's steps in lanes (partial_sums.h, detection_terms.h): the same operations on
 // the same values, so the same bits. The table is read one lane at a time; the points left over
@@ -44,12 +54,16 @@ template <typename L>
     const V accepted = L::And(
         L::And(L::AtLeast(ds, L::All(kLowestD)), L::AtMost(ds, L::All(kHighestD))), L::NotNaN(qs));
     const V offset = L::Sub(qs, L::Sqrt(ds));
+    // A point skipped looks up the first entry: its bound may be NaN.
     double bounds[L::kCount];
-    L::Store(bounds, L::Div(L::Abs(offset), L::All(std::sqrt(2.0))));
-    for (double& bound : bounds) {
-      bound = table.SumTo(bound);
+    L::Store(bounds,
+             L::Select(accepted, L::Div(L::Abs(offset), L::All(std::sqrt(2.0))), L::All(0.0)));
+    double largest = 0.0;
+    for (const double bound : bounds) {
+      largest = std::max(largest, bound);
     }
-    const V e = L::Mul(erfFactor, L::Load(bounds));
+    const V e = L::Mul(
+        erfFactor, SumsTo<L>(bounds, table.Cover(largest), std::make_index_sequence<L::kCount>()));
     const V sum =
         L::Select(L::AtLeast(offset, L::All(0.0)), L::Sub(L::All(1.0), e), L::Add(e, L::All(1.0)));
     // Halving is exact: a product by 0.5 is the quotient by 2.
@@ -58,8 +72,6 @@ template <typename L>
   }
   PercentsOneByOne(q + k * qStep, qStep, d + k, p + k, count - k, table);
 }
-
-#pragma GCC diagnostic pop
 
 void PercentsSse2(const double* q, std::size_t qStep, const double* d, double* p, std::size_t count,
                   PartialSums::Reader& table) {

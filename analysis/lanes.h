@@ -21,6 +21,9 @@ struct Sse2Lanes {
   static Vector Load(const double* from) { return _mm_loadu_pd(from); }
   static void Store(double* to, Vector v) { _mm_storeu_pd(to, v); }
   static Vector All(double x) { return _mm_set1_pd(x); }
+  // From values in registers: a load of what was just stored lane by lane would wait for the
+  // stores.
+  static Vector Of(double lane0, double lane1) { return _mm_set_pd(lane1, lane0); }
   static Vector Add(Vector a, Vector b) { return _mm_add_pd(a, b); }
   static Vector Sub(Vector a, Vector b) { return _mm_sub_pd(a, b); }
   static Vector Mul(Vector a, Vector b) { return _mm_mul_pd(a, b); }
@@ -47,6 +50,9 @@ struct Avx2Lanes {
   KALVESTRO_AVX2 static Vector Load(const double* from) { return _mm256_loadu_pd(from); }
   KALVESTRO_AVX2 static void Store(double* to, Vector v) { _mm256_storeu_pd(to, v); }
   KALVESTRO_AVX2 static Vector All(double x) { return _mm256_set1_pd(x); }
+  KALVESTRO_AVX2 static Vector Of(double lane0, double lane1, double lane2, double lane3) {
+    return _mm256_set_pd(lane3, lane2, lane1, lane0);
+  }
   KALVESTRO_AVX2 static Vector Add(Vector a, Vector b) { return _mm256_add_pd(a, b); }
   KALVESTRO_AVX2 static Vector Sub(Vector a, Vector b) { return _mm256_sub_pd(a, b); }
   KALVESTRO_AVX2 static Vector Mul(Vector a, Vector b) { return _mm256_mul_pd(a, b); }

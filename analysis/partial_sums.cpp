@@ -209,8 +209,9 @@ std::size_t PartialSums::Grow(double upper, std::size_t count) const {
 
 // Reach leaves the last entry above upper unless the sum has settled, when every bound is held.
 void PartialSums::Reader::See(double upper) {
-  count_ = table_.Reach(upper);
-  const double last = table_.At(count_ - 1).abscissa;
+  const std::size_t count = table_.Reach(upper);
+  seen_ = Seen(table_, count);
+  const double last = table_.At(count - 1).abscissa;
   seenBelow_ = last > upper ? last : std::numeric_limits<double>::infinity();
 }
 
