@@ -227,16 +227,36 @@ double SearchTailPercent(double q) {
   return TailPercent(PartialSums::Get().Erf(q / std::sqrt(2.0), kThresholdPi));
 }
 
+namespace {
+
+bool Refused(double pfa) {
+  return pfa == 0 || std::isnan(pfa) || pfa > kLargestPfa;
+}
+
+}  // namespace
+
 double ThresholdFor(double pfa) {
-  if (pfa == 0 || std::isnan(pfa) || pfa > kLargestPfa) {
-    return kNaN;
+  return Refused(pfa) ? kNaN : BuiltOnce(publishedGrid).ThresholdFor(pfa);
+}
+
+// The grid is asked for once, when a p(FA) first needs it.
+void SearchThresholds(std::span<const double> pfa, std::span<double> q) {
+  const ThresholdGrid* grid = nullptr;
+  for (std::size_t k = 0; k < pfa.size(); ++k) {
+    if (Refused(pfa[k])) {
+      q[k] = kNaN;
+      continue;
+    }
+    if (grid == nullptr) {
+      grid = &BuiltOnce(publishedGrid);
+    }
+    q[k] = grid->ThresholdFor(pfa[k]);
   }
-  return BuiltOnce(publishedGrid).ThresholdFor(pfa);
 }
 
 std::vector<double> SearchThresholds(std::span<const double> pfa) {
   std::vector<double> q(pfa.size());
-  std::transform(pfa.begin(), pfa.end(), q.begin(), ThresholdFor);
+  SearchThresholds(pfa, q);
   return q;
 }
 

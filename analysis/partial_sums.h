@@ -160,6 +160,7 @@ double SearchTailPercent(double q);
 // p(FA) first needs them, without a lock as the table grows.
 double ThresholdFor(double pfa);
 std::vector<double> SearchThresholds(std::span<const double> pfa);
+void SearchThresholds(std::span<const double> pfa, std::span<double> q);
 
 // DetectionPercent for CalcState{q, d} (pRaw aside), from the table: bit for bit the same, Skipped
 // where it is.

@@ -1,6 +1,9 @@
 #include "python/point_functions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <span>
 
 #include "analysis/detection_percents.h"
 #include "analysis/exact_theory.h"
@@ -16,6 +19,17 @@ namespace kalvestro::python {
 // threshold there, as kalvestro-table refuses such a p(FA).
 double Threshold(double pfa) {
   return SearchTakesPfa(pfa) ? ThresholdFor(pfa) : kNaN;
+}
+
+void Thresholds(std::span<const double> pfa, std::span<double> q) {
+  if (pfa.size() != q.size()) {
+    std::fill(q.begin(), q.end(), Threshold(pfa[0]));
+    return;
+  }
+  SearchThresholds(pfa, q);
+  for (std::size_t k = 0; k < q.size(); ++k) {
+    q[k] = SearchTakesPfa(pfa[k]) ? q[k] : kNaN;
+  }
 }
 
 double TailPercentAt(double q) {

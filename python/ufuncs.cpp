@@ -95,7 +95,7 @@ void AddUfuncs(py::module_& module) {
   if (_import_array() < 0 || _import_umath() < 0) {
     throw py::error_already_set();
   }
-  Add<Threshold>(module, "threshold", "threshold", kThresholdDoc);
+  Add<Thresholds>(module, "threshold", "threshold", kThresholdDoc);
   Add<TailPercentAt>(module, "tail_percent", "tail_percent", kTailPercentDoc);
   Add<DetectionIndexAt>(module, "detection_index", "detection_index", kDetectionIndexDoc);
   Add<DetectionPercentsOf>(module, "detection_percent", "detection_percent", kDetectionPercentDoc);
