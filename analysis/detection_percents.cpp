@@ -23,7 +23,7 @@ void PercentsOneByOne(const double* q, std::size_t qStep, const double* d, doubl
   }
 }
 
-#if defined(__x86_64__)
+#if defined(KALVESTRO_SSE2_LANES)
 
 // The AVX2 instances of these templates never stand alone (see PercentsAvx2): GCC's warning of how
 // its vectors would pass to a function compiled without AVX is moot. It gives it at the end of the
@@ -78,6 +78,10 @@ void PercentsSse2(const double* q, std::size_t qStep, const double* d, double* p
   PercentsInLanes<Sse2Lanes>(q, qStep, d, p, count, table);
 }
 
+#endif
+
+#if defined(KALVESTRO_AVX2_LANES)
+
 // Flattened: the kernel and the lanes' AVX2 functions are compiled into this one AVX2 function.
 [[gnu::target("avx2"), gnu::flatten]] void PercentsAvx2(const double* q, std::size_t qStep,
                                                         const double* d, double* p,
@@ -95,9 +99,11 @@ void DetectionPercents(std::span<const double> q, std::span<const double> d, std
   const std::size_t qStep = q.size() == 1 ? 0 : 1;
   PartialSums::Reader table(PartialSums::Get());
   switch (lanes) {
-#if defined(__x86_64__)
+#if defined(KALVESTRO_AVX2_LANES)
     case LaneSet::kAvx2:
       return PercentsAvx2(q.data(), qStep, d.data(), p.data(), d.size(), table);
+#endif
+#if defined(KALVESTRO_SSE2_LANES)
     case LaneSet::kSse2:
       return PercentsSse2(q.data(), qStep, d.data(), p.data(), d.size(), table);
 #endif

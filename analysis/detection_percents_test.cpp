@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLaneSet, DetectionPercentsIn, testing::ValuesIn(La
                            }
                          });
 
-#if defined(__x86_64__)
+#if defined(KALVESTRO_SSE2_LANES)
 TEST(LaneSets, IncludeSse2OnEveryX8664) {
   EXPECT_GE(LaneSetsHere().size(), 2u);
 }

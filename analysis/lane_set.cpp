@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
+#if defined(KALVESTRO_AVX2_LANES) && __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>
 #endif
 
@@ -11,10 +11,12 @@ namespace kalvestro {
 // A read of what the C library (or the compiler's runtime) found at start: cheap enough to ask at
 // every call, and so no lock, which a process forked mid-call would find taken.
 LaneSet WidestLaneSet() {
-#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
+#if defined(KALVESTRO_AVX2_LANES) && __has_include(<sys/platform/x86.h>)
   return CPU_FEATURE_ACTIVE(AVX2) ? LaneSet::kAvx2 : LaneSet::kSse2;
-#elif defined(__x86_64__)
+#elif defined(KALVESTRO_AVX2_LANES)
   return __builtin_cpu_supports("avx2") ? LaneSet::kAvx2 : LaneSet::kSse2;
+#elif defined(KALVESTRO_SSE2_LANES)
+  return LaneSet::kSse2;
 #else
   return LaneSet::kScalar;
 #endif

@@ -9,6 +9,16 @@ namespace kalvestro {
 // rounded on its own (explicit multiplies and adds, never fused).
 enum class LaneSet { kScalar, kSse2, kAvx2 };
 
+// The sets the kernels are built for: SSE2 on every x86-64, AVX2 beside it where GCC builds them.
+// clang checks how the kernels' AVX2 instances would pass vectors before it inlines them into the
+// functions compiled for AVX2, and refuses them.
+#if defined(__x86_64__)
+#define KALVESTRO_SSE2_LANES 1
+#if !defined(__clang__)
+#define KALVESTRO_AVX2_LANES 1
+#endif
+#endif
+
 // The sets this process can run, from the scalar one up. On x86-64 they follow the C library's
 // view of the CPU, so that GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2 takes AVX2 away here too.
 std::vector<LaneSet> LaneSetsHere();

@@ -2,13 +2,15 @@
 
 #include <cstddef>
 
-#if defined(__x86_64__)
+#include "analysis/lane_set.h"
+
+#if defined(KALVESTRO_SSE2_LANES)
 #include <immintrin.h>
 #endif
 
 namespace kalvestro {
 
-#if defined(__x86_64__)
+#if defined(KALVESTRO_SSE2_LANES)
 
 // A lane set's operations, one double per lane. A mask holds all ones in a lane where it is true.
 // Comparisons are ordered: false where either side is NaN, as the scalar code's are.
@@ -39,6 +41,10 @@ struct Sse2Lanes {
     return _mm_or_pd(_mm_and_pd(mask, ifTrue), _mm_andnot_pd(mask, ifFalse));
   }
 };
+
+#endif
+
+#if defined(KALVESTRO_AVX2_LANES)
 
 // Four lanes, for the CPUs that have AVX2; its functions are compiled for it alone, inside the
 // kernels' AVX2 instances (kLanesAvx2).
