@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "analysis/lane_set.h"
 
@@ -35,8 +36,17 @@ struct Sse2Lanes {
   static Vector Abs(Vector a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
   static Vector AtLeast(Vector a, Vector b) { return _mm_cmpge_pd(a, b); }
   static Vector AtMost(Vector a, Vector b) { return _mm_cmple_pd(a, b); }
+  static Vector Above(Vector a, Vector b) { return _mm_cmpgt_pd(a, b); }
+  static Vector Equal(Vector a, Vector b) { return _mm_cmpeq_pd(a, b); }
   static Vector NotNaN(Vector a) { return _mm_cmpord_pd(a, a); }
+  static Vector IsNaN(Vector a) { return _mm_cmpunord_pd(a, a); }
+  static Vector Max(Vector a, Vector b) { return _mm_max_pd(a, b); }
   static Vector And(Vector a, Vector b) { return _mm_and_pd(a, b); }
+  static Vector Or(Vector a, Vector b) { return _mm_or_pd(a, b); }
+  // Each lane's bits as an unsigned integer, shifted right.
+  static void StoreBitsShifted(std::int64_t* to, Vector v, int shift) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_srli_epi64(_mm_castpd_si128(v), shift));
+  }
   static Vector Select(Vector mask, Vector ifTrue, Vector ifFalse) {
     return _mm_or_pd(_mm_and_pd(mask, ifTrue), _mm_andnot_pd(mask, ifFalse));
   }
@@ -71,8 +81,17 @@ struct Avx2Lanes {
   KALVESTRO_AVX2 static Vector AtMost(Vector a, Vector b) {
     return _mm256_cmp_pd(a, b, _CMP_LE_OQ);
   }
+  KALVESTRO_AVX2 static Vector Above(Vector a, Vector b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+  KALVESTRO_AVX2 static Vector Equal(Vector a, Vector b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
   KALVESTRO_AVX2 static Vector NotNaN(Vector a) { return _mm256_cmp_pd(a, a, _CMP_ORD_Q); }
+  KALVESTRO_AVX2 static Vector IsNaN(Vector a) { return _mm256_cmp_pd(a, a, _CMP_UNORD_Q); }
+  KALVESTRO_AVX2 static Vector Max(Vector a, Vector b) { return _mm256_max_pd(a, b); }
   KALVESTRO_AVX2 static Vector And(Vector a, Vector b) { return _mm256_and_pd(a, b); }
+  KALVESTRO_AVX2 static Vector Or(Vector a, Vector b) { return _mm256_or_pd(a, b); }
+  KALVESTRO_AVX2 static void StoreBitsShifted(std::int64_t* to, Vector v, int shift) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                        _mm256_srli_epi64(_mm256_castpd_si256(v), shift));
+  }
   KALVESTRO_AVX2 static Vector Select(Vector mask, Vector ifTrue, Vector ifFalse) {
     return _mm256_blendv_pd(ifFalse, ifTrue, mask);
   }

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "analysis/lane_set.h"
 #include "arith/detection_terms.h"
 #include "arith/outcomes.h"
 #include "arith/rectangle_sum.h"
@@ -160,7 +161,10 @@ double SearchTailPercent(double q);
 // p(FA) first needs them, without a lock as the table grows.
 double ThresholdFor(double pfa);
 std::vector<double> SearchThresholds(std::span<const double> pfa);
-void SearchThresholds(std::span<const double> pfa, std::span<double> q);
+// The same into q, in the lanes given (the tests and benchmarks try each); every set gives the same
+// bits.
+void SearchThresholds(std::span<const double> pfa, std::span<double> q,
+                      LaneSet lanes = WidestLaneSet());
 
 // DetectionPercent for CalcState{q, d} (pRaw aside), from the table: bit for bit the same, Skipped
 // where it is.
