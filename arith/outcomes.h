@@ -18,8 +18,9 @@ struct Calculation {
 };
 
 // A value as tables, charts and arrays carry it: a plain double, NaN where the window leaves it
-// blank. One NaN, the same bits on every machine: quiet_NaN() is 0x7ff7ffffffffffff under mips64el's
-// legacy encoding, and a NaN that arithmetic makes has the machine's own bits (x86-64's is negative).
+// blank. One NaN, the same bits on every machine: quiet_NaN() is 0x7ff7ffffffffffff under
+// mips64el's legacy encoding, and a NaN that arithmetic makes has the machine's own bits (x86-64's
+// is negative).
 inline constexpr std::uint64_t kNaNBits = 0x7ff8000000000000;
 inline constexpr double kNaN = BitCast<double>(kNaNBits);
 

@@ -6,8 +6,9 @@
 # Athlon 64 on), which Debian's i386 baseline does not promise: arith/sse2_check.cpp refuses to
 # start without it.
 set(KALVESTRO_X87 OFF)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|X86)$" OR
-   (CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND CMAKE_SIZEOF_VOID_P EQUAL 4))
+# Emscripten's toolchain names its processor x86 too.
+if(NOT EMSCRIPTEN AND (CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|X86)$" OR
+   (CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND CMAKE_SIZEOF_VOID_P EQUAL 4)))
   set(KALVESTRO_X87 ON)
   add_compile_options(-msse2 -mfpmath=sse)
 endif()

@@ -44,3 +44,12 @@ if ! cmp -s "$work/here.txt" "$work/there.txt"; then
   exit 1
 fi
 echo "$machine and this machine agree on all $lines lines"
+if [[ $machine == i686-* ]]; then
+  # Its SSE2 arithmetic: a processor without it is told so at start, before any number.
+  if refusal=$("${run[@]::1}" -cpu pentium3 "${run[@]:1}" "$probe" 2>&1 | head -c 1000) ||
+    [[ $refusal != "KALVESTRO needs a processor with SSE2"* ]]; then
+    echo "on a Pentium III the probe did not refuse to start: $refusal"
+    exit 1
+  fi
+  echo "and on a processor without SSE2 it refuses to start"
+fi
