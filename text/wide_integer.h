@@ -30,6 +30,15 @@ constexpr FullProduct MultiplyFull(std::uint64_t a, std::uint64_t b) {
           (middle << 32) | (lowLow & kHalf)};
 }
 
+// The high half of an integer widened to 128 bits: its sign, extended.
+template <std::integral T>
+constexpr std::uint64_t SignHalf(T value) {
+  if constexpr (std::is_signed_v<T>) {
+    return value < 0 ? ~std::uint64_t{0} : 0;
+  }
+  return 0;
+}
+
 // A signed 128-bit integer in two's complement: sums, differences and products wrap as the
 // halves do; quotients truncate toward zero, as the built-in integers' do. Shifts are of
 // non-negative values.
@@ -102,14 +111,6 @@ class WideInteger {
   constexpr WideInteger& operator/=(WideInteger b) { return *this = *this / b; }
 
  private:
-  template <std::integral T>
-  static constexpr std::uint64_t SignHalf(T value) {
-    if constexpr (std::is_signed_v<T>) {
-      return value < 0 ? ~std::uint64_t{0} : 0;
-    }
-    return 0;
-  }
-
   constexpr bool Negative() const { return static_cast<std::int64_t>(high_) < 0; }
   static constexpr WideInteger Magnitude(WideInteger a) { return a.Negative() ? -a : a; }
 
