@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -196,6 +197,30 @@ void TextNumbers(Inputs& inputs) {
   }
 }
 
+// The edges, where the numbers are no numbers: NaNs of either sign and with a payload, the
+// infinities, the zeros and the smallest subnormal into the exact theory and the window's d.
+void EdgeNumbers() {
+  const double kInf = std::numeric_limits<double>::infinity();
+  const std::initializer_list<double> edges = {
+      kNaN, -kNaN, BitCast<double>(std::uint64_t{0xfff8000000012345}), kInf, -kInf,
+      0.0,  -0.0,  std::numeric_limits<double>::denorm_min()};
+  for (const double a : edges) {
+    for (const double b : edges) {
+      Put(a);
+      Put(b);
+      Put(ExactTailPercent(a));
+      Put(ExactThreshold(a));
+      Put(ExactDetectionPercent(a, b));
+      Put(ExactRequiredIndex(a, b));
+      Put(ExactRequiredSnrDb(a, 1000.0, 10.0, b));
+      Put(ExactRequiredSnrDb(10.0, a, b, 90.0));
+      Put(ValueOrNaN(DetectionIndex(a, b, -20.0)));
+      Put(ValueOrNaN(DetectionIndex(1000.0, a, b)));
+      EndLine("edge");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kalvestro
 
@@ -204,5 +229,6 @@ int main() {
   kalvestro::WindowNumbers(inputs);
   kalvestro::ExactNumbers(inputs);
   kalvestro::TextNumbers(inputs);
+  kalvestro::EdgeNumbers();
   return 0;
 }
