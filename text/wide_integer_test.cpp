@@ -12,9 +12,10 @@ namespace {
 
 #ifdef __SIZEOF_INT128__
 using Builtin = __int128;
+using Unsigned = unsigned __int128;
 
 WideInteger Wide(Builtin value) {
-  const auto bits = static_cast<unsigned __int128>(value);
+  const auto bits = static_cast<Unsigned>(value);
   return WideInteger::FromHalves(static_cast<std::uint64_t>(bits >> 64),
                                  static_cast<std::uint64_t>(bits));
 }
@@ -22,7 +23,7 @@ WideInteger Wide(Builtin value) {
 // Operands of every size: a few bits, 32, 64, up to 127, either sign, and the edges between.
 Builtin RandomOperand(std::mt19937_64& random) {
   const int bits = static_cast<int>(random() % 128);
-  const auto magnitude = static_cast<unsigned __int128>(random()) << 64 | random();
+  const auto magnitude = static_cast<Unsigned>(random()) << 64 | random();
   const auto value = static_cast<Builtin>(bits == 0 ? 0 : magnitude >> (128 - bits));
   return random() % 2 ? -value : value;
 }
@@ -32,10 +33,12 @@ TEST(WideIntegerTest, EveryOperationIsTheBuiltInOne) {
   for (int i = 0; i < 200000; ++i) {
     const Builtin a = RandomOperand(random);
     const Builtin b = RandomOperand(random);
-    ASSERT_EQ(Wide(a) + Wide(b), Wide(a + b));
-    ASSERT_EQ(Wide(a) - Wide(b), Wide(a - b));
-    ASSERT_EQ(Wide(a) * Wide(b), Wide(static_cast<Builtin>(static_cast<unsigned __int128>(a) *
-                                                           static_cast<unsigned __int128>(b))));
+    // Wrapping, as the unsigned built-in does.
+    const auto ua = static_cast<Unsigned>(a);
+    const auto ub = static_cast<Unsigned>(b);
+    ASSERT_EQ(Wide(a) + Wide(b), Wide(static_cast<Builtin>(ua + ub)));
+    ASSERT_EQ(Wide(a) - Wide(b), Wide(static_cast<Builtin>(ua - ub)));
+    ASSERT_EQ(Wide(a) * Wide(b), Wide(static_cast<Builtin>(ua * ub)));
     ASSERT_EQ(Wide(a) < Wide(b), a < b);
     ASSERT_EQ(Wide(a) == Wide(b), a == b);
     if (b != 0) {
@@ -55,7 +58,7 @@ TEST(WideIntegerTest, FullProductIsTheBuiltInOne) {
   for (int i = 0; i < 100000; ++i) {
     const std::uint64_t a = random() >> (random() % 64);
     const std::uint64_t b = random() >> (random() % 64);
-    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    const Unsigned product = static_cast<Unsigned>(a) * b;
     const FullProduct full = MultiplyFull(a, b);
     ASSERT_EQ(full.high, static_cast<std::uint64_t>(product >> 64));
     ASSERT_EQ(full.low, static_cast<std::uint64_t>(product));
