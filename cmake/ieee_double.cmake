@@ -5,10 +5,10 @@
 # exactly as 64-bit machines do; the price is a processor with SSE2 (from the Pentium 4 and the
 # Athlon 64 on), which Debian's i386 baseline does not promise: arith/sse2_check.cpp refuses to
 # start without it.
-set(KALVESTRO_X87 OFF)
+set(KALVESTRO_X86_32 OFF)
 # Emscripten's toolchain names its processor x86 too.
 if(NOT EMSCRIPTEN AND (CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|X86)$" OR
    (CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND CMAKE_SIZEOF_VOID_P EQUAL 4)))
-  set(KALVESTRO_X87 ON)
+  set(KALVESTRO_X86_32 ON)
   add_compile_options(-msse2 -mfpmath=sse)
 endif()

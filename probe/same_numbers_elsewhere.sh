@@ -36,6 +36,8 @@ if [[ $machine == *-mingw32 ]]; then
 fi
 "$host" > "$work/here.txt"
 "${run[@]}" "$probe" | tr -d '\r' > "$work/there.txt"
+# wine's server would stay a while after the program.
+[[ $machine != *-mingw32 ]] || wineserver -w
 lines=$(wc -l < "$work/here.txt")
 if ! cmp -s "$work/here.txt" "$work/there.txt"; then
   echo "$machine differs from this machine in $(diff "$work/here.txt" "$work/there.txt" |
