@@ -9,12 +9,13 @@ namespace kalvestro {
 // rounded on its own (explicit multiplies and adds, never fused).
 enum class LaneSet { kScalar, kSse2, kAvx2 };
 
-// The sets the kernels are built for: SSE2 on every x86-64, AVX2 beside it where GCC builds them.
-// clang checks how the kernels' AVX2 instances would pass vectors before it inlines them into the
-// functions compiled for AVX2, and refuses them.
+// The sets the kernels are built for: SSE2 on every x86-64, AVX2 beside it where GCC builds them
+// for Linux and the like. clang checks how the kernels' AVX2 instances would pass vectors before it
+// inlines them into the functions compiled for AVX2, and refuses them; GCC for Windows keeps the
+// stack aligned for SSE only, and may spill AVX registers to it with aligned moves.
 #if defined(__x86_64__)
 #define KALVESTRO_SSE2_LANES 1
-#if !defined(__clang__)
+#if !defined(__clang__) && !defined(_WIN32)
 #define KALVESTRO_AVX2_LANES 1
 #endif
 #endif
