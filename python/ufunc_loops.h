@@ -44,8 +44,9 @@ void BatchOver(char** args, const npy_intp* dimensions, const npy_intp* steps,
   if constexpr (std::is_same_v<In, double>) {
     if (((steps[I] == kDouble || (I == 0 && steps[I] == 0)) && ...) && steps[kOut] == kDouble) {
       const auto whole = [&](std::size_t i) {
-        return std::span(reinterpret_cast<const double*>(args[i]),
-                         static_cast<std::size_t>(steps[i] == 0 ? 1 : count));
+        return std::span(
+            reinterpret_cast<const double*>(args[i]),
+            static_cast<std::size_t>(steps[i] == 0 ? std::min<npy_intp>(1, count) : count));
       };
       kBatch(whole(I)...,
              std::span(reinterpret_cast<double*>(args[kOut]), static_cast<std::size_t>(count)));
