@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "chart/roc_series.h"
-#include "cli/accuracy_report.h"
-#include "cli/point_tables.h"
-#include "cli/request.h"
 #include "formats/output.h"
+#include "tables/accuracy_report.h"
+#include "tables/point_tables.h"
+#include "tables/question.h"
 
 namespace py = pybind11;
 
@@ -26,7 +26,7 @@ PointGrid Points(Values pfa, Values bw, Values rc, Values snrDb, Values pd, Valu
 
 // The csv that kalvestro-table prints for the request, made by its own code.
 std::string Csv(Command command, PointGrid points) {
-  Request request;
+  Question request;
   request.command = command;
   request.format = Format::Csv;
   request.points = std::move(points);

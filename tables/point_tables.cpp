@@ -1,13 +1,13 @@
-#include "cli/point_tables.h"
+#include "tables/point_tables.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
 #include "analysis/point_rows.h"
-#include "formats/required_note.h"
 #include "formats/row_cells.h"
 #include "formats/table_stream.h"
+#include "tables/required_note.h"
 #include "text/display_patterns.h"
 #include "text/number_text.h"
 
@@ -55,7 +55,7 @@ ChosenColumns ColumnsOf(std::initializer_list<FieldColumn> chosen) {
 
 // Every input of a row and q_exact for programs; for people, the window's columns and the inputs
 // given as more than one value.
-ChosenColumns SweepColumns(const Request& request) {
+ChosenColumns SweepColumns(const Question& request) {
   const bool people = ForPeople(request.format);
   if (ByIndex(request.points)) {
     return people ? ColumnsOf({kPfa, kQ, kD, kPRiv, kPExact})
@@ -116,7 +116,7 @@ SweepProbabilities ProbabilitiesFor(const ChosenColumns& columns, const RowCells
   return SweepProbabilities::Left;
 }
 
-void WriteSweepRows(const Request& request, Output& out, Layout layout) {
+void WriteSweepRows(const Question& request, Output& out, Layout layout) {
   const ChosenColumns columns = SweepColumns(request);
   const bool people = ForPeople(request.format);
   const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
@@ -168,11 +168,11 @@ void WriteQuantities(Output& out, const std::string& caption, Format format,
 
 }  // namespace
 
-void WriteSweep(const Request& request, Output& out) {
+void WriteSweep(const Question& request, Output& out) {
   WriteSweepRows(request, out, Layout::Rows);
 }
 
-void WriteDetection(const Request& request, Output& out) {
+void WriteDetection(const Question& request, Output& out) {
   if (!ForPeople(request.format)) {
     WriteSweepRows(request, out, Layout::OneObject);
     return;
@@ -238,7 +238,7 @@ void RequiredCell(RowCells& cells, Field field, const RequiredRow& row, bool peo
   }
 }
 
-void WriteRequiredRows(const Request& request, Output& out, const ChosenColumns& columns,
+void WriteRequiredRows(const Question& request, Output& out, const ChosenColumns& columns,
                        Layout layout) {
   const bool people = ForPeople(request.format);
   const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
@@ -255,14 +255,14 @@ void WriteRequiredRows(const Request& request, Output& out, const ChosenColumns&
   WriteTable(out, request.format, columns.columns, rows, layout);
 }
 
-std::size_t RowCount(const Request& request) {
+std::size_t RowCount(const Question& request) {
   return request.points.pfas.size() * request.points.pds.size() * request.points.bws.size() *
          request.points.rcs.size();
 }
 
 }  // namespace
 
-void WriteRequired(const Request& request, Output& out) {
+void WriteRequired(const Question& request, Output& out) {
   if (!ForPeople(request.format)) {
     WriteRequiredRows(
         request, out,
