@@ -93,6 +93,33 @@ number = st.one_of(st.sampled_from(EDGES), st.floats(allow_nan=False, allow_infi
 values = st.lists(number, max_size=3)
 
 
+def inputs(low: float, high: float, edges: list[float]) -> st.SearchStrategy[list[float]]:
+    """Lists mostly of values the program takes, now and then of any number or none."""
+    taken = st.one_of(st.sampled_from(edges), st.floats(low, high)).map(lambda x: x + 0.0)
+    good = st.lists(taken, min_size=1, max_size=3)
+    return st.one_of(good, good, good, values)
+
+
+PFA = inputs(1e-3, 49.5, [0.013, 0.1, 1.0, 10.0, 49.5])
+PD = inputs(1e-3, 100, [5.0, 50.0, 90.0, 99.9, 100.0])
+BW = inputs(1e-3, 1e7, [1.0, 3.0, 1000.0, 1e61])
+RC = inputs(1e-3, 1e3, [0.1, 1.0, 10.0])
+SNR = inputs(-60, 30, [-40.0, -20.0, -15.92, 0.0])
+D = inputs(0, 40, [0.0, 0.5, 2.0000000000000004, 40.0])
+
+
+@st.composite
+def sweep_inputs(draw):
+    """p(FA) with d, or with BW, RC and Si/Ni, or any lists at all."""
+    pfa = draw(PFA)
+    kind = draw(st.sampled_from(["points", "index", "any"]))
+    if kind == "points":
+        return pfa, draw(BW), draw(RC), draw(SNR), []
+    if kind == "index":
+        return pfa, [], [], [], draw(D)
+    return pfa, draw(values), draw(values), draw(values), draw(values)
+
+
 def outcome(call):
     try:
         return call(), None
@@ -101,8 +128,9 @@ def outcome(call):
 
 
 @settings(max_examples=300)
-@given(pfa=values, bw=values, rc=values, snr=values, d=values)
-def test_sweep_answers_as_the_program_does(pfa, bw, rc, snr, d):
+@given(sweep_inputs())
+def test_sweep_answers_as_the_program_does(given_inputs):
+    pfa, bw, rc, snr, d = given_inputs
     done = run("sweep", {"pfa": pfa, "bw": bw, "rc": rc, "snr": snr, "d": d}, "--format", "csv")
     frame, refused = outcome(lambda: table.sweep(pfa, bw, rc, snr, d))
     assert done.returncode in (0, 2), done.stderr
@@ -114,7 +142,7 @@ def test_sweep_answers_as_the_program_does(pfa, bw, rc, snr, d):
 
 
 @settings(max_examples=150)
-@given(pfa=values, pd_=values, bw=values, rc=values)
+@given(pfa=PFA, pd_=PD, bw=BW, rc=RC)
 def test_required_answers_as_the_program_does(pfa, pd_, bw, rc):
     done = run("required", {"pfa": pfa, "pd": pd_, "bw": bw, "rc": rc}, "--format", "csv")
     frame, refused = outcome(lambda: table.required(pfa, pd_, bw, rc))
@@ -126,15 +154,10 @@ def test_required_answers_as_the_program_does(pfa, pd_, bw, rc):
         same_bits(frame, program_frame(done))
 
 
-curve_values = st.lists(number, max_size=4)
-
-
 @settings(max_examples=80)
-@given(
-    pfa=curve_values, bw=values, rc=values, snr=st.lists(number, max_size=5), d=values,
-    x=st.sampled_from(["snr_db", "pfa"]),
-)
-def test_roc_series_answers_as_the_program_does(tmp_path_factory, pfa, bw, rc, snr, d, x):
+@given(given_inputs=sweep_inputs(), x=st.sampled_from(["snr_db", "pfa"]))
+def test_roc_series_answers_as_the_program_does(tmp_path_factory, given_inputs, x):
+    pfa, bw, rc, snr, d = given_inputs
     out = tmp_path_factory.mktemp("chart") / "roc.svg"
     options = {"pfa": pfa, "bw": bw, "rc": rc, "snr": snr, "d": d}
     done = run("roc", options, "--x", "pfa" if x == "pfa" else "snr", "--out", str(out))
