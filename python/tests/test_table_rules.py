@@ -234,28 +234,31 @@ def test_the_programs_limits_hold(call, words):
 
 
 def test_a_long_table_stops_at_ctrl_c():
-    # Ten p(FA) of 100,000 Si/Ni each: seconds of required rows, far more than it takes to stop.
+    # The processor time of a table of a million rows, whole and then stopped by a SIGINT a tenth
+    # of the way in: a table that ran on to its end would take as long the second time (its rows
+    # without a frame made of them, about 40 % of the whole before the frames were made of numbers).
     script = textwrap.dedent(
         """
-        import sys, time
+        import os, signal, threading, time
         from kalvestro import table
-        print("ready", flush=True)
-        try:
+        def rows():
             table.required(list(range(1, 11)), [50, 90], [1000] * 50, [10] * 1000)
+        start = time.process_time()
+        rows()
+        whole = time.process_time() - start
+        threading.Timer(whole / 10, os.kill, (os.getpid(), signal.SIGINT)).start()
+        start = time.process_time()
+        try:
+            rows()
+            print("finished")
         except KeyboardInterrupt:
-            print("stopped", time.monotonic(), flush=True)
+            print("stopped", whole, time.process_time() - start)
         """
     )
-    with subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True) as child:
-        assert child.stdout.readline() == "ready\n"
-        time.sleep(0.5)
-        sent = time.monotonic()
-        child.send_signal(signal.SIGINT)
-        line = child.stdout.readline().split()
-        child.wait(timeout=60)
-    assert line[0] == "stopped"
-    # Not a timing goal: only that it stopped at the signal, not at the table's end.
-    assert float(line[1]) - sent < 30
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    word, whole, stopped = done.stdout.split()
+    assert word == "stopped" and float(stopped) < float(whole) / 4
 
 
 # What to call, and how much more memory it may take than the process holds before it: a million
