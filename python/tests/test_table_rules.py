@@ -6,14 +6,11 @@ MemoryError."""
 from __future__ import annotations
 
 import io
-import math
 import os
 import re
-import signal
 import subprocess
 import sys
 import textwrap
-import time
 from decimal import Decimal
 from pathlib import Path
 
@@ -47,13 +44,16 @@ def program_text(x: float) -> str:
     )
     if exponent >= 0:
         whole = digits.ljust(exponent + 1, "0")
-        fixed = whole[: exponent + 1] + ("." + digits[exponent + 1 :] if len(digits) > exponent + 1 else "")
+        fraction = digits[exponent + 1 :]
+        fixed = whole[: exponent + 1] + ("." + fraction if fraction else "")
     else:
         fixed = "0." + "0" * (-exponent - 1) + digits
     return sign + (fixed if len(fixed) <= len(scientific) else scientific)
 
 
-def run(command: str, options: dict[str, list[float]], *extra: str) -> subprocess.CompletedProcess[str]:
+def run(
+    command: str, options: dict[str, list[float]], *extra: str
+) -> subprocess.CompletedProcess[str]:
     words = [str(TABLE), command, *extra]
     for name, values in options.items():
         if values:
@@ -65,7 +65,8 @@ def module_words(reason: str) -> str:
     """The program's refusal as the module words it: the options by their arguments' names, and
     no hint on typing a decimal comma, which the module's lists never have."""
     reason = reason.removeprefix("kalvestro-table: ").rstrip("\n")
-    reason = re.sub(r" \(in '[^']*', ',' separates values; the decimal point is '\.'\)$", "", reason)
+    hint = r" \(in '[^']*', ',' separates values; the decimal point is '\.'\)$"
+    reason = re.sub(hint, "", reason)
     return re.sub(r"--([a-z][a-z-]*)", lambda m: ARGUMENT.get(m[1], m[1]), reason)
 
 
@@ -75,9 +76,11 @@ def same_bits(frame: pd.DataFrame, expected: pd.DataFrame) -> None:
         ours, theirs = frame[key], expected[key]
         assert ours.dtype == theirs.dtype, key
         if ours.dtype.kind == "f":
-            assert np.array_equal(ours.to_numpy().view(np.int64), theirs.to_numpy().view(np.int64)), key
+            bits = ours.to_numpy().view(np.int64), theirs.to_numpy().view(np.int64)
+            assert np.array_equal(*bits), key
         else:
-            assert ours.isna().equals(theirs.isna()) and ours.dropna().tolist() == theirs.dropna().tolist(), key
+            assert ours.isna().equals(theirs.isna()), key
+            assert ours.dropna().tolist() == theirs.dropna().tolist(), key
 
 
 def program_frame(done: subprocess.CompletedProcess[str]) -> pd.DataFrame:
@@ -208,7 +211,10 @@ def test_an_empty_list_is_refused_not_a_crash(call):
 
 LIMITS = [
     (lambda: table.sweep(60, 1000, 10, -20), "pfa: 60 is outside 0 < p(FA) <= 49.5"),
-    (lambda: table.sweep(10, d=50), "d: 50 is outside 0 <= d <= 40, where the window gives a p(Riv.)"),
+    (
+        lambda: table.sweep(10, d=50),
+        "d: 50 is outside 0 <= d <= 40, where the window gives a p(Riv.)",
+    ),
     (lambda: table.sweep(10, 0, 10, -20), "bw: 0 is not above 0, where the window gives a p(Riv.)"),
     (
         lambda: table.sweep(10, [1000, 2000], 10, np.zeros(500_001)),
