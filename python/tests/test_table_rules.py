@@ -275,6 +275,8 @@ MEMORY_CALLS = [
 ]
 
 
+# AddressSanitizer's allocator reserves its own memory and ends the process when it runs out.
+@pytest.mark.skipif("asan" in os.environ.get("LD_PRELOAD", ""), reason="under AddressSanitizer")
 @pytest.mark.parametrize(("call", "headroom"), MEMORY_CALLS)
 def test_memory_running_out_is_a_memory_error(call, headroom):
     script = textwrap.dedent(
