@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cfenv>
 #include <cstddef>
+#include <new>
 #include <span>
 #include <type_traits>
 #include <utility>
 
 namespace kalvestro::python {
+
+// Sets Python's MemoryError, the GIL taken for it: a loop may run without it.
+void NoMemory();
 
 // A numpy inner loop: kFunction, a function of N doubles, at each of the dimensions[0] points of
 // its arguments, each of element type In read through its own stride (0 for a value that
@@ -76,17 +80,23 @@ void BatchOver(char** args, const npy_intp* dimensions, const npy_intp* steps,
 // numpy warns of every floating-point flag a loop raises, as np.sqrt(-1) warns. The core's NaN
 // answers are the functions' documented results, and comparing NaN raises the invalid flag: the
 // flags are left as the loop found them, so that only numpy's own casts can warn.
+// The table of partial sums may grow past the memory there is: numpy's loop cannot throw, so it
+// leaves a MemoryError for numpy to raise (NoMemory).
 template <typename Body>
-void KeepingFlags(Body body) {
+void AsNumpyLoop(Body body) {
   std::fexcept_t flags;
   std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
-  body();
+  try {
+    body();
+  } catch (const std::bad_alloc&) {
+    NoMemory();
+  }
   std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
 }
 
 template <auto kFunction, std::size_t N, typename In, typename Out>
 void Loop(char** args, const npy_intp* dimensions, const npy_intp* steps, void* /*data*/) {
-  KeepingFlags([&] {
+  AsNumpyLoop([&] {
     LoopOver<kFunction, In, Out>(args, dimensions, steps, std::make_index_sequence<N>());
   });
 }
@@ -94,7 +104,7 @@ void Loop(char** args, const npy_intp* dimensions, const npy_intp* steps, void* 
 template <auto kBatch, std::size_t N, typename In, typename Out>
 void BatchLoop(char** args, const npy_intp* dimensions, const npy_intp* steps, void* /*data*/) {
   static_assert(std::is_same_v<Out, double>);
-  KeepingFlags(
+  AsNumpyLoop(
       [&] { BatchOver<kBatch, In>(args, dimensions, steps, std::make_index_sequence<N>()); });
 }
 
