@@ -55,7 +55,7 @@ export class TableClient {
     const lineStarts = message.lineStarts && new Uint32Array(message.lineStarts);
     waiting.resolve({ status: message.status, bytes, lineStarts });
     if (message.status === TableStatus.Failed) {
-      this.Drop();
+      this.Renew();
     }
   }
 
@@ -70,9 +70,21 @@ export class TableClient {
     }
     const id = this.next++;
     return new Promise((resolve) => {
-      this.waiting.set(id, { resolve, onRows });
+      this.waiting.set(id, { resolve, onRows, question });
       this.worker.postMessage({ id, ...question });
     });
+  }
+
+  // A new worker, asked every question that was waiting for the old one.
+  Renew() {
+    this.worker.terminate();
+    this.worker = null;
+    if (this.waiting.size > 0) {
+      this.Start();
+      for (const [id, { question }] of this.waiting) {
+        this.worker.postMessage({ id, ...question });
+      }
+    }
   }
 
   // Ends the worker; every question not answered yet is answered so (cancelled: status null).
@@ -93,5 +105,10 @@ export class TableClient {
     if (this.waiting.size > 0) {
       this.Drop();
     }
+  }
+
+  // How many questions wait for their answer.
+  Pending() {
+    return this.waiting.size;
   }
 }

@@ -453,7 +453,7 @@ def test_stop_drops_a_long_table(tables_browser):
     tables_browser.find_element("id", "option-d").clear()
     tables_browser.find_element("id", "option-d").send_keys("2")
     tables_browser.find_element("id", "table-compute").click()
-    assert wait_for(lambda: status(tables_browser) == "sweep: 1 rows", SECONDS)
+    assert wait_for(lambda: status(tables_browser) == "sweep: 1 row", SECONDS)
 
 
 def test_the_link_keeps_the_views_inputs(tables_browser):

@@ -1,8 +1,11 @@
 """The window's view as a user meets it: typed key by key, pressed, read and waited for."""
 
+import io
 import time
 
+import numpy
 import pytest
+from PIL import Image
 from selenium.webdriver.common.keys import Keys
 
 from conftest import (PAGE, back_colour, load_factor, open_page, text_of, type_into, value_of,
@@ -233,3 +236,83 @@ def test_hostile_entries_are_answered_as_the_window_answers_them(page):
     assert text_of(page, "Label20") == ""
     assert page.execute_script("return kalvestro.State().d") == 0
     assert page.get_log("browser") == []
+
+
+def test_the_link_holds_every_key_of_fast_typing_while_the_entry_keeps_the_focus(page):
+    # Chromium ignores a page's URL changes past 200 in 10 s: one key, one change would lose the
+    # last ones. 400 keys at once, far quicker than that.
+    digits = "1234567890" * 40
+    entry = page.find_element("id", "Text3")
+    entry.click()
+    entry.send_keys(digits)
+    assert value_of(page, "Text3") == digits
+    assert wait_for(lambda: page.current_url.endswith("#Text3=" + digits))
+    assert page.switch_to.active_element == entry
+    # Opened again, the link gives the same entry.
+    link = page.current_url
+    page.get("about:blank")
+    open_page(page, link)
+    assert value_of(page, "Text3") == digits
+
+
+def screenshot_of(driver, element, margin=6):
+    """The element as shown, with what is drawn just around it (an outline), without the caret,
+    which blinks."""
+    driver.execute_script("document.documentElement.style.caretColor = 'transparent'")
+    whole = Image.open(io.BytesIO(driver.get_screenshot_as_png())).convert("RGB")
+    rect = driver.execute_script("return arguments[0].getBoundingClientRect().toJSON()", element)
+    return whole.crop((round(rect["left"]) - margin, round(rect["top"]) - margin,
+                       round(rect["right"]) + margin, round(rect["bottom"]) + margin))
+
+
+def looks_different(before, after):
+    """Whether the two pictures of one element differ in enough pixels for an eye to see it."""
+    changed = numpy.any(numpy.asarray(before) != numpy.asarray(after), axis=2)
+    return changed.sum() >= 20
+
+
+def tab_to(driver, layout, kind):
+    """Tabs from the first control to the first one of this kind, as a keyboard user gets there."""
+    order = sorted((row for row in layout["controls"] if row["focusOrder"] >= 0),
+                   key=lambda row: row["focusOrder"])
+    name = next(row["name"] for row in order if row["kind"] == kind)
+    while driver.switch_to.active_element.get_attribute("id") != name:
+        driver.switch_to.active_element.send_keys(Keys.TAB)
+    return driver.find_element("id", name)
+
+
+def test_the_picture_frame_shows_its_focus(page, layout):
+    frame = page.find_element("id", next(row["name"] for row in layout["controls"]
+                                         if row["kind"] == "pictureBox"))
+    unfocused = screenshot_of(page, frame)
+    focused = tab_to(page, layout, "pictureBox")
+    assert focused == frame
+    assert looks_different(unfocused, screenshot_of(page, frame))
+
+
+@pytest.fixture()
+def forced_colours(page):
+    """The page in forced colours, as a high-contrast theme shows it."""
+    page.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                         {"features": [{"name": "forced-colors", "value": "active"}]})
+    assert page.execute_script("return matchMedia('(forced-colors: active)').matches")
+    yield page
+    page.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+
+def test_in_forced_colours_a_busy_button_and_a_focused_entry_still_show(forced_colours):
+    page = forced_colours
+    button = page.find_element("id", "Command4")
+    idle = screenshot_of(page, button)
+    # Busy until the timer's next tick: a picture taken while it is busy before and after.
+    busy = None
+    while busy is None:
+        assert wait_for(lambda: back_colour(page, "Command4") == GREEN, 3)
+        page.execute_script("arguments[0].click(); arguments[0].blur()", button)
+        picture = screenshot_of(page, button)
+        busy = picture if back_colour(page, "Command4") == RED else None
+    assert looks_different(idle, busy)
+    entry = page.find_element("id", "Text3")
+    unfocused = screenshot_of(page, entry)
+    entry.click()
+    assert looks_different(unfocused, screenshot_of(page, entry))
