@@ -8,7 +8,7 @@ import pytest
 from PIL import Image
 from selenium.webdriver.common.keys import Keys
 
-from conftest import (PAGE, back_colour, load_factor, open_page, text_of, type_into, value_of,
+from conftest import (PAGE, back_colour, open_page, text_of, type_into, value_of,
                       wait_for)
 
 GREEN = "#00ff00"
@@ -28,27 +28,40 @@ def typical_use(driver):
     press(driver, "Command3")
 
 
-def test_the_typical_use_gives_the_windows_numbers(page):
+# The window's timer as the page runs it, its ticks counted: what a tick serves is told by the
+# count, which no load of the machine changes, not by the clock.
+COUNT_TICKS = """
+    window.ticks = 0;
+    const setIntervalAsGiven = window.setInterval;
+    window.setInterval = (tick, ms) => setIntervalAsGiven(() => { ++window.ticks; tick(); }, ms);"""
+
+
+def test_the_typical_use_gives_the_windows_numbers(browser):
+    counting = browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                       {"source": COUNT_TICKS})
+    try:
+        open_page(browser, PAGE.as_uri())
+    finally:
+        browser.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", counting)
+    page = browser
     typical_use(page)
     assert text_of(page, "Label11") == "1.29"
     assert text_of(page, "Label20") == "2."
     assert back_colour(page, "Command1") == GREEN
-    # The page's own clock: when the button was pressed, and when p(Riv.) was shown.
     page.execute_script("""
         const button = document.getElementById('Command4');
         const display = document.getElementById('Label27');
-        button.addEventListener('click', () => { window.pressedAt = performance.now(); });
+        button.addEventListener('click', () => { window.pressedAt = window.ticks; });
         new MutationObserver(() => {
-          if (display.textContent !== '') window.shownAt = performance.now();
+          if (display.textContent !== '') window.shownAt = window.ticks;
         }).observe(display, {childList: true, characterData: true, subtree: true});""")
     press(page, "Command4")
     assert back_colour(page, "Command4") == RED
     assert text_of(page, "Label27") == ""
     assert wait_for(lambda: back_colour(page, "Command4") == GREEN, 3)
     assert text_of(page, "Label27") == "   54.95"
-    waited = page.execute_script("return window.shownAt - window.pressedAt")
-    # Served by the next tick of the one-second timer, which a loaded machine may delay.
-    assert 0 < waited <= 1000 + 250 * load_factor()
+    # Served by the next tick of the one-second timer, however late a loaded machine makes it.
+    assert page.execute_script("return window.shownAt - window.pressedAt") == 1
 
 
 def test_an_italian_browser_shows_the_decimal_comma(italian_browser):
