@@ -53,14 +53,14 @@ export class TableClient {
     const bytes = message.error !== undefined ? new TextEncoder().encode(message.error)
                                               : new Uint8Array(message.bytes);
     const lineStarts = message.lineStarts && new Uint32Array(message.lineStarts);
-    waiting.resolve({ status: message.status, bytes, lineStarts });
+    waiting.resolve({ status: message.status, bytes, lineStarts, fields: message.fields ?? [] });
     if (message.status === TableStatus.Failed) {
       this.Renew();
     }
   }
 
-  // { kind: 'table' (options hold the format) or 'picture', command, options as lines
-  // "name=value", lines: whether the answer says where each line starts }.
+  // { kind: 'table' (options hold the format) or 'picture', command, options as [name, value]
+  // pairs, lines: whether the answer says where each line starts }.
   Ask(question, onRows = () => {}) {
     if (this.workerMaximum !== this.memoryMaximum) {
       this.Drop();

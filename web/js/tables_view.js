@@ -10,8 +10,8 @@ import { ScrolledTable } from './scrolled_table.js';
 import { TableStatus } from './table_client.js';
 
 const kCommands = ['sweep', 'required', 'roc'];
-// The options the page asks for; --format is each download's, --out the page's own.
-const kFields = ['pfa', 'pd', 'bw', 'rc', 'snr', 'd', 'x', 'y-scale', 'title', 'size'];
+// Options the page gives itself: --format is each download's, --out the page's own.
+const kPageOptions = ['format', 'out'];
 const kTableFormats = [['csv', 'csv'], ['json', 'json'], ['markdown', 'md']];
 // The chart's file as the program is told of it: the page draws it and downloads it.
 const kChartFile = 'kalvestro-roc.svg';
@@ -46,10 +46,6 @@ export class TablesView {
     this.Build();
   }
 
-  Option(name) {
-    return this.program.options.find((option) => option.name === name);
-  }
-
   Command() {
     return this.form.elements.command.value;
   }
@@ -70,8 +66,13 @@ export class TablesView {
       label.append(' ' + name + ': ' + command.brief);
     }
     this.form.elements.command.value = 'sweep';
-    for (const name of kFields) {
-      this.fields.set(name, this.Field(this.Option(name)));
+    // A field for each option the commands take, in the order of the program's help.
+    const taken = this.program.commands.filter((command) => kCommands.includes(command.name))
+      .flatMap((command) => command.options);
+    for (const option of this.program.options) {
+      if (taken.includes(option.name) && !kPageOptions.includes(option.name)) {
+        this.fields.set(option.name, this.Field(option));
+      }
     }
     this.commandRefusal = Make('p', { id: 'refusal-command', class: 'refusal' }, this.form);
     const buttons = Make('p', { class: 'buttons' }, this.form);
@@ -124,14 +125,15 @@ export class TablesView {
     }
   }
 
+  // The fields given, as [name, value].
   Given() {
-    const lines = [];
+    const given = [];
     for (const [name, { field, input }] of this.fields) {
       if (!field.hidden && input.value !== '') {
-        lines.push(name + '=' + input.value);
+        given.push([name, input.value]);
       }
     }
-    return lines;
+    return given;
   }
 
   KeepInFragment() {
@@ -168,11 +170,11 @@ export class TablesView {
     }
   }
 
-  // Beside the first field the reason names ("--bw, --rc: ..."), each named one marked.
-  ShowRefusal(reason) {
-    const named = (reason.match(/^(--[a-z-]+(, --[a-z-]+)*): /) || ['', ''])[1]
-      .split(', ').map((name) => name.slice(2))
-      .filter((name) => this.fields.has(name) && !this.fields.get(name).field.hidden);
+  // Beside the first field the refusal blames, each blamed one marked; beside the command when
+  // it blames none of the fields shown.
+  ShowRefusal(reason, fields) {
+    const named = fields.filter((name) => this.fields.has(name) &&
+                                          !this.fields.get(name).field.hidden);
     for (const name of named) {
       this.fields.get(name).input.setAttribute('aria-invalid', 'true');
     }
@@ -212,7 +214,7 @@ export class TablesView {
   // question was dropped (whoever dropped it says so). writing: what the progress names.
   async Ask(question, kind, format, writing, lines = false) {
     const options = [...question.options,
-                     kind === 'picture' ? 'out=' + kChartFile : 'format=' + format];
+                     kind === 'picture' ? ['out', kChartFile] : ['format', format]];
     this.Busy(true);
     // The lines written against the rows: a heading's lines count, so the end is near 1.
     const onRows = (written, rows) => {
@@ -221,7 +223,7 @@ export class TablesView {
     };
     try {
       return await this.client.Ask(
-        { kind, command: question.command, options: options.join('\n'), lines }, onRows);
+        { kind, command: question.command, options, lines }, onRows);
     } finally {
       this.progress.value = 0;
       this.Busy(this.client.Pending() > 0);
@@ -239,7 +241,7 @@ export class TablesView {
     }
     const reason = this.decoder.decode(answer.bytes);
     if (answer.status === TableStatus.Refused) {
-      this.ShowRefusal(reason);
+      this.ShowRefusal(reason, answer.fields);
     } else {
       this.Say('Failed: ' + reason, true);
     }
@@ -288,6 +290,9 @@ export class TablesView {
     const counted = question.command + ': ' + Counted(rows.count, 'row');
     this.table = new ScrolledTable(rows, (rows.caption === '' ? '' : rows.caption + '. ') + counted,
                                    this.output);
+    if (rows.notes !== '') {
+      Make('p', { id: 'table-notes' }, this.output, rows.notes);
+    }
     for (const [format, extension] of kTableFormats) {
       const button = Make('button', { type: 'button', id: 'download-' + format }, this.downloads,
                           'Download ' + format);
@@ -326,8 +331,10 @@ export class TablesView {
     if (!layout.fits) {
       const fits = (width, height, titled) =>
         ChartLayout({ ...picture, width, height, title: titled ? picture.title : '' }).fits;
+      // The title is blamed where the chart would fit without it, as the words say.
+      const blamed = fits(picture.width, picture.height, false) ? 'title' : 'size';
       this.ShowRefusal(
-        this.chartRefusal(picture.width, picture.height, picture.legend.length, fits));
+        this.chartRefusal(picture.width, picture.height, picture.legend.length, fits), [blamed]);
       return;
     }
     this.ShowChart(picture, layout);

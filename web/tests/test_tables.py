@@ -690,3 +690,30 @@ def test_the_link_holds_a_long_list_typed_fast(tables_browser):
     assert wait_for(lambda: "snr=" + snr.replace(",", "%2C") in tables_browser.current_url)
     assert "pfa=1" in tables_browser.current_url
     assert tables_browser.switch_to.active_element == entry
+
+
+@pytest.mark.parametrize("fragment, field, reason", [
+    ("command=sweep&pfa=10&d=1%002", "d", "--d: '1\\x002' is not a number"),
+    ("command=sweep&pfa=1%00&d=1", "pfa", "--pfa: '1\\x00' is not a number"),
+])
+def test_a_nul_in_a_field_is_refused_naming_it(tables_browser, fragment, field, reason):
+    tables_browser.get("about:blank")
+    open_page(tables_browser, PAGE.as_uri() + "#view=tables&" + fragment)
+    assert finished(tables_browser)
+    assert status(tables_browser) == "Refused: " + reason
+    assert text_of(tables_browser, f"option-{field}-refusal") == reason
+    assert nothing_shown(tables_browser)
+
+
+def test_one_points_caption_and_note_are_no_rows(tables_browser):
+    arguments = ["--pfa", "10", "--pd", "5", "--bw", "1000", "--rc", "10"]
+    open_tables(tables_browser, "required", fields_of(arguments))
+    assert finished(tables_browser)
+    printed = kalvestro_table("required", *arguments, "--format", "markdown").stdout.decode()
+    table = [line for line in printed.splitlines() if line.startswith("|")]
+    assert status(tables_browser) == f"required: {len(table) - 2} rows"
+    assert shown_rows(tables_browser)[0] == len(table) - 1
+    shown = [cells for _, cells in sorted(shown_rows(tables_browser)[1])]
+    assert all(any(cell != "" for cell in cells) for cells in shown), shown
+    assert text_of(tables_browser, "table-notes") == "note: no signal needed"
+    assert "note: no signal needed" in printed
