@@ -24,6 +24,7 @@
 #include "tables/point_tables.h"
 #include "tables/question_checks.h"
 #include "tables/refusal.h"
+#include "text/json_string.h"
 #include "text/out_of_memory.h"
 #include "web/packed_options.h"
 #include "web/picture_json.h"
@@ -117,14 +118,6 @@ int Answer(Work work) {
   }
 }
 
-void Quote(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    out += c == '"' || c == '\\' ? std::string{'\\', c} : std::string{c};
-  }
-  out += '"';
-}
-
 }  // namespace
 
 extern "C" {
@@ -181,28 +174,28 @@ EMSCRIPTEN_KEEPALIVE const char* kalvestro_program_options() {
   result = "{\"options\":[";
   for (const kalvestro::OptionEntry& option : kalvestro::Options()) {
     result += result.back() == '[' ? "{\"name\":" : ",{\"name\":";
-    Quote(result, option.name);
+    result += kalvestro::JsonString(option.name);
     result += ",\"value\":";
-    Quote(result, option.valueName);
+    result += kalvestro::JsonString(option.valueName);
     result += ",\"description\":";
-    Quote(result, option.description);
+    result += kalvestro::JsonString(option.description);
     result += ",\"choices\":[";
     for (const std::string& choice : option.choices) {
       result += result.back() == '[' ? "" : ",";
-      Quote(result, choice);
+      result += kalvestro::JsonString(choice);
     }
     result += "]}";
   }
   result += "],\"commands\":[";
   for (const kalvestro::CommandEntry& command : kalvestro::Commands()) {
     result += result.back() == '[' ? "{\"name\":" : ",{\"name\":";
-    Quote(result, command.name);
+    result += kalvestro::JsonString(command.name);
     result += ",\"brief\":";
-    Quote(result, command.brief);
+    result += kalvestro::JsonString(command.brief);
     result += ",\"options\":[";
     for (const std::string& option : command.options) {
       result += result.back() == '[' ? "" : ",";
-      Quote(result, option);
+      result += kalvestro::JsonString(option);
     }
     result += "]}";
   }
