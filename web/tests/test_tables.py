@@ -665,8 +665,13 @@ def test_the_view_fits_a_phones_screen(phone, request_line):
     assert finished(phone)
     assert phone.execute_script("return innerWidth") == 360
     assert phone.execute_script("return document.documentElement.scrollWidth") <= 360
+    # Each field's label, entry, description and refusal one below the other.
     for field in phone.find_elements("css selector", "#tables .field:not([hidden])"):
         assert field.rect["x"] + field.rect["width"] <= 360
+        parts = [part.rect for part in field.find_elements("css selector", ":scope > *")
+                 if part.is_displayed()]
+        assert len({round(rect["x"]) for rect in parts}) == 1, parts
+        assert all(a["y"] + a["height"] <= b["y"] for a, b in zip(parts, parts[1:])), parts
 
 
 def test_switching_views_takes_the_focus_to_the_new_view(tables_browser):
