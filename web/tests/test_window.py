@@ -36,6 +36,14 @@ COUNT_TICKS = """
     window.setInterval = (tick, ms) => setIntervalAsGiven(() => { ++window.ticks; tick(); }, ms);"""
 
 
+# Clicks a button and says, in the same task, its back colour and what p(Riv.) shows.
+CLICK_AND_LOOK = """
+    const button = document.getElementById(arguments[0]);
+    button.click();
+    return [button.style.getPropertyValue('--back'),
+            document.getElementById('Label27').textContent];"""
+
+
 def test_the_typical_use_gives_the_windows_numbers(browser):
     counting = browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                        {"source": COUNT_TICKS})
@@ -55,9 +63,9 @@ def test_the_typical_use_gives_the_windows_numbers(browser):
         new MutationObserver(() => {
           if (display.textContent !== '') window.shownAt = window.ticks;
         }).observe(display, {childList: true, characterData: true, subtree: true});""")
-    press(page, "Command4")
-    assert back_colour(page, "Command4") == RED
-    assert text_of(page, "Label27") == ""
+    # Pressed and looked at in one task: the timer cannot tick between, however loaded the
+    # machine, as it could between two commands of the driver.
+    assert page.execute_script(CLICK_AND_LOOK, "Command4") == [RED, ""]
     assert wait_for(lambda: back_colour(page, "Command4") == GREEN, 3)
     assert text_of(page, "Label27") == "   54.95"
     # Served by the next tick of the one-second timer, however late a loaded machine makes it.
@@ -172,9 +180,10 @@ def test_reset_clears_the_window_but_not_the_stored_values(page):
         assert text_of(page, name) == ""
     for name in ("Text1", "Text3", "Text4", "Text6"):
         assert value_of(page, name) == ""
-    # Reset between the click and the tick does not cancel the request.
-    press(page, "Command4")
-    press(page, "Command2")
+    # Reset between the click and the tick does not cancel the request: both in one task, so
+    # that no tick falls between them.
+    page.execute_script("document.getElementById('Command4').click();"
+                        "document.getElementById('Command2').click();")
     assert wait_for(lambda: text_of(page, "Label27") == "   54.95", 3)
 
 
