@@ -700,6 +700,8 @@ def test_the_link_holds_a_long_list_typed_fast(tables_browser):
 @pytest.mark.parametrize("fragment, field, reason", [
     ("command=sweep&pfa=10&d=1%002", "d", "--d: '1\\x002' is not a number"),
     ("command=sweep&pfa=1%00&d=1", "pfa", "--pfa: '1\\x00' is not a number"),
+    ("command=roc&x=pfa&d=1&title=a%00b", "title",
+     "--title: 'a\\x00b' holds a control character, which a chart cannot show"),
 ])
 def test_a_nul_in_a_field_is_refused_naming_it(tables_browser, fragment, field, reason):
     tables_browser.get("about:blank")
