@@ -580,6 +580,7 @@ def test_the_view_asks_for_nothing_and_axe_finds_no_violation(where, server):
 
 
 def record_statuses(driver):
+    """From now on, each text the status takes, in turn."""
     driver.execute_script("""
         const status = document.getElementById('table-status');
         window.statuses = [];
@@ -596,11 +597,12 @@ def test_a_second_download_waits_for_the_first_and_each_is_said_as_it_happened(t
     open_tables(tables_browser, "sweep", fields_of(LONG))
     assert finished(tables_browser), status(tables_browser)
     record_statuses(tables_browser)
-    tables_browser.find_element("id", "download-csv").click()
-    assert wait_for(lambda: status(tables_browser).startswith("Writing kalvestro-sweep.csv: "),
-                    SECONDS)
-    tables_browser.find_element("id", "download-json").click()
-    tables_browser.find_element("id", "download-csv").click()
+    # csv, json, csv again, in one task: each later click comes while the csv is written, however
+    # quick the machine.
+    tables_browser.execute_script("""
+        for (const format of ['csv', 'json', 'csv']) {
+          document.getElementById('download-' + format).click();
+        }""")
     for format_name, extension in [("csv", "csv"), ("json", "json")]:
         printed = kalvestro_table("sweep", *LONG, "--format", format_name).stdout
         assert downloaded(downloads, "kalvestro-sweep." + extension) == printed
@@ -630,7 +632,12 @@ def test_compute_again_during_a_long_table_says_only_what_happened(tables_browse
     record_statuses(tables_browser)
     tables_browser.find_element("id", "table-compute").click()
     assert finished(tables_browser)
-    assert statuses(tables_browser)[0] == "Computing; not downloaded: kalvestro-sweep.json"
+    # The download's progress may be heard before the click, never after it.
+    said = statuses(tables_browser)
+    assert "Computing; not downloaded: kalvestro-sweep.json" in said
+    after = said[said.index("Computing; not downloaded: kalvestro-sweep.json"):]
+    assert not any(text.startswith(("Writing kalvestro", "Downloaded", "Stopped"))
+                   for text in after), said
     assert status(tables_browser) == "sweep: 800004 rows"
     time.sleep(1)
     assert list(downloads.iterdir()) == []
