@@ -38,9 +38,8 @@ q = rng.uniform(0, 3, POINTS)
 pfa = np.exp(rng.uniform(np.log(0.01), np.log(49.5), POINTS))
 pd = rng.uniform(50, 99.9, POINTS)
 
-TABLE = os.environ.get(
-    "KALVESTRO_TABLE", str(Path(kalvestro.__file__).resolve().parents[2] / "cli" / "kalvestro-table")
-)
+BESIDE_MODULE = Path(kalvestro.__file__).resolve().parents[2] / "cli" / "kalvestro-table"
+TABLE = os.environ.get("KALVESTRO_TABLE", str(BESIDE_MODULE))
 # 100,001 rows: one p(FA), BW and RC, the Si/Ni from -40 dB to 0 in steps of 0.0004.
 SWEEP_SNR = "-40:0:0.0004"
 SWEEP_SNR_VALUES = np.round(np.arange(100_001) * 0.0004 - 40, 10)

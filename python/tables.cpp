@@ -69,8 +69,8 @@ py::array ArrayOwning(std::vector<Values> values) {
   return py::array_t<Values>(static_cast<py::ssize_t>(held->size()), held->data(), owner);
 }
 
-// The columns as (key, kind, data): "number" with an array of doubles, "whole" the same where the
-// csv writes every cell as an integer, "words" with the rows' codes and their words.
+// The columns as (key, kind, data, words): "number" with an array of doubles, "whole" the same
+// where the csv writes every cell as an integer, "words" with the rows' codes into the words.
 py::list ColumnsOf(TableColumns table) {
   py::list columns;
   for (ColumnData& column : table.columns) {

@@ -201,22 +201,6 @@ void CheckCurves(const Question& question, const Asker& asker) {
 
 }  // namespace
 
-const char* CommandName(Command command) {
-  switch (command) {
-    case Command::Detection:
-      return "detection";
-    case Command::Sweep:
-      return "sweep";
-    case Command::Required:
-      return "required";
-    case Command::Roc:
-      return "roc";
-    case Command::Accuracy:
-      break;
-  }
-  return "accuracy";
-}
-
 std::size_t RowCount(const PointGrid& points) {
   std::size_t rows = 1;
   for (const auto& [name, list] : ListsOf(points)) {

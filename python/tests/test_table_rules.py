@@ -6,14 +6,11 @@ MemoryError."""
 from __future__ import annotations
 
 import io
-import math
 import os
 import re
-import signal
 import subprocess
 import sys
 import textwrap
-import time
 from decimal import Decimal
 from pathlib import Path
 
@@ -47,13 +44,16 @@ def program_text(x: float) -> str:
     )
     if exponent >= 0:
         whole = digits.ljust(exponent + 1, "0")
-        fixed = whole[: exponent + 1] + ("." + digits[exponent + 1 :] if len(digits) > exponent + 1 else "")
+        fraction = digits[exponent + 1 :]
+        fixed = whole[: exponent + 1] + ("." + fraction if fraction else "")
     else:
         fixed = "0." + "0" * (-exponent - 1) + digits
     return sign + (fixed if len(fixed) <= len(scientific) else scientific)
 
 
-def run(command: str, options: dict[str, list[float]], *extra: str) -> subprocess.CompletedProcess[str]:
+def run(
+    command: str, options: dict[str, list[float]], *extra: str
+) -> subprocess.CompletedProcess[str]:
     words = [str(TABLE), command, *extra]
     for name, values in options.items():
         if values:
@@ -65,7 +65,8 @@ def module_words(reason: str) -> str:
     """The program's refusal as the module words it: the options by their arguments' names, and
     no hint on typing a decimal comma, which the module's lists never have."""
     reason = reason.removeprefix("kalvestro-table: ").rstrip("\n")
-    reason = re.sub(r" \(in '[^']*', ',' separates values; the decimal point is '\.'\)$", "", reason)
+    hint = r" \(in '[^']*', ',' separates values; the decimal point is '\.'\)$"
+    reason = re.sub(hint, "", reason)
     return re.sub(r"--([a-z][a-z-]*)", lambda m: ARGUMENT.get(m[1], m[1]), reason)
 
 
@@ -75,9 +76,11 @@ def same_bits(frame: pd.DataFrame, expected: pd.DataFrame) -> None:
         ours, theirs = frame[key], expected[key]
         assert ours.dtype == theirs.dtype, key
         if ours.dtype.kind == "f":
-            assert np.array_equal(ours.to_numpy().view(np.int64), theirs.to_numpy().view(np.int64)), key
+            bits = ours.to_numpy().view(np.int64), theirs.to_numpy().view(np.int64)
+            assert np.array_equal(*bits), key
         else:
-            assert ours.isna().equals(theirs.isna()) and ours.dropna().tolist() == theirs.dropna().tolist(), key
+            assert ours.isna().equals(theirs.isna()), key
+            assert ours.dropna().tolist() == theirs.dropna().tolist(), key
 
 
 def program_frame(done: subprocess.CompletedProcess[str]) -> pd.DataFrame:
@@ -93,6 +96,33 @@ number = st.one_of(st.sampled_from(EDGES), st.floats(allow_nan=False, allow_infi
 values = st.lists(number, max_size=3)
 
 
+def inputs(low: float, high: float, edges: list[float]) -> st.SearchStrategy[list[float]]:
+    """Lists mostly of values the program takes, now and then of any number or none."""
+    taken = st.one_of(st.sampled_from(edges), st.floats(low, high)).map(lambda x: x + 0.0)
+    good = st.lists(taken, min_size=1, max_size=3)
+    return st.one_of(good, good, good, values)
+
+
+PFA = inputs(1e-3, 49.5, [0.013, 0.1, 1.0, 10.0, 49.5])
+PD = inputs(1e-3, 100, [5.0, 50.0, 90.0, 99.9, 100.0])
+BW = inputs(1e-3, 1e7, [1.0, 3.0, 1000.0, 1e61])
+RC = inputs(1e-3, 1e3, [0.1, 1.0, 10.0])
+SNR = inputs(-60, 30, [-40.0, -20.0, -15.92, 0.0])
+D = inputs(0, 40, [0.0, 0.5, 2.0000000000000004, 40.0])
+
+
+@st.composite
+def sweep_inputs(draw):
+    """p(FA) with d, or with BW, RC and Si/Ni, or any lists at all."""
+    pfa = draw(PFA)
+    kind = draw(st.sampled_from(["points", "index", "any"]))
+    if kind == "points":
+        return pfa, draw(BW), draw(RC), draw(SNR), []
+    if kind == "index":
+        return pfa, [], [], [], draw(D)
+    return pfa, draw(values), draw(values), draw(values), draw(values)
+
+
 def outcome(call):
     try:
         return call(), None
@@ -101,8 +131,9 @@ def outcome(call):
 
 
 @settings(max_examples=300)
-@given(pfa=values, bw=values, rc=values, snr=values, d=values)
-def test_sweep_answers_as_the_program_does(pfa, bw, rc, snr, d):
+@given(sweep_inputs())
+def test_sweep_answers_as_the_program_does(given_inputs):
+    pfa, bw, rc, snr, d = given_inputs
     done = run("sweep", {"pfa": pfa, "bw": bw, "rc": rc, "snr": snr, "d": d}, "--format", "csv")
     frame, refused = outcome(lambda: table.sweep(pfa, bw, rc, snr, d))
     assert done.returncode in (0, 2), done.stderr
@@ -114,7 +145,7 @@ def test_sweep_answers_as_the_program_does(pfa, bw, rc, snr, d):
 
 
 @settings(max_examples=150)
-@given(pfa=values, pd_=values, bw=values, rc=values)
+@given(pfa=PFA, pd_=PD, bw=BW, rc=RC)
 def test_required_answers_as_the_program_does(pfa, pd_, bw, rc):
     done = run("required", {"pfa": pfa, "pd": pd_, "bw": bw, "rc": rc}, "--format", "csv")
     frame, refused = outcome(lambda: table.required(pfa, pd_, bw, rc))
@@ -126,15 +157,10 @@ def test_required_answers_as_the_program_does(pfa, pd_, bw, rc):
         same_bits(frame, program_frame(done))
 
 
-curve_values = st.lists(number, max_size=4)
-
-
 @settings(max_examples=80)
-@given(
-    pfa=curve_values, bw=values, rc=values, snr=st.lists(number, max_size=5), d=values,
-    x=st.sampled_from(["snr_db", "pfa"]),
-)
-def test_roc_series_answers_as_the_program_does(tmp_path_factory, pfa, bw, rc, snr, d, x):
+@given(given_inputs=sweep_inputs(), x=st.sampled_from(["snr_db", "pfa"]))
+def test_roc_series_answers_as_the_program_does(tmp_path_factory, given_inputs, x):
+    pfa, bw, rc, snr, d = given_inputs
     out = tmp_path_factory.mktemp("chart") / "roc.svg"
     options = {"pfa": pfa, "bw": bw, "rc": rc, "snr": snr, "d": d}
     done = run("roc", options, "--x", "pfa" if x == "pfa" else "snr", "--out", str(out))
@@ -185,7 +211,10 @@ def test_an_empty_list_is_refused_not_a_crash(call):
 
 LIMITS = [
     (lambda: table.sweep(60, 1000, 10, -20), "pfa: 60 is outside 0 < p(FA) <= 49.5"),
-    (lambda: table.sweep(10, d=50), "d: 50 is outside 0 <= d <= 40, where the window gives a p(Riv.)"),
+    (
+        lambda: table.sweep(10, d=50),
+        "d: 50 is outside 0 <= d <= 40, where the window gives a p(Riv.)",
+    ),
     (lambda: table.sweep(10, 0, 10, -20), "bw: 0 is not above 0, where the window gives a p(Riv.)"),
     (
         lambda: table.sweep(10, [1000, 2000], 10, np.zeros(500_001)),
@@ -211,28 +240,31 @@ def test_the_programs_limits_hold(call, words):
 
 
 def test_a_long_table_stops_at_ctrl_c():
-    # Ten p(FA) of 100,000 Si/Ni each: seconds of required rows, far more than it takes to stop.
+    # The processor time of a table of a million rows, whole and then stopped by a SIGINT a tenth
+    # of the way in: a table that ran on to its end would take as long the second time (its rows
+    # without a frame made of them, about 40 % of the whole before the frames were made of numbers).
     script = textwrap.dedent(
         """
-        import sys, time
+        import os, signal, threading, time
         from kalvestro import table
-        print("ready", flush=True)
-        try:
+        def rows():
             table.required(list(range(1, 11)), [50, 90], [1000] * 50, [10] * 1000)
+        start = time.process_time()
+        rows()
+        whole = time.process_time() - start
+        threading.Timer(whole / 10, os.kill, (os.getpid(), signal.SIGINT)).start()
+        start = time.process_time()
+        try:
+            rows()
+            print("finished")
         except KeyboardInterrupt:
-            print("stopped", time.monotonic(), flush=True)
+            print("stopped", whole, time.process_time() - start)
         """
     )
-    with subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True) as child:
-        assert child.stdout.readline() == "ready\n"
-        time.sleep(0.5)
-        sent = time.monotonic()
-        child.send_signal(signal.SIGINT)
-        line = child.stdout.readline().split()
-        child.wait(timeout=60)
-    assert line[0] == "stopped"
-    # Not a timing goal: only that it stopped at the signal, not at the table's end.
-    assert float(line[1]) - sent < 30
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    word, whole, stopped = done.stdout.split()
+    assert word == "stopped" and float(stopped) < float(whole) / 4
 
 
 # What to call, and how much more memory it may take than the process holds before it: a million
@@ -243,6 +275,8 @@ MEMORY_CALLS = [
 ]
 
 
+# AddressSanitizer's allocator reserves its own memory and ends the process when it runs out.
+@pytest.mark.skipif("asan" in os.environ.get("LD_PRELOAD", ""), reason="under AddressSanitizer")
 @pytest.mark.parametrize(("call", "headroom"), MEMORY_CALLS)
 def test_memory_running_out_is_a_memory_error(call, headroom):
     script = textwrap.dedent(
