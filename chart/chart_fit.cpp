@@ -1,5 +1,6 @@
 #include "chart/chart_fit.h"
 
+#include "arith/first_reached.h"
 #include "chart/chart_picture.h"
 
 namespace kalvestro {
@@ -13,20 +14,7 @@ std::string SizeText(int width, int height) {
 // The smallest side, from the chart's own up to the largest a chart may have, at which it fits
 // with its title; 0 where none does.
 int SideThatFits(int from, const std::function<bool(int side)>& fits) {
-  int low = from;
-  int high = kLargestChartSide;
-  if (!fits(high)) {
-    return 0;
-  }
-  while (low < high) {
-    const int middle = low + (high - low) / 2;
-    if (fits(middle)) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  return high;
+  return fits(kLargestChartSide) ? FirstReached(from, kLargestChartSide, fits) : 0;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "chart/child_process.h"
+#include "chart/run_in_child.h"
 
 #include <fcntl.h>
 #include <signal.h>
