@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "chart/memory_probe.h"
 #include "chart/run_in_child.h"
 #include "text/byte_text.h"
 #include "text/out_of_memory.h"

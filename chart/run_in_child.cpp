@@ -15,15 +15,13 @@
 #include <exception>
 #include <new>
 
+#include "chart/memory_probe.h"
 #include "text/out_of_memory.h"
 
 namespace kalvestro {
 
 namespace {
 
-// A child that crashes although this much address space is still to be had did not crash for
-// want of memory.
-constexpr std::size_t kMemoryProbe = 8 << 20;
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
 
 // In a page shared with the parent: set when the child ran out of memory, seen by the parent
@@ -143,15 +141,6 @@ int Reaped(pid_t child) {
 }
 
 }  // namespace
-
-bool CannotMap(std::size_t bytes) {
-  void* probe = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (probe == MAP_FAILED) {
-    return true;
-  }
-  munmap(probe, bytes);
-  return false;
-}
 
 bool RunInChildProcess(const std::function<ChildOutcome()>& work, ChildOutcome& outcome,
                        std::string& failure) {

@@ -20,9 +20,4 @@ struct ChildOutcome {
 bool RunInChildProcess(const std::function<ChildOutcome()>& work, ChildOutcome& outcome,
                        std::string& failure);
 
-// Whether a block of this many bytes cannot be mapped now: how a library's failure that names no
-// reason (a crash, the loader's "failed to map segment") is told to come from running out of
-// memory. Safe in a signal handler.
-bool CannotMap(std::size_t bytes);
-
 }  // namespace kalvestro
