@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,12 +25,13 @@ namespace {
 
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
 
-// In a page shared with the parent: set when the child ran out of memory, seen by the parent
-// however the child ends.
-volatile std::sig_atomic_t* ranOut = nullptr;
+// Why the child ended, where it knew: in a page shared with the parent, seen by the parent however
+// the child ends.
+enum Cause : std::sig_atomic_t { kNoKnownCause, kRanOutOfMemory, kFilesShort };
+volatile std::sig_atomic_t* cause = nullptr;
 
 void MarkRanOut() {
-  *ranOut = 1;
+  *cause = kRanOutOfMemory;
   // The failed allocation then throws std::bad_alloc, as it would without a handler.
   std::set_new_handler(nullptr);
 }
@@ -42,17 +44,39 @@ void OnTerminate() {
       std::rethrow_exception(thrown);
     }
   } catch (const std::bad_alloc&) {
-    *ranOut = 1;
+    *cause = kRanOutOfMemory;
   } catch (...) {
   }
   std::abort();
 }
 
+// Whether this process may open fewer than kFilesQtNeeds more files: Qt gives up (aborts) where
+// it cannot open its plugins, and closes what it opened before it does.
+constexpr int kFilesQtNeeds = 4;
+
+bool FilesAreShort() {
+  std::array<int, kFilesQtNeeds> probes{};
+  int opened = 0;
+  while (opened < kFilesQtNeeds) {
+    const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (probe < 0) {
+      break;
+    }
+    probes[static_cast<std::size_t>(opened++)] = probe;
+  }
+  for (int i = 0; i < opened; ++i) {
+    close(probes[static_cast<std::size_t>(i)]);
+  }
+  return opened < kFilesQtNeeds;
+}
+
 // A crash where memory is short is taken for running out: a library's failed malloc is seen only
-// as the null pointer it later follows.
+// as the null pointer it later follows. One where files are short is said with its signal.
 void OnCrash(int signal) {
   if (CannotMap(kMemoryProbe)) {
-    *ranOut = 1;
+    *cause = kRanOutOfMemory;
+  } else if (FilesAreShort()) {
+    *cause = kFilesShort;
   }
   std::signal(signal, SIG_DFL);
   raise(signal);
@@ -97,9 +121,12 @@ bool ReadAll(int fd, std::string& bytes) {
   if (getppid() != parent) {
     _exit(1);
   }
+  // A crash is said in one line, never dumped as a core file into the user's folder.
+  prctl(PR_SET_DUMPABLE, 0);
   const int null = open("/dev/null", O_WRONLY);
   if (null >= 0) {
     dup2(null, STDERR_FILENO);
+    close(null);
   }
   struct sigaction crash {};
   crash.sa_handler = OnCrash;
@@ -118,14 +145,39 @@ bool ReadAll(int fd, std::string& bytes) {
   }
 }
 
-std::string WhyItEnded(int status, bool outOfMemory) {
-  if (outOfMemory || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+// Whether the child's processor time reached the most the kernel lets it have, past which the
+// kernel kills it.
+bool ReachedCpuLimit(const rusage& usage) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_CPU, &limit) != 0 || limit.rlim_max == RLIM_INFINITY) {
+    return false;
+  }
+  constexpr long long kMicroseconds = 1'000'000;
+  const long long used = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * kMicroseconds +
+                         usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+  return used >= static_cast<long long>(limit.rlim_max) * kMicroseconds;
+}
+
+// What is known of why the child ended: its own word, the kernel's limit, or the signal named.
+std::string WhyItEnded(int status, Cause known, const rusage& usage) {
+  if (known == kRanOutOfMemory) {
     return kOutOfMemory;
   }
-  if (WIFSIGNALED(status)) {
-    return std::string("it crashed (") + strsignal(WTERMSIG(status)) + ")";
+  if (!WIFSIGNALED(status)) {
+    return "it ended with status " + std::to_string(WEXITSTATUS(status));
   }
-  return "it ended with status " + std::to_string(WEXITSTATUS(status));
+  const int signal = WTERMSIG(status);
+  if (signal == SIGKILL && ReachedCpuLimit(usage)) {
+    return "it reached the limit of its processor time (ulimit -t)";
+  }
+  const char* name = sigabbrev_np(signal);
+  const std::string named = name != nullptr ? std::string("SIG") + name : std::to_string(signal);
+  const std::string ended = "it ended on signal " + named + " (" + strsignal(signal) + ")";
+  rlimit files{};
+  if (known == kFilesShort && getrlimit(RLIMIT_NOFILE, &files) == 0) {
+    return "too many open files (ulimit -n " + std::to_string(files.rlim_cur) + "): " + ended;
+  }
+  return ended;
 }
 
 // errno's text, but for memory, which is said as it is everywhere else.
@@ -133,9 +185,9 @@ std::string Reason(int error) {
   return error == ENOMEM ? kOutOfMemory : std::strerror(error);
 }
 
-int Reaped(pid_t child) {
+int Reaped(pid_t child, rusage& usage) {
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   return status;
 }
@@ -145,17 +197,17 @@ int Reaped(pid_t child) {
 bool RunInChildProcess(const std::function<ChildOutcome()>& work, ChildOutcome& outcome,
                        std::string& failure) {
   void* page =
-      mmap(nullptr, sizeof *ranOut, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+      mmap(nullptr, sizeof *cause, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   int fds[2];
   if (page == MAP_FAILED || pipe2(fds, O_CLOEXEC) != 0) {
     failure = Reason(errno);
     if (page != MAP_FAILED) {
-      munmap(page, sizeof *ranOut);
+      munmap(page, sizeof *cause);
     }
     return false;
   }
-  ranOut = static_cast<volatile std::sig_atomic_t*>(page);
-  *ranOut = 0;
+  cause = static_cast<volatile std::sig_atomic_t*>(page);
+  *cause = kNoKnownCause;
   const pid_t parent = getpid();
   const pid_t child = fork();
   if (child == 0) {
@@ -171,21 +223,22 @@ bool RunInChildProcess(const std::function<ChildOutcome()>& work, ChildOutcome& 
       whole = ReadAll(fds[0], received);
     } catch (const std::bad_alloc&) {
       kill(child, SIGKILL);
-      *ranOut = 1;
+      *cause = kRanOutOfMemory;
     }
   }
   close(fds[0]);
-  const int status = child > 0 ? Reaped(child) : 0;
-  const bool outOfMemory = *ranOut != 0;
-  munmap(page, sizeof *ranOut);
-  ranOut = nullptr;
+  rusage usage{};
+  const int status = child > 0 ? Reaped(child, usage) : 0;
+  const auto known = static_cast<Cause>(*cause);
+  munmap(page, sizeof *cause);
+  cause = nullptr;
   if (child < 0) {
     failure = Reason(forkError);
     return false;
   }
   const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!finished || !whole || received.size() < sizeof outcome.code) {
-    failure = finished ? "it sent back too little" : WhyItEnded(status, outOfMemory);
+    failure = finished ? "it sent back too little" : WhyItEnded(status, known, usage);
     return false;
   }
   std::memcpy(&outcome.code, received.data(), sizeof outcome.code);

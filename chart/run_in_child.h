@@ -15,8 +15,10 @@ struct ChildOutcome {
 
 // Runs work in a forked child and returns what it handed back. A library that cannot survive
 // running out of memory (Qt Gui dereferences a failed allocation, or throws through a destructor)
-// takes only the child down: then failure says why the child ended (out of memory when any
-// allocation of the child failed) and the result is false. The child's stderr is discarded.
+// takes only the child down: then failure says what is known of why the child ended (out of
+// memory, or too many open files, where the child saw it; the limit of its processor time; else
+// the signal that ended it) and the result is false. The child's stderr is discarded, and it
+// leaves no core file.
 bool RunInChildProcess(const std::function<ChildOutcome()>& work, ChildOutcome& outcome,
                        std::string& failure);
 
