@@ -1,7 +1,6 @@
 #include "chart/chart_fit.h"
 
 #include "arith/first_reached.h"
-#include "chart/chart_picture.h"
 
 namespace kalvestro {
 
@@ -42,6 +41,19 @@ std::string WhyItDoesNotFit(const ChartFit& chart, const FitsAt& fits) {
     return start + "; --size " + SizeText(width, chart.height) + " holds it";
   }
   return start + "; give a larger --size, a shorter --title or fewer curves";
+}
+
+std::string WhyItDoesNotFit(const ChartPicture& picture, const TextMeasuring& measuring) {
+  const FitsAt fits = [&](int width, int height, bool titled) {
+    ChartPicture sized = picture;
+    sized.width = width;
+    sized.height = height;
+    if (!titled) {
+      sized.title.clear();
+    }
+    return LayOut(sized, measuring).fits;
+  };
+  return WhyItDoesNotFit(ChartFit{picture.width, picture.height, picture.legend.size()}, fits);
 }
 
 }  // namespace kalvestro

@@ -297,6 +297,8 @@ ChartLayout LayOut(const ChartPicture& picture, const TextMeasuring& measuring) 
   layout.lineWidth = std::max(1.0, kLineWidth * scale);
   const Measured text{layout.text, measuring.font(layout.text), &measuring};
   const Measured title{layout.title, measuring.font(layout.title), &measuring};
+  layout.textMeasures = text.measures;
+  layout.titleMeasures = title.measures;
   const double lineHeight = text.measures.height;
   const double pictureWidth = picture.width;
   const double margin = lineHeight;

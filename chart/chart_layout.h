@@ -84,6 +84,8 @@ struct LegendBlock {
 struct ChartLayout {
   ChartFont text;
   ChartFont title;
+  FontMeasures textMeasures;
+  FontMeasures titleMeasures;
   double lineWidth = 0;  // a curve's and a legend stroke's
   double strokeLength = 0;
   double tickLength = 0;

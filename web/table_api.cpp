@@ -23,8 +23,8 @@
 #include "cli/refusal.h"
 #include "formats/output.h"
 #include "text/out_of_memory.h"
+#include "web/chart_layout_api.h"
 #include "web/option_lines.h"
-#include "web/picture_json.h"
 
 // The rows written so far, as the table grows: the page shows how far a long table is.
 EM_JS(void, kalvestro_rows_written, (double rows), {
@@ -137,14 +137,19 @@ EMSCRIPTEN_KEEPALIVE int kalvestro_table(const char* command, const char* option
   });
 }
 
-// roc's picture as JSON, options as for kalvestro_table (out among them): a Status, the picture or
-// the refusal's reason in kalvestro_result().
+// roc's picture and its layout with the page's fonts as JSON, options as for kalvestro_table (out
+// among them): a Status, the chart or the refusal's reason (a chart too small among them) in
+// kalvestro_result().
 EMSCRIPTEN_KEEPALIVE int kalvestro_roc_picture(const char* options) {
   return Answer([&] {
     const kalvestro::Request request =
         kalvestro::ReadRequest(CommandOf("roc"), kalvestro::OptionLines(options));
-    result = kalvestro::PictureJson(kalvestro::PictureOf(
+    const kalvestro::PageChart chart = kalvestro::PageChartOf(kalvestro::PictureOf(
         kalvestro::RocSeriesOf(request.points, request.chart), request.points, request.chart));
+    if (!chart.refusal.empty()) {
+      kalvestro::Refuse(chart.refusal);
+    }
+    result = chart.json;
   });
 }
 

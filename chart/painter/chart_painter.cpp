@@ -6,8 +6,6 @@
 #include <QPainterPath>
 #include <cmath>
 #include <new>
-#include <utility>
-#include <vector>
 
 #include "chart/memory_probe.h"
 #include "chart/painter/chart_legend.h"
@@ -51,42 +49,6 @@ QRectF QtBox(const ChartBox& box) {
 void DrawText(QPainter& painter, const ChartText& text) {
   painter.drawText(QtBox(text.box), QtAlignment(text.align), Text(text.text));
 }
-
-// The texts measured with Qt's fonts on the device, each font's metrics made once.
-class QtMeasures {
- public:
-  explicit QtMeasures(const QPaintDevice& device) : device_(device) {}
-
-  const QFontMetricsF& Of(const ChartFont& font) {
-    for (const auto& [made, metrics] : fonts_) {
-      if (made.pixels == font.pixels && made.bold == font.bold) {
-        return metrics;
-      }
-    }
-    return fonts_.emplace_back(font, QFontMetricsF(QtFont(font), &device_)).second;
-  }
-
-  TextMeasuring Measuring() {
-    return {[this](const ChartFont& font) {
-              const QFontMetricsF& metrics = Of(font);
-              return FontMeasures{metrics.height(), metrics.ascent(), metrics.leading(),
-                                  metrics.averageCharWidth()};
-            },
-            [this](const ChartFont& font, std::string_view text) {
-              const double advance = Of(font).horizontalAdvance(
-                  QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-              // Qt's text layout gives up silently where an allocation fails.
-              if (advance <= 0 && !text.empty() && CannotMap(kMemoryProbe)) {
-                throw std::bad_alloc();
-              }
-              return advance;
-            }};
-  }
-
- private:
-  const QPaintDevice& device_;
-  std::vector<std::pair<ChartFont, QFontMetricsF>> fonts_;
-};
 
 ChartLayout LayoutOn(const ChartPicture& picture, const QPaintDevice& device) {
   QtMeasures measures(device);
@@ -155,8 +117,30 @@ void DrawLines(QPainter& painter, const ChartPicture& picture, const ChartLayout
 
 }  // namespace
 
-bool FitsItsSize(const ChartPicture& picture, const QPaintDevice& device) {
-  return LayoutOn(picture, device).fits;
+const QFontMetricsF& QtMeasures::Of(const ChartFont& font) {
+  for (const auto& [made, metrics] : fonts_) {
+    if (made.pixels == font.pixels && made.bold == font.bold) {
+      return metrics;
+    }
+  }
+  return fonts_.emplace_back(font, QFontMetricsF(QtFont(font), &device_)).second;
+}
+
+TextMeasuring QtMeasures::Measuring() {
+  return {[this](const ChartFont& font) {
+            const QFontMetricsF& metrics = Of(font);
+            return FontMeasures{metrics.height(), metrics.ascent(), metrics.leading(),
+                                metrics.averageCharWidth()};
+          },
+          [this](const ChartFont& font, std::string_view text) {
+            const double advance = Of(font).horizontalAdvance(
+                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            // Qt's text layout gives up silently where an allocation fails.
+            if (advance <= 0 && !text.empty() && CannotMap(kMemoryProbe)) {
+              throw std::bad_alloc();
+            }
+            return advance;
+          }};
 }
 
 bool PaintChart(const ChartPicture& picture, QPaintDevice& device) {

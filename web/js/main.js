@@ -43,7 +43,7 @@ async function Main() {
   RestoreFromFragment(form1, EntryTexts());
   KeepInFragment([form1.Text1, form1.Text3, form1.Text4, form1.Text6]);
   const tablesView = new TablesView(core.ProgramOptions(), new TableClient(CoreBinary),
-                                    document.getElementById('tables'), core.ChartRefusal);
+                                    document.getElementById('tables'));
   Switching(document.getElementById('to-tables'), 'tables', tablesView);
   Switching(document.getElementById('to-window'), 'window', tablesView);
   const showFragment = () => {

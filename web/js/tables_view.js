@@ -1,8 +1,7 @@
 // The second view: kalvestro-table's sweep, required and roc, in its words. The fields are its
 // options, read by its own reading of the command line in the core; its refusals are shown
 // beside the field they name; the downloads are what it prints.
-import { ChartSvg, PngFile, SvgFile } from './chart_svg.js';
-import { ChartLayout } from './chart_layout.js';
+import { ChartSvg, kChartFontFamily, PngFile, SvgFile } from './chart_svg.js';
 import { FragmentTexts, WriteFragment } from './fragment_texts.js';
 import { Make } from './make_element.js';
 import { MarkdownRows } from './markdown_rows.js';
@@ -27,9 +26,8 @@ function Download(blob, name) {
 }
 
 export class TablesView {
-  constructor(program, client, section, chartRefusal) {
+  constructor(program, client, section) {
     this.program = program;
-    this.chartRefusal = chartRefusal;
     this.client = client;
     this.section = section;
     this.decoder = new TextDecoder();
@@ -208,7 +206,8 @@ export class TablesView {
     };
     try {
       const answer = await this.client.Ask(
-        { kind, command: question.command, options: options.join('\n'), lines }, onRows);
+        { kind, command: question.command, options: options.join('\n'), lines,
+          font: kChartFontFamily }, onRows);
       return answer.status === null || asked !== this.asked ? null : answer;
     } finally {
       if (asked === this.asked) {
@@ -257,7 +256,7 @@ export class TablesView {
       return;
     }
     if (roc) {
-      this.ShowChartThatFits(JSON.parse(this.decoder.decode(answer.bytes)));
+      this.ShowChart(JSON.parse(this.decoder.decode(answer.bytes)));
       return;
     }
     this.ShowTable(question, new MarkdownRows(answer.bytes, answer.lineStarts));
@@ -288,20 +287,9 @@ export class TablesView {
     this.Say('Downloaded kalvestro-' + command + '.' + extension);
   }
 
-  // A chart too small for its legend and title is refused, as the program refuses it.
-  ShowChartThatFits(picture) {
-    const layout = ChartLayout(picture);
-    if (!layout.fits) {
-      const fits = (width, height, titled) =>
-        ChartLayout({ ...picture, width, height, title: titled ? picture.title : '' }).fits;
-      this.ShowRefusal(
-        this.chartRefusal(picture.width, picture.height, picture.legend.length, fits));
-      return;
-    }
-    this.ShowChart(picture, layout);
-  }
-
-  ShowChart(picture, layout) {
+  // The chart the core laid out with the page's fonts; one too small for its legend and title
+  // came refused, as the program refuses it.
+  ShowChart({ picture, layout }) {
     this.picture = picture;
     const svg = ChartSvg(picture, layout, this.program.palette);
     svg.id = 'chart';
