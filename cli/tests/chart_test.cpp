@@ -692,13 +692,22 @@ TEST(ChartChildTest, ADrawingPastItsProcessorTimeNamesTheLimit) {
 // the one line says that files ran short, never only that the drawing aborted.
 TEST(ChartChildTest, TooFewFilesAreSaidSo) {
   Scratch folder;
-  bool written = false;
-  for (int files = 4; !written; ++files) {
-    ASSERT_LT(files, 64);
-    const Result result =
-        RunTable({"--nofile=" + std::to_string(files), "--", KALVESTRO_TABLE_PATH, "roc", "--pfa",
-                  "10", "--bw", "1000", "--rc", "10", "--snr", "-30:-10:1", "--out", "roc.svg"},
-                 folder.path(), {}, "/usr/bin/prlimit");
+  const auto limited = [&folder](int files, const std::vector<std::string>& arguments) {
+    std::vector<std::string> limit = {"--nofile=" + std::to_string(files), "--",
+                                      KALVESTRO_TABLE_PATH};
+    limit.insert(limit.end(), arguments.begin(), arguments.end());
+    return RunTable(limit, folder.path(), {}, "/usr/bin/prlimit");
+  };
+  // The files the test's own process leaves open count too.
+  constexpr int kMostFiles = 256;
+  int files = 1;
+  while (limited(files, {"--version"}).status != 0) {
+    ASSERT_LT(++files, kMostFiles);
+  }
+  for (bool written = false; !written; ++files) {
+    ASSERT_LT(files, kMostFiles);
+    const Result result = limited(files, {"roc", "--pfa", "10", "--bw", "1000", "--rc", "10",
+                                          "--snr", "-30:-10:1", "--out", "roc.svg"});
     written = result.status == 0;
     if (!written) {
       EXPECT_EQ(result.status, 1) << files;
