@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <new>
 
 #include "chart/memory_probe.h"
@@ -158,16 +159,56 @@ bool ReachedCpuLimit(const rusage& usage) {
   return used >= static_cast<long long>(limit.rlim_max) * kMicroseconds;
 }
 
-// What is known of why the child ended: its own word, the kernel's limit, or the signal named.
-std::string WhyItEnded(int status, Cause known, const rusage& usage) {
-  if (known == kRanOutOfMemory) {
+// The count of "oom_kill N" in a file of a memory cgroup, or -1.
+long long OomKillsIn(const std::string& file) {
+  std::ifstream in(file);
+  std::string key;
+  long long count = -1;
+  while (in >> key >> count) {
+    if (key == "oom_kill") {
+      return count;
+    }
+  }
+  return -1;
+}
+
+// How many processes of this process's memory cgroup (version 2, or version 1's memory
+// controller) the kernel has killed for want of memory, or -1 where no count is to be read.
+long long OomKills() {
+  std::ifstream groups("/proc/self/cgroup");
+  std::string line;
+  while (std::getline(groups, line)) {
+    const std::size_t first = line.find(':');
+    const std::size_t second = line.find(':', first + 1);
+    if (first == std::string::npos || second == std::string::npos) {
+      continue;
+    }
+    const std::string controllers = line.substr(first + 1, second - first - 1);
+    const std::string path = line.substr(second + 1);
+    const long long kills = controllers.empty()
+                                ? OomKillsIn("/sys/fs/cgroup" + path + "/memory.events")
+                            : controllers == "memory"
+                                ? OomKillsIn("/sys/fs/cgroup/memory" + path + "/memory.oom_control")
+                                : -1;
+    if (kills >= 0) {
+      return kills;
+    }
+  }
+  return -1;
+}
+
+// What is known of why the child ended: its own word, the kernel's killing it for want of memory
+// or at its limit of processor time, or the signal named.
+std::string WhyItEnded(int status, Cause known, const rusage& usage, long long oomKillsBefore) {
+  const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  if (known == kRanOutOfMemory || (killed && oomKillsBefore >= 0 && OomKills() > oomKillsBefore)) {
     return kOutOfMemory;
   }
   if (!WIFSIGNALED(status)) {
     return "it ended with status " + std::to_string(WEXITSTATUS(status));
   }
   const int signal = WTERMSIG(status);
-  if (signal == SIGKILL && ReachedCpuLimit(usage)) {
+  if (killed && ReachedCpuLimit(usage)) {
     return "it reached the limit of its processor time (ulimit -t)";
   }
   const char* name = sigabbrev_np(signal);
@@ -208,6 +249,7 @@ bool RunInChildProcess(const std::function<ChildOutcome()>& work, ChildOutcome& 
   }
   cause = static_cast<volatile std::sig_atomic_t*>(page);
   *cause = kNoKnownCause;
+  const long long oomKills = OomKills();
   const pid_t parent = getpid();
   const pid_t child = fork();
   if (child == 0) {
@@ -238,7 +280,7 @@ bool RunInChildProcess(const std::function<ChildOutcome()>& work, ChildOutcome& 
   }
   const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!finished || !whole || received.size() < sizeof outcome.code) {
-    failure = finished ? "it sent back too little" : WhyItEnded(status, known, usage);
+    failure = finished ? "it sent back too little" : WhyItEnded(status, known, usage, oomKills);
     return false;
   }
   std::memcpy(&outcome.code, received.data(), sizeof outcome.code);

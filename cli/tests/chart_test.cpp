@@ -688,6 +688,68 @@ TEST(ChartChildTest, ADrawingPastItsProcessorTimeNamesTheLimit) {
   EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
 }
 
+// A memory cgroup of its own below the test's, limited to bytes (the kernel kills a process of it
+// that needs more); none where the test may not make one (it needs root and cgroups of its own).
+class MemoryGroup {
+ public:
+  explicit MemoryGroup(long bytes) {
+    std::ifstream groups("/proc/self/cgroup");
+    std::string line;
+    while (path_.empty() && std::getline(groups, line)) {
+      const std::size_t first = line.find(':');
+      const std::size_t second = line.find(':', first + 1);
+      const std::string controllers = line.substr(first + 1, second - first - 1);
+      const std::string path = line.substr(second + 1);
+      if (controllers == "memory") {
+        path_ = "/sys/fs/cgroup/memory" + path;
+        limit_ = "memory.limit_in_bytes";
+      } else if (controllers.empty() && fs::exists("/sys/fs/cgroup" + path + "/memory.max")) {
+        path_ = "/sys/fs/cgroup" + path;
+        limit_ = "memory.max";
+      }
+    }
+    if (path_.empty()) {
+      return;
+    }
+    path_ /= "kalvestro-chart-test-" + std::to_string(getpid());
+    std::error_code error;
+    made_ = fs::create_directory(path_, error);
+    if (made_) {
+      std::ofstream(path_ / limit_) << bytes;
+      std::ofstream(path_ / "memory.swap.max") << 0;
+    }
+  }
+  ~MemoryGroup() {
+    if (made_) {
+      rmdir(path_.c_str());
+    }
+  }
+  bool made() const { return made_; }
+  fs::path Processes() const { return path_ / "cgroup.procs"; }
+
+ private:
+  fs::path path_;
+  std::string limit_;
+  bool made_ = false;
+};
+
+// Where the kernel kills the drawing for want of memory (a cgroup's limit, as containers set), the
+// one line says that memory ran out.
+TEST(ChartChildTest, ADrawingTheKernelKillsForMemoryIsOutOfMemory) {
+  const MemoryGroup group(150'000'000);
+  if (!group.made()) {
+    GTEST_SKIP() << "no memory cgroup of the test's own to be made";
+  }
+  Scratch folder;
+  std::vector<std::string> arguments = SlowChart("big.png");
+  arguments.insert(arguments.begin(), {"-c", "echo $$ > \"$1\" && shift && exec \"$0\" \"$@\"",
+                                       KALVESTRO_TABLE_PATH, group.Processes().string()});
+  const Result killed = RunTable(arguments, folder.path(), {}, "/bin/sh");
+  EXPECT_EQ(killed.status, 1) << killed.err;
+  EXPECT_EQ(killed.err, "kalvestro-table: cannot draw the chart: out of memory\n");
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
+}
+
 // Under every limit of open files from the fewest the program runs with, the chart is written or
 // the one line says that files ran short, never only that the drawing aborted.
 TEST(ChartChildTest, TooFewFilesAreSaidSo) {
