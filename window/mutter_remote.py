@@ -1,0 +1,107 @@
+"""A remote desktop session of mutter's, on its session bus, for wayland_test.py: what a user sees
+(a screen cast over PipeWire, one frame a screenshot) and types (key symbols). One command a line
+on stdin, "ok" or "error: ..." a line on stdout:
+  scale S      the monitor at scale S (its logical size the mode's over S)
+  shot PATH    the screen as a PNG
+  keys K...    each key symbol (a number) pressed and released
+usage: mutter_remote.py (in mutter's session: DBUS_SESSION_BUS_ADDRESS, PipeWire running)
+"""
+
+import subprocess
+import sys
+import time
+
+from gi.repository import Gio, GLib
+
+BUS = Gio.bus_get_sync(Gio.BusType.SESSION)
+REMOTE = "org.gnome.Mutter.RemoteDesktop"
+CAST = "org.gnome.Mutter.ScreenCast"
+DISPLAY = "org.gnome.Mutter.DisplayConfig"
+SECONDS = 30
+SHIFT = 0xFFE1
+
+
+def call(name, path, interface, method, arguments=None, answer=None):
+    reply = BUS.call_sync(name, path, interface, method, arguments,
+                          GLib.VariantType(answer) if answer else None, Gio.DBusCallFlags.NONE,
+                          SECONDS * 1000, None)
+    return reply.unpack() if reply else None
+
+
+def wait_for_name(name):
+    end = time.monotonic() + SECONDS
+    while not call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                   "NameHasOwner", GLib.Variant("(s)", (name,)), "(b)")[0]:
+        if time.monotonic() > end:
+            raise RuntimeError(f"{name} did not appear on the session bus")
+        time.sleep(0.1)
+
+
+class Session:
+    def __init__(self):
+        for name in (REMOTE, CAST, DISPLAY):
+            wait_for_name(name)
+        (self.remote,) = call(REMOTE, "/org/gnome/Mutter/RemoteDesktop", REMOTE, "CreateSession",
+                              answer="(o)")
+        (identity,) = call(REMOTE, self.remote, "org.freedesktop.DBus.Properties", "Get",
+                           GLib.Variant("(ss)", (REMOTE + ".Session", "SessionId")), "(v)")
+        (cast,) = call(CAST, "/org/gnome/Mutter/ScreenCast", CAST, "CreateSession",
+                       GLib.Variant("(a{sv})", ({"remote-desktop-session-id":
+                                                 GLib.Variant("s", identity)},)), "(o)")
+        (stream,) = call(CAST, cast, CAST + ".Session", "RecordMonitor",
+                         GLib.Variant("(sa{sv})", ("", {})), "(o)")
+        nodes = []
+        BUS.signal_subscribe(CAST, CAST + ".Stream", "PipeWireStreamAdded", stream, None,
+                             Gio.DBusSignalFlags.NONE,
+                             lambda *signal: nodes.append(signal[5].unpack()[0]))
+        call(REMOTE, self.remote, REMOTE + ".Session", "Start")
+        context = GLib.MainContext.default()
+        end = time.monotonic() + SECONDS
+        while not nodes:
+            if time.monotonic() > end:
+                raise RuntimeError("mutter's screen cast gave no PipeWire stream")
+            context.iteration(False)
+            time.sleep(0.01)
+        self.node = nodes[0]
+        # The session's keyboard comes into being with its first key, which the window does not
+        # get: a Shift, which types nothing, before any key of the test's.
+        self.keys(SHIFT)
+
+    def scale(self, scale):
+        serial, monitors, _, _ = call(DISPLAY, "/org/gnome/Mutter/DisplayConfig", DISPLAY,
+                                      "GetCurrentState", answer="(ua((ssss)a(siiddada{sv})a{sv})"
+                                      "a(iiduba(ssss)a{sv})a{sv})")
+        (connector, *_), modes, _ = monitors[0]
+        mode = next(m for m in modes if m[6].get("is-current"))
+        call(DISPLAY, "/org/gnome/Mutter/DisplayConfig", DISPLAY, "ApplyMonitorsConfig",
+             GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})",
+                          (serial, 1, [(0, 0, float(scale), 0, True, [(connector, mode[0], {})])],
+                           {})))
+
+    def shot(self, path):
+        subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.node}",
+                        "num-buffers=1", "!", "videoconvert", "!", "pngenc", "!", "filesink",
+                        f"location={path}"], check=True, timeout=SECONDS,
+                       stdout=subprocess.DEVNULL)
+
+    def keys(self, *symbols):
+        for symbol in symbols:
+            for pressed in (True, False):
+                call(REMOTE, self.remote, REMOTE + ".Session", "NotifyKeyboardKeysym",
+                     GLib.Variant("(ub)", (int(symbol), pressed)))
+
+
+def main():
+    session = Session()
+    print("ok", flush=True)
+    for line in sys.stdin:
+        command, *arguments = line.split()
+        try:
+            getattr(session, command)(*arguments)
+            print("ok", flush=True)
+        except Exception as error:  # told to the test, which fails with it
+            print(f"error: {error}", flush=True)
+
+
+if __name__ == "__main__":
+    main()
