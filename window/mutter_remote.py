@@ -7,11 +7,15 @@ on stdin, "ok" or "error: ..." a line on stdout:
 usage: mutter_remote.py (in mutter's session: DBUS_SESSION_BUS_ADDRESS, PipeWire running)
 """
 
-import subprocess
 import sys
 import time
 
-from gi.repository import Gio, GLib
+import gi
+
+gi.require_version("Gst", "1.0")
+gi.require_version("GstApp", "1.0")
+from gi.repository import Gio, GLib, Gst, GstApp  # noqa: E402,F401 (GstApp: the sink's methods)
+from PIL import Image  # noqa: E402
 
 BUS = Gio.bus_get_sync(Gio.BusType.SESSION)
 REMOTE = "org.gnome.Mutter.RemoteDesktop"
@@ -62,7 +66,15 @@ class Session:
                 raise RuntimeError("mutter's screen cast gave no PipeWire stream")
             context.iteration(False)
             time.sleep(0.01)
-        self.node = nodes[0]
+        # One stream for the whole run, its latest frame kept: mutter sends a frame when the
+        # screen changes, and a reader that connects for each screenshot may wait for one long.
+        Gst.init(None)
+        self.pipeline = Gst.parse_launch(
+            f"pipewiresrc path={nodes[0]} always-copy=true ! videoconvert ! "
+            "video/x-raw,format=RGBx ! appsink name=sink max-buffers=1 drop=true sync=false")
+        self.sink = self.pipeline.get_by_name("sink")
+        self.pipeline.set_state(Gst.State.PLAYING)
+        self.latest = None
         # The session's keyboard comes into being with its first key, which the window does not
         # get: a Shift, which types nothing, before any key of the test's.
         self.keys(SHIFT)
@@ -79,10 +91,18 @@ class Session:
                            {})))
 
     def shot(self, path):
-        subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.node}",
-                        "num-buffers=1", "!", "videoconvert", "!", "pngenc", "!", "filesink",
-                        f"location={path}"], check=True, timeout=SECONDS,
-                       stdout=subprocess.DEVNULL)
+        while True:
+            sample = self.sink.try_pull_sample(0 if self.latest else SECONDS * Gst.SECOND)
+            if sample is None:
+                break
+            self.latest = sample
+        if self.latest is None:
+            raise RuntimeError("mutter's screen cast sent no frame")
+        structure = self.latest.get_caps().get_structure(0)
+        size = (structure.get_value("width"), structure.get_value("height"))
+        buffer = self.latest.get_buffer()
+        data = buffer.extract_dup(0, buffer.get_size())
+        Image.frombytes("RGBX", size, data).convert("RGB").save(path)
 
     def keys(self, *symbols):
         for symbol in symbols:

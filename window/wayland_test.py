@@ -31,13 +31,14 @@ from PIL import Image, ImageChops
 COMPOSITOR, KALVESTRO, RENDERER, GOLDEN, LOCPATH, ITALIAN = (sys.argv[1:] + [""] * 6)[:6]
 HERE = pathlib.Path(__file__).resolve().parent
 SKIPPED = 77
+APP_ID = "org.kalvestro.Kalvestro"
 BASE_DEADLINE_S = 30
 # The screen the golden picture is of, in logical pixels.
 SCREEN = (1280, 1024)
 # The layout's furthest edge, the picture holder's bottom right corner, at scale 1.
 LAYOUT = (1009, 673)
 TOOLS = {"sway": ["sway", "swaymsg", "grim", "wtype"],
-         "mutter": ["mutter", "dbus-daemon", "pipewire", "wireplumber", "gst-launch-1.0"]}
+         "mutter": ["mutter", "dbus-daemon", "pipewire", "wireplumber"]}
 # The typical use by the keyboard alone, from the first focus (q's button). The focus order:
 # Command1, Command3, Text4, Text3, Text1, Command4, Text6, Picture1(0), Picture1(1), Command2.
 TYPICAL_USE = (["Tab"] * 4 + list("10") + ["Tab"] * 6 + ["space"] + ["Tab"] * 3 + list("1000") +
@@ -397,6 +398,10 @@ class OnTheCompositor(unittest.TestCase):
         try:
             area, shot = run.shown(picture)
             self.assertTrue(run.uses_wayland(), "Qt did not take its wayland platform")
+            seen = run.compositor.describe(run.program.pid)
+            if seen:
+                # A native client, named as its desktop entry.
+                self.assertEqual((seen["app_id"], seen["shell"]), (APP_ID, "xdg_shell"))
             # Maximized: the client area reaches the screen's right and bottom edges (but for a
             # frame), and holds nothing but the layout and the window's ground: no scroll bars.
             x, y, width, height = area
