@@ -54,6 +54,8 @@ TITLE_BAND = 120
 # how far from its other edges a frame may end it, at scale 1.
 SEARCH = (16, 80)
 FRAME = 8
+# What the RC entry's focus changes on the window at scale 1: its frame, its box.
+RC_ENTRY_FOCUSED = (76, 272, 125, 300)
 KEY_NAMES = {".": "period", ",": "comma", "-": "minus"}
 KEY_SYMBOLS = {"Tab": 0xFF09, "space": 0x20, "period": 0x2E, "comma": 0x2C, "minus": 0x2D}
 
@@ -430,15 +432,18 @@ class OnTheCompositor(unittest.TestCase):
         try:
             before = run.client(area, run.compositor.shot())
             run.compositor.keys(TO_THE_RC_ENTRY)
-            focused = wait_for("the RC entry's focus", lambda: ImageChops.difference(
-                run.client(area, run.compositor.shot()), before).getbbox())
-            shot = run.client(area, run.compositor.shot())
+            wait_for("the RC entry's focus", lambda: ImageChops.difference(
+                run.client(area, run.compositor.shot()), before).getbbox() == RC_ENTRY_FOCUSED)
+            focused = RC_ENTRY_FOCUSED
+            # Below the entry, away from its blinking caret.
+            below = (0, focused[3], area[2], area[3])
+            shot = run.client(area, run.compositor.shot()).crop(below)
             run.compositor.keys([","])
             hint = wait_for("the comma's hint", lambda: ImageChops.difference(
-                run.client(area, run.compositor.shot()), shot).getbbox())
-            # Just below the entry, from its left edge (its focus frame is its box).
+                run.client(area, run.compositor.shot()).crop(below), shot).getbbox())
+            # Just below it, from its left edge.
             self.assertLessEqual(abs(hint[0] - focused[0]), 2, (hint, focused))
-            self.assertTrue(focused[3] - 2 <= hint[1] <= focused[3] + 4, (hint, focused))
+            self.assertLessEqual(hint[1], 4, (hint, focused))
         finally:
             run.stop()
 
