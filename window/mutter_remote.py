@@ -7,6 +7,7 @@ on stdin, "ok" or "error: ..." a line on stdout:
 usage: mutter_remote.py (in mutter's session: DBUS_SESSION_BUS_ADDRESS, PipeWire running)
 """
 
+import os
 import sys
 import time
 
@@ -21,14 +22,15 @@ BUS = Gio.bus_get_sync(Gio.BusType.SESSION)
 REMOTE = "org.gnome.Mutter.RemoteDesktop"
 CAST = "org.gnome.Mutter.ScreenCast"
 DISPLAY = "org.gnome.Mutter.DisplayConfig"
-SECONDS = 30
+SECONDS = 30 * max(1.0, os.getloadavg()[0] / os.cpu_count())
+FIRST_WAIT_SECONDS = 2
 SHIFT = 0xFFE1
 
 
 def call(name, path, interface, method, arguments=None, answer=None):
     reply = BUS.call_sync(name, path, interface, method, arguments,
                           GLib.VariantType(answer) if answer else None, Gio.DBusCallFlags.NONE,
-                          SECONDS * 1000, None)
+                          int(SECONDS * 1000), None)
     return reply.unpack() if reply else None
 
 
@@ -75,6 +77,24 @@ class Session:
         self.sink = self.pipeline.get_by_name("sink")
         self.pipeline.set_state(Gst.State.PLAYING)
         self.latest = None
+        self.first_frame()
+
+    def first_frame(self):
+        """Waits for the stream's first frame, connecting it again while none comes: on a busy
+        machine the connection may be made before the session's PipeWire links it."""
+        end = time.monotonic() + SECONDS
+        wait = FIRST_WAIT_SECONDS
+        while self.latest is None:
+            self.latest = self.sink.try_pull_sample(int(wait * Gst.SECOND))
+            if self.latest is None:
+                message = self.pipeline.get_bus().pop_filtered(Gst.MessageType.ERROR)
+                if time.monotonic() > end:
+                    why = ": {}: {}".format(*message.parse_error()) if message else ""
+                    raise RuntimeError("mutter's screen cast sent no frame" + why)
+                # Each time longer: a connection still being made is not cut short for ever.
+                wait *= 2
+                self.pipeline.set_state(Gst.State.NULL)
+                self.pipeline.set_state(Gst.State.PLAYING)
         # The session's keyboard comes into being with its first key, which the window does not
         # get: a Shift, which types nothing, before any key of the test's.
         self.keys(SHIFT)
@@ -92,12 +112,10 @@ class Session:
 
     def shot(self, path):
         while True:
-            sample = self.sink.try_pull_sample(0 if self.latest else SECONDS * Gst.SECOND)
+            sample = self.sink.try_pull_sample(0)
             if sample is None:
                 break
             self.latest = sample
-        if self.latest is None:
-            raise RuntimeError("mutter's screen cast sent no frame")
         structure = self.latest.get_caps().get_structure(0)
         size = (structure.get_value("width"), structure.get_value("height"))
         buffer = self.latest.get_buffer()

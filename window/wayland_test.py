@@ -416,12 +416,15 @@ class OnTheCompositor(unittest.TestCase):
             run.compositor.keys(TYPICAL_USE)
             run.compositor.keys(TO_THE_PICTURE)
 
+            seen = {}
+
             def typed():
                 run.alive()
-                image = run.client(area, run.compositor.shot())
-                return same(image, picture) is None and image
+                seen["image"] = run.client(area, run.compositor.shot())
+                return same(seen["image"], picture) is None
 
-            wait_for("client area as the picture after the typical use", typed)
+            wait_for(lambda: "client area as the picture after the typical use (it differs in "
+                     f"{same(seen['image'], picture)})", typed)
             return run, area
         except BaseException:
             run.stop()
