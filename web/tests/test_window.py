@@ -34,13 +34,16 @@ def test_the_typical_use_gives_the_windows_numbers(page):
     page.execute_script("""
         const button = document.getElementById('Command4');
         const display = document.getElementById('Label27');
-        button.addEventListener('click', () => { window.pressedAt = performance.now(); });
+        button.addEventListener('click', () => {
+          window.pressedAt = performance.now();
+          // As the click left them: the next tick may come before the test looks.
+          window.atClick = [button.style.getPropertyValue('--back'), display.textContent];
+        });
         new MutationObserver(() => {
           if (display.textContent !== '') window.shownAt = performance.now();
         }).observe(display, {childList: true, characterData: true, subtree: true});""")
     press(page, "Command4")
-    assert back_colour(page, "Command4") == RED
-    assert text_of(page, "Label27") == ""
+    assert page.execute_script("return window.atClick") == [RED, ""]
     assert wait_for(lambda: back_colour(page, "Command4") == GREEN, 3)
     assert text_of(page, "Label27") == "   54.95"
     waited = page.execute_script("return window.shownAt - window.pressedAt")
