@@ -106,10 +106,9 @@ def test_random_uses_give_the_native_bits(page):
     assert [(p, a, e) for p, a, e in zip(points, answers, expected) if a != e] == []
 
 
-def started_in(downloads, language=None, locale=None, navigator_language=None):
-    kind = {"language": language} if language else {}
-    return engines.start(ENGINE, downloads, navigator_language=navigator_language,
-                         locale=locale, **kind)
+def started_in(downloads, language="en-US", locale=None, navigator_language=None):
+    return engines.start(ENGINE, downloads, language=language, locale=locale,
+                         navigator_language=navigator_language)
 
 
 def test_an_italian_browser_shows_the_decimal_comma(downloads):
