@@ -19,6 +19,7 @@ import os
 import pathlib
 import pwd
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -158,13 +159,18 @@ class Sway:
         config.chmod(0o644)
         self.processes = [place.start(["sway", "-c", str(config)], WLR_BACKENDS="headless",
                                       WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")]
-        self.display = wait_for("sway's Wayland socket", lambda: self.up() and
-                                wayland_socket(place.runtime))
-        self.ipc = wait_for("sway's IPC socket", lambda: next(
-            (str(p) for p in place.runtime.glob("sway-ipc.*.sock")), None))
-        self.processes.append(place.start(["wtype", "-s", "86400000"], WAYLAND_DISPLAY=self.display))
-        wait_for("the virtual keyboard", lambda: any(
-            seat["capabilities"] & 2 for seat in self.message("get_seats")))
+        try:
+            self.display = wait_for("sway's Wayland socket", lambda: self.up() and
+                                    wayland_socket(place.runtime))
+            self.ipc = wait_for("sway's IPC socket", lambda: next(
+                (str(p) for p in place.runtime.glob("sway-ipc.*.sock")), None))
+            self.processes.append(place.start(["wtype", "-s", "86400000"],
+                                              WAYLAND_DISPLAY=self.display))
+            wait_for("the virtual keyboard", lambda: any(
+                seat["capabilities"] & 2 for seat in self.message("get_seats")))
+        except BaseException:
+            self.stop()
+            raise
 
     def up(self):
         if self.processes[0].poll() is not None:
@@ -225,8 +231,17 @@ class Mutter:
         self.place, self.scale = place, scale
         bus = place.runtime / "bus"
         self.bus_env = {"DBUS_SESSION_BUS_ADDRESS": f"unix:path={bus}"}
+        self.remote = None
         self.processes = [place.start(["dbus-daemon", "--session", "--nofork",
                                        f"--address=unix:path={bus}"])]
+        try:
+            self.start_session(bus)
+        except BaseException:
+            self.stop()
+            raise
+
+    def start_session(self, bus):
+        place, scale = self.place, self.scale
         wait_for("the session bus", lambda: answers(bus))
         for command in (["pipewire"], ["wireplumber"]):
             self.processes.append(place.start(command, **self.bus_env))
@@ -278,7 +293,7 @@ class Mutter:
         self.ask("keys " + " ".join(str(symbol) for symbol in symbols))
 
     def stop(self):
-        if self.remote.poll() is None:
+        if self.remote is not None and self.remote.poll() is None:
             self.remote.stdin.close()
         for process in reversed(self.processes):
             stop(process)
@@ -462,6 +477,9 @@ class OnTheCompositor(unittest.TestCase):
 
 
 def main():
+    # Ended by ctest's timeout, it stops what it started on its way out (unittest goes on to the
+    # next test after any other exception).
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
     if COMPOSITOR not in COMPOSITORS or not os.access(KALVESTRO, os.X_OK):
         sys.exit(__doc__)
     absent = [tool for tool in TOOLS[COMPOSITOR] if shutil.which(tool) is None]
