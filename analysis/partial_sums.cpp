@@ -248,9 +248,7 @@ const PartialSums& PartialSums::Get() {
 }
 
 std::size_t PartialSums::Reach(double upper) const {
-  // Settled first: once it is, the count read after it is the final one.
-  const bool settled = settled_.load(std::memory_order_acquire);
-  const std::size_t count = count_.load(std::memory_order_acquire);
+  const auto [settled, count] = ReadPublished(settled_, count_);
   if (settled || (count > 0 && At(count - 1).abscissa > upper)) {
     return count;
   }

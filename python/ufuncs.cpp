@@ -73,10 +73,11 @@ struct Loops {
   static inline std::array<char, kLoopCount*(kArity + 1)> types = LoopTypes<kArity>();
 };
 
-// name is the one numpy's messages give and pickle looks the ufunc up by, in the Python module
-// that offers it; attribute is where _core holds it.
+// name is where _core holds it, the one numpy's messages and repr give, and the one pickle looks
+// the ufunc up by: each function has a name of its own, so that no message or repr of the exact
+// theory's can be taken for the window's.
 template <auto kFunction>
-void Add(py::module_& module, const char* attribute, const char* name, const Docstring& doc) {
+void Add(py::module_& module, const char* name, const Docstring& doc) {
   using L = Loops<kFunction>;
   // Kept for the life of the process, as numpy keeps the pointer.
   const std::string* const text = new std::string(Compose(doc));
@@ -86,7 +87,7 @@ void Add(py::module_& module, const char* attribute, const char* name, const Doc
   if (ufunc == nullptr) {
     throw py::error_already_set();
   }
-  module.attr(attribute) = py::reinterpret_steal<py::object>(ufunc);
+  module.attr(name) = py::reinterpret_steal<py::object>(ufunc);
 }
 
 }  // namespace
@@ -101,18 +102,16 @@ void AddUfuncs(py::module_& module) {
   if (_import_array() < 0 || _import_umath() < 0) {
     throw py::error_already_set();
   }
-  Add<Thresholds>(module, "threshold", "threshold", kThresholdDoc);
-  Add<TailPercentAt>(module, "tail_percent", "tail_percent", kTailPercentDoc);
-  Add<DetectionIndexAt>(module, "detection_index", "detection_index", kDetectionIndexDoc);
-  Add<DetectionPercentsOf>(module, "detection_percent", "detection_percent", kDetectionPercentDoc);
-  Add<RequiredSnrDbAt>(module, "required_snr_db", "required_snr_db", kRequiredSnrDbDoc);
+  Add<Thresholds>(module, "threshold", kThresholdDoc);
+  Add<TailPercentAt>(module, "tail_percent", kTailPercentDoc);
+  Add<DetectionIndexAt>(module, "detection_index", kDetectionIndexDoc);
+  Add<DetectionPercentsOf>(module, "detection_percent", kDetectionPercentDoc);
+  Add<RequiredSnrDbAt>(module, "required_snr_db", kRequiredSnrDbDoc);
 
-  Add<ExactTailPercent>(module, "exact_tail_percent", "tail_percent", kExactTailPercentDoc);
-  Add<ExactThreshold>(module, "exact_threshold", "threshold", kExactThresholdDoc);
-  Add<ExactDetectionPercent>(module, "exact_detection_percent", "detection_percent",
-                             kExactDetectionPercentDoc);
-  Add<ExactRequiredSnrDbAt>(module, "exact_required_snr_db", "required_snr_db",
-                            kExactRequiredSnrDbDoc);
+  Add<ExactTailPercent>(module, "exact_tail_percent", kExactTailPercentDoc);
+  Add<ExactThreshold>(module, "exact_threshold", kExactThresholdDoc);
+  Add<ExactDetectionPercent>(module, "exact_detection_percent", kExactDetectionPercentDoc);
+  Add<ExactRequiredSnrDbAt>(module, "exact_required_snr_db", kExactRequiredSnrDbDoc);
 }
 
 }  // namespace kalvestro::python
