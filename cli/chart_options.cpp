@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <optional>
 
 #include "chart/chart_text.h"
@@ -204,6 +205,14 @@ void ReadOut(const OptionValues& values, Request& request) {
       Refuse("--out: " + Quoted(path) + " is not a regular file (a FIFO, a device or a socket)");
     case OutTarget::EndlessLinks:
       Refuse("--out: " + Quoted(path) + " is a link that leads to no file (a loop of links)");
+    case OutTarget::NameTooLong:
+      Refuse("--out: " + Quoted(path) + " is too long a name: " + std::to_string(path.size()) +
+             " bytes, where the system takes fewer than " + std::to_string(PATH_MAX) +
+             ", and at most " + std::to_string(NAME_MAX) + " between two slashes");
+    case OutTarget::ProcessLink:
+      Refuse("--out: " + Quoted(path) +
+             " leads through /proc to whatever the program has open there (as /dev/stdout does), "
+             "not to a file to replace");
     case OutTarget::NewFile:
     case OutTarget::RegularFile:
       break;
