@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "text/byte_text.h"
@@ -191,11 +193,12 @@ class Temporary {
   struct sigaction sizeLimitBefore_ {};
 };
 
-// A folder's descriptor, closed when it goes.
+// A folder's descriptor, for making and renaming files in it (a folder one may write but not
+// read takes them too), closed when it goes.
 class FolderHeld {
  public:
   explicit FolderHeld(const std::string& path)
-      : fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+      : fd_(open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
   ~FolderHeld() {
     if (fd_ >= 0) {
       close(fd_);
@@ -212,6 +215,12 @@ class FolderHeld {
 
 std::string Reason(int error) {
   return std::strerror(error);
+}
+
+// The old file may be writable where its folder is not: say which refused.
+std::string NoNewFileIn(const std::string& folder, int error) {
+  return "its folder " + Quoted(folder) + " takes no new file (" + Reason(error) +
+         "); a chart goes to a new file first, to replace the old one whole";
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -234,6 +243,28 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The value of the extended attribute name of the file at path, or of the open file fd; none
+// where it has none or cannot be read.
+template <typename File>
+std::optional<std::string> AttributeOf(const File& file, const char* name) {
+  const auto get = [&file, name](void* value, std::size_t size) {
+    if constexpr (std::is_same_v<File, int>) {
+      return fgetxattr(file, name, value, size);
+    } else {
+      return getxattr(file.c_str(), name, value, size);
+    }
+  };
+  const ssize_t length = get(nullptr, 0);
+  if (length < 0) {
+    return std::nullopt;
+  }
+  std::string value(static_cast<std::size_t>(length), '\0');
+  if (get(value.data(), value.size()) != length) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 // Gives the new file the old one's extended attributes, its access list (system.posix_acl_access)
 // among them: the list names who else may read or write it, and without it the mode's group bits,
 // which are then the list's mask, would let the whole group write. Returns why one could not be
@@ -248,10 +279,10 @@ std::string KeepAttributes(int fd, const std::string& target) {
   names.resize(static_cast<std::size_t>(std::max<ssize_t>(listed, 0)));
   for (std::size_t start = 0; start < names.size(); start = names.find('\0', start) + 1) {
     const char* name = names.c_str() + start;
-    const ssize_t length = getxattr(target.c_str(), name, nullptr, 0);
-    std::string value(static_cast<std::size_t>(std::max<ssize_t>(length, 0)), '\0');
-    if (length < 0 || getxattr(target.c_str(), name, value.data(), value.size()) != length ||
-        fsetxattr(fd, name, value.data(), value.size(), 0) != 0) {
+    const std::optional<std::string> value = AttributeOf(target, name);
+    // One the new file has already (a security label, a folder's default list) is left alone.
+    if (!value || (AttributeOf(fd, name) != value &&
+                   fsetxattr(fd, name, value->data(), value->size(), 0) != 0)) {
       return "cannot give the new file its extended attribute " + Quoted(name) + " (" +
              Reason(errno) + "), so the old file is kept";
     }
@@ -343,12 +374,12 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
   }
   const std::string folderPath = FolderOf(target);
   const FolderHeld folder(folderPath);
+  if (folder.fd() < 0) {
+    return NoNewFileIn(folderPath, errno);
+  }
   Temporary temporary(folder.fd());
-  if (folder.fd() < 0 || temporary.fd() < 0) {
-    // The old file may be writable where its folder is not: say which refused.
-    const int error = errno;
-    return "its folder " + Quoted(folderPath) + " takes no new file (" + Reason(error) +
-           "); a chart goes to a new file first, to replace the old one whole";
+  if (temporary.fd() < 0) {
+    return NoNewFileIn(folderPath, errno);
   }
   std::string failure;
   if (!WriteAll(temporary.fd(), bytes)) {
@@ -370,7 +401,11 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
     return failure;
   }
   // The rename itself is on the disk once the folder is.
-  fsync(folder.fd());
+  const int readable = openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (readable >= 0) {
+    fsync(readable);
+    close(readable);
+  }
   return {};
 }
 
