@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,8 +73,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 class Scratch {
  public:
-  Scratch() {
-    std::string name = (fs::temp_directory_path() / "kalvestro-chart-test-XXXXXX").string();
+  explicit Scratch(const fs::path& parent = fs::temp_directory_path()) {
+    std::string name = (parent / "kalvestro-chart-test-XXXXXX").string();
     path_ = mkdtemp(name.data());
   }
   ~Scratch() {
@@ -347,20 +348,32 @@ TEST(ChartTargetTest, AWritableFileInAReadOnlyFolderNamesTheFolder) {
 TEST(ChartTargetTest, AReplacedFileKeepsItsAccessListAndExtendedAttributes) {
   ASSERT_TRUE(fs::exists("/usr/bin/setfacl") && fs::exists("/usr/bin/setfattr"))
       << "the test needs setfacl and setfattr (packages acl and attr)";
-  Scratch folder;
-  std::ofstream(folder.path() / "chart.svg") << "old";
-  ASSERT_EQ(chmod((folder.path() / "chart.svg").c_str(), 0640), 0);
-  if (const group* users = getgrnam("users"); users != nullptr && geteuid() == 0) {
-    ASSERT_EQ(chown((folder.path() / "chart.svg").c_str(), 0, users->gr_gid), 0);
+  // A file with an access list and an attribute, in the temporary folder or else in the test's.
+  const auto marked = [](const fs::path& parent) {
+    auto folder = std::make_unique<Scratch>(parent);
+    const fs::path chart = folder->path() / "chart.svg";
+    std::ofstream(chart) << "old";
+    EXPECT_EQ(chmod(chart.c_str(), 0640), 0);
+    if (const group* users = getgrnam("users"); users != nullptr && geteuid() == 0) {
+      EXPECT_EQ(chown(chart.c_str(), 0, users->gr_gid), 0);
+    }
+    const bool acl =
+        RunTable({"-m", "u:daemon:rw", "chart.svg"}, folder->path(), {}, "/usr/bin/setfacl")
+            .status == 0;
+    const bool attribute = RunTable({"-n", "user.survey", "-v", "north 7", "chart.svg"},
+                                    folder->path(), {}, "/usr/bin/setfattr")
+                               .status == 0;
+    return acl && attribute ? std::move(folder) : nullptr;
+  };
+  std::unique_ptr<Scratch> scratch = marked(fs::temp_directory_path());
+  if (!scratch) {
+    scratch = marked(fs::current_path());
   }
-  const Result acl =
-      RunTable({"-m", "u:daemon:rw", "chart.svg"}, folder.path(), {}, "/usr/bin/setfacl");
-  const Result attribute = RunTable({"-n", "user.survey", "-v", "north 7", "chart.svg"},
-                                    folder.path(), {}, "/usr/bin/setfattr");
-  if (acl.status != 0 || attribute.status != 0) {
-    GTEST_SKIP() << "the temporary folder's filesystem takes no access list or user attribute: "
-                 << acl.err << attribute.err;
+  if (!scratch) {
+    GTEST_SKIP() << "neither the temporary folder's filesystem nor the test folder's takes an "
+                    "access list and a user attribute";
   }
+  const Scratch& folder = *scratch;
   const auto attributes = [&folder] {
     const Result list =
         RunTable({"-d", "-m", "-", "chart.svg"}, folder.path(), {}, "/usr/bin/getfattr");
