@@ -277,6 +277,13 @@ TEST(ParseCommandLineTest, ARefusalEscapesControlCharacters) {
   const ParsedCommandLine parsed = Parse({"sweep", "--pfa", "1\x7f\x1b[2J", "--d", "1"});
   EXPECT_EQ(parsed.action, ParsedCommandLine::Action::Refuse);
   EXPECT_EQ(parsed.text, "--pfa: '1\\x7f\\x1b[2J' is not a number");
+  // So are those that turn the rest of the line around or break it.
+  EXPECT_EQ(Parse({"sweep", "--pfa",
+                   "1\xe2\x80\xae"
+                   "0\xe2\x80\xa8",
+                   "--d", "1"})
+                .text,
+            "--pfa: '1\\xe2\\x80\\xae0\\xe2\\x80\\xa8' is not a number");
 }
 
 // A character that shows nothing is kept, so that what holds one is refused and names it.
