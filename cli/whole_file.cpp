@@ -68,11 +68,25 @@ constexpr int kMostNameTries = 100;
 
 // The temporary being written, removed when a signal ends the program before the rename. Set and
 // cleared with those signals blocked, so that the handler sees a whole name or none. They are the
-// signals that end a program and may be caught (SIGKILL may not); a file-size limit is not among
-// them: its SIGXFSZ is ignored while the file is written, so that the write fails and says so.
+// signals that end a program and may be caught (SIGKILL may not), and the real-time ones; a
+// file-size limit is not among them: its SIGXFSZ is ignored while the file is written, so that
+// the write fails and says so.
 constexpr std::array kEndingSignals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,
                                        SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU, SIGVTALRM,
                                        SIGPROF, SIGPOLL, SIGPWR,  SIGSYS};
+
+sigset_t EndingSignals() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signal : kEndingSignals) {
+    sigaddset(&ending, signal);
+  }
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    sigaddset(&ending, signal);
+  }
+  return ending;
+}
+
 char pendingTemporary[kTemporaryPrefix.size() + kRandomLetters + 1];
 volatile std::sig_atomic_t pendingFolder = -1;
 volatile std::sig_atomic_t temporaryPending = 0;
@@ -89,11 +103,7 @@ void RemoveTemporaryAndEnd(int signal) {
 class SignalsHeld {
  public:
   SignalsHeld() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int signal : kEndingSignals) {
-      sigaddset(&ending, signal);
-    }
+    const sigset_t ending = EndingSignals();
     sigprocmask(SIG_BLOCK, &ending, &before_);
   }
   ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -140,10 +150,13 @@ class Temporary {
     struct sigaction removing {};
     removing.sa_handler = RemoveTemporaryAndEnd;
     removing.sa_flags = SA_RESETHAND;
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-      sigaction(kEndingSignals[i], nullptr, &before_[i]);
-      if (before_[i].sa_handler != SIG_IGN) {
-        sigaction(kEndingSignals[i], &removing, nullptr);
+    const sigset_t ending = EndingSignals();
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (sigismember(&ending, signal) == 1) {
+        sigaction(signal, nullptr, &before_[signal]);
+        if (before_[signal].sa_handler != SIG_IGN) {
+          sigaction(signal, &removing, nullptr);
+        }
       }
     }
     struct sigaction ignoring {};
@@ -178,9 +191,10 @@ class Temporary {
  private:
   void Release() {
     temporaryPending = 0;
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-      if (before_[i].sa_handler != SIG_IGN) {
-        sigaction(kEndingSignals[i], &before_[i], nullptr);
+    const sigset_t ending = EndingSignals();
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (sigismember(&ending, signal) == 1 && before_[signal].sa_handler != SIG_IGN) {
+        sigaction(signal, &before_[signal], nullptr);
       }
     }
     sigaction(SIGXFSZ, &sizeLimitBefore_, nullptr);
@@ -189,7 +203,7 @@ class Temporary {
   int folder_;
   std::string name_;
   int fd_ = -1;
-  std::array<struct sigaction, kEndingSignals.size()> before_{};
+  std::array<struct sigaction, NSIG> before_{};  // by signal number
   struct sigaction sizeLimitBefore_ {};
 };
 
