@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/sweep.h"
+#include "arith/bit_cast.h"
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"
