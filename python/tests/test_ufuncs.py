@@ -65,6 +65,14 @@ def test_out_and_where_fill_only_what_they_are_given(function):
 
 
 @pytest.mark.parametrize("function", FUNCTIONS, ids=ids)
+def test_one_value_of_each_argument_fills_a_whole_out_array(function):
+    arguments = [values[0] for values in ARGUMENTS[function]]
+    out = np.full(9, -7.0)
+    function(*arguments, out=out)
+    assert np.array_equal(out, np.full(9, function(*arguments)), equal_nan=True)
+
+
+@pytest.mark.parametrize("function", FUNCTIONS, ids=ids)
 def test_dtype_float64_is_the_only_result(function):
     arguments = ARGUMENTS[function]
     wanted = one_at_a_time(function, arguments)
