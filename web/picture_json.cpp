@@ -1,45 +1,21 @@
 #include "web/picture_json.h"
 
-#include <cmath>
-#include <cstdio>
-
-#include "text/char_conversion.h"
+#include "text/json_string.h"
+#include "text/number_text.h"
 
 namespace kalvestro {
 
 namespace {
 
 void Number(std::string& out, double value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  char text[32];
-  const auto result = ToChars(text, text + sizeof text, value);
-  out.append(text, result.ptr);
-}
-
-// The texts are UTF-8 already; JSON needs only quotes, backslashes and control characters escaped.
-void Text(std::string& out, const std::string& text) {
-  out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
+  FullTextBuffer digits;
+  const std::string_view text = FullTextIn(digits, value);
+  out += text.empty() ? "null" : text;
 }
 
 void Axis(std::string& out, const ChartAxis& axis) {
   out += "{\"title\":";
-  Text(out, axis.title);
+  out += JsonString(axis.title);
   out += ",\"from\":";
   Number(out, axis.from);
   out += ",\"to\":";
@@ -49,7 +25,7 @@ void Axis(std::string& out, const ChartAxis& axis) {
     out += i == 0 ? "[" : ",[";
     Number(out, axis.ticks[i].position);
     out += ',';
-    Text(out, axis.ticks[i].label);
+    out += JsonString(axis.ticks[i].label);
     out += ']';
   }
   out += "]}";
@@ -72,11 +48,11 @@ void Line(std::string& out, const ChartLine& line) {
 std::string PictureJson(const ChartPicture& picture) {
   std::string out = "{\"width\":" + std::to_string(picture.width) +
                     ",\"height\":" + std::to_string(picture.height) + ",\"title\":";
-  Text(out, picture.title);
+  out += JsonString(picture.title);
   out += ",\"solidMeans\":";
-  Text(out, picture.solidMeans);
+  out += JsonString(picture.solidMeans);
   out += ",\"dashedMeans\":";
-  Text(out, picture.dashedMeans);
+  out += JsonString(picture.dashedMeans);
   out += ",\"x\":";
   Axis(out, picture.x);
   out += ",\"y\":";
@@ -89,7 +65,7 @@ std::string PictureJson(const ChartPicture& picture) {
   out += "],\"legend\":[";
   for (std::size_t i = 0; i < picture.legend.size(); ++i) {
     out += i == 0 ? "{\"label\":" : ",{\"label\":";
-    Text(out, picture.legend[i].label);
+    out += JsonString(picture.legend[i].label);
     out += ",\"colour\":" + std::to_string(picture.legend[i].colour) + "}";
   }
   out += "]}";
