@@ -26,8 +26,8 @@
 #include "tables/refusal.h"
 #include "text/json_string.h"
 #include "text/out_of_memory.h"
+#include "web/chart_layout_api.h"
 #include "web/packed_options.h"
-#include "web/picture_json.h"
 
 // The rows written so far, as the table grows: the page shows how far a long table is.
 EM_JS(void, kalvestro_rows_written, (double rows), {
@@ -134,14 +134,19 @@ EMSCRIPTEN_KEEPALIVE int kalvestro_table(const char* command, const char* option
   });
 }
 
-// roc's picture as JSON, options as for kalvestro_table (out among them): a Status, the picture or
-// the refusal's reason in kalvestro_result().
+// roc's picture and its layout with the page's fonts as JSON, options as for kalvestro_table (out
+// among them): a Status, the chart or the refusal's reason (a chart too small among them) in
+// kalvestro_result().
 EMSCRIPTEN_KEEPALIVE int kalvestro_roc_picture(const char* options, double size) {
   return Answer([&] {
     const kalvestro::Question request =
         kalvestro::ReadRequest(CommandOf("roc"), Unpacked(options, size));
-    result = kalvestro::PictureJson(kalvestro::PictureOf(
+    const kalvestro::PageChart chart = kalvestro::PageChartOf(kalvestro::PictureOf(
         kalvestro::RocSeriesOf(request.points, request.chart), request.points, request.chart));
+    if (!chart.refusal.empty()) {
+      kalvestro::Refuse({chart.option}, chart.refusal);
+    }
+    result = chart.json;
   });
 }
 

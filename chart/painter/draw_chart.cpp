@@ -40,6 +40,9 @@ void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 constexpr char kUnfinished[] = "the painting could not be finished";
 
+// A name under a file, where no folder can be.
+constexpr char kNoFolder[] = "/dev/null/kalvestro";
+
 // Why the bytes are not well-formed XML, or an empty text: an SVG that a parser refuses is never
 // passed off as written.
 std::string WhyNotXml(const QByteArray& bytes) {
@@ -174,16 +177,8 @@ std::string DrawPdf(const ChartPicture& picture, QBuffer& buffer) {
 // Why the picture cannot be drawn readably at its size, or an empty text.
 std::string SizeRefusal(const ChartPicture& picture) {
   const QImage probe(1, 1, QImage::Format_RGB32);
-  const FitsAt fits = [&](int width, int height, bool titled) {
-    ChartPicture sized = picture;
-    sized.width = width;
-    sized.height = height;
-    if (!titled) {
-      sized.title.clear();
-    }
-    return FitsItsSize(sized, probe);
-  };
-  return WhyItDoesNotFit(ChartFit{picture.width, picture.height, picture.legend.size()}, fits);
+  QtMeasures measures(probe);
+  return WhyItDoesNotFit(picture, measures.Measuring());
 }
 
 std::string Draw(const ChartPicture& picture, QBuffer& buffer) {
@@ -215,6 +210,10 @@ extern "C" __attribute__((visibility("default"))) kalvestro::ChartDrawing kalves
     qInstallMessageHandler(kalvestro::Quiet);
     // Charts are drawn offscreen whatever platform the environment names: a file needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nor a runtime folder: Qt looks for one as it starts, and makes it where it is missing
+    // (XDG_RUNTIME_DIR, or $TMPDIR/runtime-$USER). Under a file it finds none and makes none.
+    qputenv("XDG_RUNTIME_DIR", kalvestro::kNoFolder);
+    qputenv("TMPDIR", kalvestro::kNoFolder);
     // Qt's own warnings are silenced above; a debugging setting must not make them end the program.
     qunsetenv("QT_FATAL_WARNINGS");
     qunsetenv("QT_FATAL_CRITICALS");

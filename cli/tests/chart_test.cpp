@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -46,14 +47,15 @@ std::string Slurp(const fs::path& file) {
   return text.str();
 }
 
-// No display, no platform, no runtime folder, unless a case sets one.
+// No display, no platform, no runtime folder, no folder for temporaries, unless a case sets one.
 std::vector<std::string> Environment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string variable = *entry;
     const std::string name = variable.substr(0, variable.find('='));
     if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
-        name != "XDG_RUNTIME_DIR" && name != "LANG" && name != "LANGUAGE" && name != "LC_ALL") {
+        name != "XDG_RUNTIME_DIR" && name != "TMPDIR" && name != "LANG" && name != "LANGUAGE" &&
+        name != "LC_ALL") {
       env.push_back(variable);
     }
   }
@@ -87,9 +89,11 @@ class Scratch {
   fs::path path_;
 };
 
+// Runs program in folder; during, where given, is called with its process id while it runs.
 Result RunTable(std::vector<std::string> arguments, const fs::path& folder,
                 const std::vector<std::string>& extraEnv = {},
-                const std::string& program = KALVESTRO_TABLE_PATH, bool stdoutClosed = false) {
+                const std::string& program = KALVESTRO_TABLE_PATH, bool stdoutClosed = false,
+                const std::function<void(pid_t)>& during = {}) {
   Scratch streams;
   const fs::path out = streams.path() / "out";
   const fs::path err = streams.path() / "err";
@@ -112,6 +116,9 @@ Result RunTable(std::vector<std::string> arguments, const fs::path& folder,
     }
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
+  }
+  if (during) {
+    during(child);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -744,10 +751,11 @@ TEST(ChartMemoryTest, RunningOutIsStatusOneAndOneLine) {
   EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"chart.svg"});
 }
 
-// kalvestro-table run in folder with its address space limited to bytes.
+// kalvestro-table run in folder with its address space limited to bytes, and core files as large
+// as they come: a crash of the drawing must leave none.
 Result RunLimited(const fs::path& folder, long bytes, std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(),
-                   {"--as=" + std::to_string(bytes), "--", KALVESTRO_TABLE_PATH});
+  arguments.insert(arguments.begin(), {"--as=" + std::to_string(bytes), "--core=unlimited", "--",
+                                       KALVESTRO_TABLE_PATH});
   return RunTable(arguments, folder, {}, "/usr/bin/prlimit");
 }
 
@@ -822,6 +830,165 @@ TEST_P(ChartFileTest, JustBelowTheLeastMemoryThatWritesItEachFailureSaysMemoryRa
     }
   }
   EXPECT_GT(failed, 0);
+}
+
+// A chart whose drawing takes seconds of processor time (a PNG of 10,000 by 10,000 pixels).
+std::vector<std::string> SlowChart(const std::string& out) {
+  return {"roc",   "--pfa",     "10",     "--bw",        "1000",  "--rc", "10",
+          "--snr", "-30:-10:1", "--size", "10000x10000", "--out", out};
+}
+
+// Kills the drawing's child of program as soon as there is one, leaving program to end.
+void KillTheDrawing(pid_t program) {
+  const fs::path children =
+      fs::path("/proc") / std::to_string(program) / "task" / std::to_string(program) / "children";
+  for (;;) {
+    const std::string listed = Slurp(children);
+    if (!listed.empty()) {
+      kill(std::stoi(listed), SIGKILL);
+      return;
+    }
+    siginfo_t ended{};
+    if (waitid(P_PID, static_cast<id_t>(program), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        ended.si_pid == program) {
+      return;
+    }
+    usleep(1000);
+  }
+}
+
+// A drawing ended from outside is said to have ended so, its signal named: nothing says that
+// memory ran out, which nothing saw.
+TEST(ChartChildTest, AKilledDrawingIsNamedByItsSignal) {
+  Scratch folder;
+  const Result killed = RunTable(SlowChart("big.png"), folder.path(), {}, KALVESTRO_TABLE_PATH,
+                                 false, KillTheDrawing);
+  EXPECT_EQ(killed.status, 1) << killed.err;
+  EXPECT_EQ(killed.err,
+            "kalvestro-table: cannot draw the chart: it ended on signal SIGKILL (Killed)\n");
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
+}
+
+// The kernel kills a drawing that reaches its limit of processor time: the limit is named.
+TEST(ChartChildTest, ADrawingPastItsProcessorTimeNamesTheLimit) {
+  Scratch folder;
+  std::vector<std::string> arguments = SlowChart("big.png");
+  arguments.insert(arguments.begin(), {"--cpu=1", "--", KALVESTRO_TABLE_PATH});
+  const Result limited = RunTable(arguments, folder.path(), {}, "/usr/bin/prlimit");
+  EXPECT_EQ(limited.status, 1) << limited.err;
+  EXPECT_EQ(limited.err,
+            "kalvestro-table: cannot draw the chart: it reached the limit of its processor time "
+            "(ulimit -t)\n");
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
+}
+
+// A memory cgroup of its own below the test's, limited to bytes (the kernel kills a process of it
+// that needs more); none where the test may not make one (it needs root and cgroups of its own).
+class MemoryGroup {
+ public:
+  explicit MemoryGroup(long bytes) {
+    std::ifstream groups("/proc/self/cgroup");
+    std::string line;
+    while (path_.empty() && std::getline(groups, line)) {
+      const std::size_t first = line.find(':');
+      const std::size_t second = line.find(':', first + 1);
+      const std::string controllers = line.substr(first + 1, second - first - 1);
+      const std::string path = line.substr(second + 1);
+      if (controllers == "memory") {
+        path_ = "/sys/fs/cgroup/memory" + path;
+        limit_ = "memory.limit_in_bytes";
+      } else if (controllers.empty() && fs::exists("/sys/fs/cgroup" + path + "/memory.max")) {
+        path_ = "/sys/fs/cgroup" + path;
+        limit_ = "memory.max";
+      }
+    }
+    if (path_.empty()) {
+      return;
+    }
+    path_ /= "kalvestro-chart-test-" + std::to_string(getpid());
+    std::error_code error;
+    made_ = fs::create_directory(path_, error);
+    if (made_) {
+      std::ofstream(path_ / limit_) << bytes;
+      std::ofstream(path_ / "memory.swap.max") << 0;
+    }
+  }
+  ~MemoryGroup() {
+    if (made_) {
+      rmdir(path_.c_str());
+    }
+  }
+  bool made() const { return made_; }
+  fs::path Processes() const { return path_ / "cgroup.procs"; }
+
+ private:
+  fs::path path_;
+  std::string limit_;
+  bool made_ = false;
+};
+
+// Where the kernel kills the drawing for want of memory (a cgroup's limit, as containers set), the
+// one line says that memory ran out.
+TEST(ChartChildTest, ADrawingTheKernelKillsForMemoryIsOutOfMemory) {
+  const MemoryGroup group(150'000'000);
+  if (!group.made()) {
+    GTEST_SKIP() << "no memory cgroup of the test's own to be made";
+  }
+  Scratch folder;
+  std::vector<std::string> arguments = SlowChart("big.png");
+  arguments.insert(arguments.begin(), {"-c", "echo $$ > \"$1\" && shift && exec \"$0\" \"$@\"",
+                                       KALVESTRO_TABLE_PATH, group.Processes().string()});
+  const Result killed = RunTable(arguments, folder.path(), {}, "/bin/sh");
+  EXPECT_EQ(killed.status, 1) << killed.err;
+  EXPECT_EQ(killed.err, "kalvestro-table: cannot draw the chart: out of memory\n");
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
+}
+
+// Under every limit of open files from the fewest the program runs with, the chart is written or
+// the one line says that files ran short, never only that the drawing aborted.
+TEST(ChartChildTest, TooFewFilesAreSaidSo) {
+  Scratch folder;
+  const auto limited = [&folder](int files, const std::vector<std::string>& arguments) {
+    std::vector<std::string> limit = {"--nofile=" + std::to_string(files), "--",
+                                      KALVESTRO_TABLE_PATH};
+    limit.insert(limit.end(), arguments.begin(), arguments.end());
+    return RunTable(limit, folder.path(), {}, "/usr/bin/prlimit");
+  };
+  // The files the test's own process leaves open count too.
+  constexpr int kMostFiles = 256;
+  int files = 1;
+  while (limited(files, {"--version"}).status != 0) {
+    ASSERT_LT(++files, kMostFiles);
+  }
+  for (bool written = false; !written; ++files) {
+    ASSERT_LT(files, kMostFiles);
+    const Result result = limited(files, {"roc", "--pfa", "10", "--bw", "1000", "--rc", "10",
+                                          "--snr", "-30:-10:1", "--out", "roc.svg"});
+    written = result.status == 0;
+    if (!written) {
+      EXPECT_EQ(result.status, 1) << files;
+      EXPECT_TRUE(IsOneLine(result.err)) << files << ": " << result.err;
+      EXPECT_NE(result.err.find("oo many open files"), std::string::npos)
+          << files << ": " << result.err;
+    }
+  }
+}
+
+// Qt makes a missing runtime folder as it starts (XDG_RUNTIME_DIR, or $TMPDIR/runtime-$USER
+// without it): a program that writes one file makes no folder.
+TEST(ChartChildTest, MakesNoRuntimeFolder) {
+  Scratch folder;
+  const fs::path runtime = folder.path() / "runtime";
+  const fs::path temporaries = folder.path() / "temporaries";
+  fs::create_directory(temporaries);
+  for (const std::string& variable :
+       {"XDG_RUNTIME_DIR=" + runtime.string(), "TMPDIR=" + temporaries.string()}) {
+    const Result result = RunTable(Roc("roc.svg"), folder.path(), {variable});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"roc.svg", "temporaries"}))
+        << variable;
+    EXPECT_EQ(FilesIn(temporaries), std::vector<std::string>{}) << variable;
+  }
 }
 
 struct BadChart {

@@ -50,7 +50,7 @@ async function Main() {
   RestoreFromFragment(form1, EntryTexts());
   KeepInFragment([form1.Text1, form1.Text3, form1.Text4, form1.Text6]);
   const tablesView = new TablesView(core.ProgramOptions(), new TableClient(CoreBinary),
-                                    document.getElementById('tables'), core.ChartRefusal);
+                                    document.getElementById('tables'));
   Switching(document.getElementById('to-tables'), 'tables', tablesView, form1);
   Switching(document.getElementById('to-window'), 'window', tablesView, form1);
   const showFragment = () => {

@@ -1,6 +1,7 @@
 // The tables' and charts' work, in a worker of its own so that a long table never holds up the
 // page: kalvestro-table's commands on the core, the rows written reported as they come.
-// This script follows the core's own in the worker, so that KalvestroCore is defined.
+// This script follows the core's own and chart_measures.js in the worker, so that KalvestroCore
+// and the chart's measures are defined.
 'use strict';
 
 // The most often the page hears of the rows written.
@@ -79,11 +80,13 @@ function LineStarts(bytes) {
   return starts;
 }
 
-// A question: { id, kind: 'table' or 'picture', command, options: [name, value] pairs, lines }.
-// The answer: { id, status, bytes }, the output or the refusal as UTF-8, with lineStarts when
-// lines was asked, and a refusal's fields: the options it blames, the one to mend first first.
+// A question: { id, kind: 'table' or 'picture', command, options: [name, value] pairs, lines,
+// font: the family a picture is drawn in }. The answer: { id, status, bytes }, the output or the
+// refusal as UTF-8, with lineStarts when lines was asked, and a refusal's fields: the options it
+// blames, the one to mend first first.
 function Answer(module, question) {
   asking = question.id;
+  chartMeasures.family = question.font ?? '';
   expected = 0;
   lastProgress = Date.now();
   const command = new TextEncoder().encode(question.command + '\0');
@@ -124,7 +127,9 @@ async function Load(wasm, memoryMaximum) {
   });
   // eslint-disable-next-line no-undef
   const module = await KalvestroCore({ wasmBinary: wasm, wasmMemory, onRows: Progress,
-                                       onRowsExpected: (rows) => { expected = rows; } });
+                                       onRowsExpected: (rows) => { expected = rows; },
+                                       measureFont: MeasureChartFont,
+                                       measureText: MeasureChartText });
   outOfMemory = module.UTF8ToString(module._kalvestro_out_of_memory());
   return module;
 }

@@ -1,8 +1,7 @@
 // The second view: kalvestro-table's sweep, required and roc, in its words. The fields are its
 // options, read by its own reading of the command line in the core; its refusals are shown
 // beside the field they name; the downloads are what it prints.
-import { ChartSvg, PngFile, SvgFile } from './chart_svg.js';
-import { ChartLayout } from './chart_layout.js';
+import { ChartSvg, kChartFontFamily, PngFile, SvgFile } from './chart_svg.js';
 import { FragmentTexts, WriteFragment } from './fragment_texts.js';
 import { Make } from './make_element.js';
 import { MarkdownRows } from './markdown_rows.js';
@@ -32,9 +31,8 @@ function Download(blob, name) {
 }
 
 export class TablesView {
-  constructor(program, client, section, chartRefusal) {
+  constructor(program, client, section) {
     this.program = program;
-    this.chartRefusal = chartRefusal;
     this.client = client;
     this.section = section;
     this.decoder = new TextDecoder();
@@ -223,7 +221,7 @@ export class TablesView {
     };
     try {
       return await this.client.Ask(
-        { kind, command: question.command, options, lines }, onRows);
+        { kind, command: question.command, options, lines, font: kChartFontFamily }, onRows);
     } finally {
       this.progress.value = 0;
       this.Busy(this.client.Pending() > 0);
@@ -279,7 +277,7 @@ export class TablesView {
       return;
     }
     if (roc) {
-      this.ShowChartThatFits(JSON.parse(this.decoder.decode(answer.bytes)));
+      this.ShowChart(JSON.parse(this.decoder.decode(answer.bytes)));
       return;
     }
     this.ShowTable(question, new MarkdownRows(answer.bytes, answer.lineStarts));
@@ -325,22 +323,9 @@ export class TablesView {
              (this.downloading.length > 0 ? '; writing ' + this.downloading.join(', ') : ''));
   }
 
-  // A chart too small for its legend and title is refused, as the program refuses it.
-  ShowChartThatFits(picture) {
-    const layout = ChartLayout(picture);
-    if (!layout.fits) {
-      const fits = (width, height, titled) =>
-        ChartLayout({ ...picture, width, height, title: titled ? picture.title : '' }).fits;
-      // The title is blamed where the chart would fit without it, as the words say.
-      const blamed = fits(picture.width, picture.height, false) ? 'title' : 'size';
-      this.ShowRefusal(
-        this.chartRefusal(picture.width, picture.height, picture.legend.length, fits), [blamed]);
-      return;
-    }
-    this.ShowChart(picture, layout);
-  }
-
-  ShowChart(picture, layout) {
+  // The chart the core laid out with the page's fonts; one too small for its legend and title
+  // came refused, as the program refuses it.
+  ShowChart({ picture, layout }) {
     this.picture = picture;
     const svg = ChartSvg(picture, layout, this.program.palette);
     svg.id = 'chart';
