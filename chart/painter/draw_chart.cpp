@@ -79,8 +79,16 @@ std::string SourceDate(std::time_t& date) {
   return {};
 }
 
+// Qt writes the creation date in the local time zone, whose suffix ("Z" or "+01'00'") sets the
+// file's length: a dated PDF is written in UTC, so that it is the same file in every zone. The
+// drawing runs in a process of its own, so no other time is read in the changed zone.
+void DateInUtc() {
+  qputenv("TZ", "UTC0");
+  tzset();
+}
+
 // Writes date over the creation date Qt wrote, in as many bytes, so that the offsets of the
-// file's objects stay right; the time is UTC, as Qt's zone suffix or as +00'00'.
+// file's objects stay right.
 std::string Dated(QByteArray& pdf, std::time_t date) {
   constexpr std::string_view kField = "/CreationDate (D:";
   const qsizetype start = pdf.indexOf(kField.data());
@@ -90,11 +98,10 @@ std::string Dated(QByteArray& pdf, std::time_t date) {
     return "cannot find the PDF's date to set it from SOURCE_DATE_EPOCH";
   }
   const qsizetype from = start + static_cast<qsizetype>(kField.size());
-  const bool zulu = pdf.mid(from, end - from).endsWith('Z');
   std::array<char, 32> text{};
-  const int length = std::snprintf(text.data(), text.size(), "%04d%02d%02d%02d%02d%02d%s",
-                                   utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
-                                   utc.tm_min, utc.tm_sec, zulu ? "Z" : "+00'00'");
+  const int length =
+      std::snprintf(text.data(), text.size(), "%04d%02d%02d%02d%02d%02dZ", utc.tm_year + 1900,
+                    utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
   if (length != end - from) {
     return "cannot set the PDF's date from SOURCE_DATE_EPOCH";
   }
@@ -147,6 +154,9 @@ std::string DrawPdf(const ChartPicture& picture, QBuffer& buffer) {
   const std::string badDate = SourceDate(date);
   if (!badDate.empty()) {
     return badDate;
+  }
+  if (date != kNow) {
+    DateInUtc();
   }
   {
     QPdfWriter pdf(&buffer);
