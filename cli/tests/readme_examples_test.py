@@ -103,3 +103,30 @@ def test_the_install_commands_need_sudo_only_where_one_is_not_root():
     else:
         mine = subprocess.run(["bash", "-c", script], capture_output=True, text=True)
         assert mine.stdout == "sudo"
+
+
+def shell_examples():
+    """The kalvestro-table lines of the guides' shell blocks, which print nothing to compare."""
+    blocks = re.findall(r"```sh\n(.*?)```", documentation(), re.S)
+    return [line for block in blocks for line in block.splitlines()
+            if line.startswith("kalvestro-table ")]
+
+
+def manual_examples():
+    """The examples of the manual page the build writes, unescaped from roff."""
+    page = BUILD / "packaging" / "kalvestro-table.1"
+    if not page.exists():
+        return []
+    examples = page.read_text().split(".SH EXAMPLES", 1)[-1].split("\n.SH ", 1)[0]
+    return [line[3:].replace("\\-", "-") for line in examples.splitlines()
+            if line.startswith(".B kalvestro-table ")]
+
+
+@pytest.mark.parametrize("command", shell_examples() + manual_examples())
+def test_every_example_runs_as_written(tmp_path, command):
+    # Charts go where the example says, moved into a folder of the test's own.
+    words = [word.replace("/tmp/", f"{tmp_path}/").replace("docs/", f"{tmp_path}/")
+             for word in shlex.split(command)[1:]]
+    done = subprocess.run([TABLE, *words], capture_output=True, cwd=tmp_path,
+                          env={**os.environ, "LC_ALL": "C.UTF-8"})
+    assert (done.returncode, done.stderr) == (0, b"")
