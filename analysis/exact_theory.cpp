@@ -111,14 +111,14 @@ double SnrDbOf(RequiredPoints& points, double bw, double rc) {
 }  // namespace
 
 double ExactTailPercent(double q) {
-  return TailPercent({q, 0.0}, TailPrecision::kFast);
+  return WithCanonicalNaN(TailPercent({q, 0.0}, TailPrecision::kFast));
 }
 
 double ExactThreshold(double pfaPercent) {
   if (!IsPercentage(pfaPercent)) {
     return kNaN;
   }
-  return PointOfTail(pfaPercent, TailPrecision::kFast).hi;
+  return WithCanonicalNaN(PointOfTail(pfaPercent, TailPrecision::kFast).hi);
 }
 
 double ExactDetectionPercent(double q, double d) {
@@ -126,28 +126,29 @@ double ExactDetectionPercent(double q, double d) {
     return kNaN;
   }
   if (std::isinf(q) || std::isinf(d)) {
-    return TailPercent({q - d, 0.0}, TailPrecision::kFast);
+    return WithCanonicalNaN(TailPercent({q - d, 0.0}, TailPrecision::kFast));
   }
   const DoubleDouble amplitude = Sqrt({d, 0.0});
-  return TailPercent(Add(TwoSum(q, -amplitude.hi), -amplitude.lo), TailPrecision::kFast);
+  return WithCanonicalNaN(
+      TailPercent(Add(TwoSum(q, -amplitude.hi), -amplitude.lo), TailPrecision::kFast));
 }
 
 // The exact p(D) is the tail above q - sqrt(d), so sqrt(d) is the distance between the thresholds
 // of p(FA) and of p(D).
 double ExactRequiredIndex(double pfaPercent, double pdPercent) {
-  return IndexOf(RequiredPoints(pfaPercent, pdPercent).Amplitude());
+  return WithCanonicalNaN(IndexOf(RequiredPoints(pfaPercent, pdPercent).Amplitude()));
 }
 
 double ExactRequiredSnrDb(double pfaPercent, double bw, double rc, double pdPercent) {
   RequiredPoints points(pfaPercent, pdPercent);
-  return SnrDbOf(points, bw, rc);
+  return WithCanonicalNaN(SnrDbOf(points, bw, rc));
 }
 
 ExactRequirement SolveExactRequirement(double pfaPercent, double bw, double rc, double pdPercent) {
   RequiredPoints points(pfaPercent, pdPercent);
   const double q = points.Valid() ? points.Threshold() : ExactThreshold(pfaPercent);
   const double index = IndexOf(points.Amplitude());
-  return {q, index, SnrDbOf(points, bw, rc)};
+  return {WithCanonicalNaN(q), WithCanonicalNaN(index), WithCanonicalNaN(SnrDbOf(points, bw, rc))};
 }
 
 }  // namespace kalvestro

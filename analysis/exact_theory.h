@@ -6,7 +6,8 @@ namespace kalvestro {
 // in double-double arithmetic (analysis/normal_tail.h), the same bits on every machine. The tail,
 // p(D) and the threshold are within 0.5 + 2^-10 ulp of the true value; the required index and
 // Si/Ni within an ulp unless p(FA) and p(D) nearly meet (their points closer than about 2^-35)
-// or the Si/Ni is within about 2^-37 dB of 0. Each returns NaN for a NaN input and never throws.
+// or the Si/Ni is within about 2^-37 dB of 0. Each returns NaN (kNaN's bits, on every machine) for
+// a NaN input and never throws.
 
 // 50 * erfc(q / sqrt(2)): the one-sided tail above q, in percent.
 double ExactTailPercent(double q);

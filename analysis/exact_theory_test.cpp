@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <ostream>
 
+#include "arith/bit_cast.h"
 #include "arith/outcomes.h"
 
 namespace kalvestro {
@@ -101,6 +103,26 @@ TEST(ExactDetection, NaNForNaNOrNegativeIndex) {
   EXPECT_TRUE(std::isnan(ExactDetectionPercent(1.0, kNaN)));
   EXPECT_TRUE(std::isnan(ExactDetectionPercent(1.0, -0.2)));
   EXPECT_EQ(ExactDetectionPercent(1.0, kInf), 100.0);
+}
+
+// One NaN handed out, kNaN's bits, whatever NaN came in (of either sign, with a payload of its own)
+// and where the arithmetic makes one (x86-64's own is negative).
+TEST(ExactTheory, EveryNaNIsKNaNsBits) {
+  const double payload = BitCast<double>(std::uint64_t{0xfff8000000012345});
+  const std::uint64_t expected = BitCast<std::uint64_t>(kNaN);
+  for (const double nan : {kNaN, -kNaN, payload}) {
+    EXPECT_EQ(BitCast<std::uint64_t>(ExactTailPercent(nan)), expected);
+    EXPECT_EQ(BitCast<std::uint64_t>(ExactThreshold(nan)), expected);
+    EXPECT_EQ(BitCast<std::uint64_t>(ExactDetectionPercent(nan, 1.0)), expected);
+    EXPECT_EQ(BitCast<std::uint64_t>(ExactDetectionPercent(1.0, nan)), expected);
+    EXPECT_EQ(BitCast<std::uint64_t>(ExactRequiredIndex(nan, 50.0)), expected);
+    EXPECT_EQ(BitCast<std::uint64_t>(ExactRequiredSnrDb(1.0, 1000.0, nan, 50.0)), expected);
+    const ExactRequirement requirement = SolveExactRequirement(nan, 1000.0, 10.0, nan);
+    EXPECT_EQ(BitCast<std::uint64_t>(requirement.q), expected);
+    EXPECT_EQ(BitCast<std::uint64_t>(requirement.index), expected);
+    EXPECT_EQ(BitCast<std::uint64_t>(requirement.snrDb), expected);
+  }
+  EXPECT_EQ(BitCast<std::uint64_t>(ExactDetectionPercent(kInf, kInf)), expected);
 }
 
 struct RequirementCase {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
+#include "arith/bit_cast.h"
 #include "arith/correctly_rounded_power.h"
 #include "arith/quick_exp.h"
 
@@ -33,16 +33,13 @@ struct Reduction {
 };
 
 // x * 2^exponent for a result of the normal range or beyond, the power of two built from its bits
-// where it is a normal double itself (std::ldexp is a call; memcpy, as emscripten's libc++ has no
-// std::bit_cast).
+// where it is a normal double itself (std::ldexp is a call).
 double Scaled(double x, int exponent) {
   if (exponent < -1022 || exponent > 1023) {
     return std::ldexp(x, exponent);
   }
   const std::uint64_t bits = static_cast<std::uint64_t>(exponent + 1023) << 52;
-  double power = 0;
-  std::memcpy(&power, &bits, sizeof power);
-  return x * power;
+  return x * BitCast<double>(bits);
 }
 
 Reduction Reduce(const FixedBase& base, double y) {

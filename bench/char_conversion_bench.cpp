@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "arith/bit_cast.h"
 #include "text/char_conversion.h"
 
 namespace {

@@ -1,24 +1,32 @@
 #!/usr/bin/python3
 """The module kalvestro against scipy's exact functions on 1,000,000 points, side by side, and
 against itself and a plain numpy multiplication of the same arrays (the cost of reading and writing
-them alone).
+them alone); and a table of 100,001 rows as the module builds its frame, from the rows' numbers,
+against the csv of the same table read by pandas, as the module did before.
 
 Each pair is timed over several rounds, the two sides in turn; the figures are the medians over the
 rounds, and a ratio's spread is the lowest and highest of its rounds. Run it on a Release build:
 
     PYTHONPATH=build-release/python /usr/bin/python3 bench/python_bench.py
+
+The csv is kalvestro-table's, beside the module in the build (KALVESTRO_TABLE names another).
 """
 
 from __future__ import annotations
 
+import io
+import os
 import statistics
+import subprocess
 import time
+import warnings
+from pathlib import Path
 
 import numpy as np
 import scipy.special
 
 import kalvestro
-from kalvestro import exact
+from kalvestro import exact, table
 
 POINTS = 1_000_000
 ROUNDS = 11
@@ -29,6 +37,27 @@ d = rng.uniform(0, 40, POINTS)
 q = rng.uniform(0, 3, POINTS)
 pfa = np.exp(rng.uniform(np.log(0.01), np.log(49.5), POINTS))
 pd = rng.uniform(50, 99.9, POINTS)
+
+BESIDE_MODULE = Path(kalvestro.__file__).resolve().parents[2] / "cli" / "kalvestro-table"
+TABLE = os.environ.get("KALVESTRO_TABLE", str(BESIDE_MODULE))
+# 100,001 rows: one p(FA), BW and RC, the Si/Ni from -40 dB to 0 in steps of 0.0004.
+SWEEP_SNR = "-40:0:0.0004"
+SWEEP_SNR_VALUES = np.round(np.arange(100_001) * 0.0004 - 40, 10)
+
+
+def csv_through_pandas():
+    """The table as the module made it before: the program's csv, parsed by pandas."""
+    import pandas
+
+    done = subprocess.run(
+        [TABLE, "sweep", "--pfa", "10", "--bw", "1000", "--rc", "10", "--snr", SWEEP_SNR,
+         "--format", "csv"],
+        capture_output=True, check=True,
+    )
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        return pandas.read_csv(io.BytesIO(done.stdout), float_precision="round_trip")
+
 
 # What, the module's call, the yardstick, the goal for the ratio, rounds.
 PAIRS = [
@@ -73,6 +102,13 @@ PAIRS = [
         lambda: exact.required_snr_db(pfa, pd, 1000, 10),
         10.0,
         5,
+    ),
+    (
+        "table.sweep of 100,001 rows / the csv through pandas.read_csv",
+        lambda: table.sweep(10, 1000, 10, SWEEP_SNR_VALUES),
+        csv_through_pandas,
+        0.5,
+        ROUNDS,
     ),
 ]
 

@@ -37,11 +37,13 @@ Naming NamingOf(const std::vector<Input>& inputs, const std::string& base) {
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     naming.inLabel[i] = inputs[i].values->size() > 1;
   }
-  if (std::none_of(naming.inLabel.begin(), naming.inLabel.end(), [](bool b) { return b; })) {
+  if (!inputs.empty() &&
+      std::none_of(naming.inLabel.begin(), naming.inLabel.end(), [](bool b) { return b; })) {
     naming.inLabel[0] = true;
   }
+  // An input without values (a question tables/ would refuse) names nothing: its curves are none.
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    if (!naming.inLabel[i]) {
+    if (!naming.inLabel[i] && !inputs[i].values->empty()) {
       naming.title += ", " + Named(inputs[i], inputs[i].values->front());
     }
   }

@@ -174,6 +174,23 @@ TEST(RocSeriesTest, AlongPfaFromBwRcAndSnrEachSiNiIsACurve) {
   }
 }
 
+// An input without values draws no curve and names nothing, whichever it is: no list is read
+// past its end.
+TEST(RocSeriesTest, AnInputWithoutValuesGivesNoCurves) {
+  const std::vector<PointGrid> grids = {
+      {{10}, {}, {10}, {-20, -10}, {}, {}},   {{10}, {1000}, {}, {-20, -10}, {}, {}},
+      {{}, {1000}, {10}, {-20, -10}, {}, {}}, {{10}, {}, {}, {}, {}, {1}},
+      {{10, 1}, {}, {}, {}, {}, {}},
+  };
+  for (const RocAxis x : {RocAxis::Snr, RocAxis::Pfa}) {
+    for (const PointGrid& points : grids) {
+      ChartQuery chart;
+      chart.x = x;
+      EXPECT_EQ(RocSeriesOf(points, chart).curves.size(), 2 * RocCurveCount(points, x));
+    }
+  }
+}
+
 TEST(ChartAxesTest, ANormalAxisPlacesEachProbabilityAtItsNormalQuantile) {
   const AxisScale scale = NormalScale(0.01, 99.99, "p");
   // Cited quantiles of the standard normal distribution.

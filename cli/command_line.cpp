@@ -8,10 +8,12 @@
 
 #include "cli/argument_bytes.h"
 #include "cli/help_text.h"
-#include "cli/read_request.h"
-#include "cli/refusal.h"
-#include "cli/suggestion.h"
+#include "cli/out_file.h"
 #include "kalvestro_version.h"
+#include "options/given_options.h"
+#include "options/read_request.h"
+#include "options/suggestion.h"
+#include "tables/refusal.h"
 #include "text/byte_text.h"
 
 namespace kalvestro {
@@ -121,19 +123,23 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (parser.isSet("version")) {
     return {Action::Version, std::string("kalvestro-table ") + kVersion + "\n", {}};
   }
-  const OptionValues values = [&parser](const char* name) {
-    std::vector<std::string> bytes;
-    for (const QString& value : parser.values(name)) {
-      bytes.push_back(Bytes(value));
+  GivenOptions given;
+  for (const OptionEntry& option : Options()) {
+    for (const QString& value : parser.values(option.name)) {
+      given.push_back({option.name, Bytes(value)});
     }
-    return bytes;
-  };
+  }
+  const OptionValues values = ValuesOf(std::move(given));
   std::vector<std::string> words;
   for (const QString& word : parser.positionalArguments()) {
     words.push_back(Bytes(word));
   }
   try {
-    return {Action::Run, {}, ReadRequest(CommandNamed(words), values)};
+    const Question question = ReadRequest(CommandNamed(words), values);
+    if (question.command == Command::Roc) {
+      CheckOutFile(question.out);
+    }
+    return {Action::Run, {}, question};
   } catch (const Refusal& refusal) {
     return {Action::Refuse, refusal.reason, {}};
   }

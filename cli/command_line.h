@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/request.h"
+#include "tables/question.h"
 
 namespace kalvestro {
 
 struct ParsedCommandLine {
   enum class Action { Run, Help, Version, Refuse } action;
   std::string text;  // the help, the version, or the one-line reason for refusing, as bytes
-  Request request;
+  Question request;
 };
 
 // Reads and checks the whole command line with Qt's parser, the arguments as the bytes given

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "cli/help_text.h"
-#include "cli/list_grammar.h"
-#include "cli/option_table.h"
-#include "cli/read_request.h"
-#include "cli/refusal.h"
-#include "cli/suggestion.h"
+#include "options/list_grammar.h"
+#include "options/option_table.h"
+#include "options/read_request.h"
+#include "options/suggestion.h"
+#include "tables/question_checks.h"
+#include "tables/refusal.h"
 
 namespace kalvestro {
 namespace {
@@ -33,14 +34,14 @@ std::string RefusalOf(Read read) {
 }
 
 TEST(ListGrammarTest, NumbersAndRangesInTheOrderTyped) {
-  const std::vector<double> values = ListOf("snr", "3,-1:0:0.25,1e1,-0", Inputs::Lists, AnyBounds);
+  const std::vector<double> values = ListOf("snr", "3,-1:0:0.25,1e1,-0", Inputs::Lists);
   EXPECT_EQ(values, (std::vector<double>{3, -1, -0.75, -0.5, -0.25, 0, 10, 0}));
   EXPECT_FALSE(std::signbit(values.back()));
 }
 
 // The points of a range are the decimals typed, each the double nearest: 0.1 * 3 is not 0.3.
 TEST(ListGrammarTest, RangePointsAreTheDecimalsTyped) {
-  const std::vector<double> values = ListOf("pfa", "0.1:0.5:0.1", Inputs::Lists, PfaBounds);
+  const std::vector<double> values = ListOf("pfa", "0.1:0.5:0.1", Inputs::Lists);
   EXPECT_EQ(values, (std::vector<double>{0.1, 0.2, 0.3, 0.4, 0.5}));
 }
 
@@ -49,7 +50,6 @@ struct GrammarCase {
   const char* option;
   const char* text;
   Inputs inputs;
-  Bounds bounds;
   const char* reason;
 };
 
@@ -61,54 +61,50 @@ class ListRefusalTest : public testing::TestWithParam<GrammarCase> {};
 
 TEST_P(ListRefusalTest, NamesTheOptionAndTheText) {
   const GrammarCase& c = GetParam();
-  EXPECT_EQ(RefusalOf([&] { ListOf(c.option, c.text, c.inputs, c.bounds); }), c.reason);
+  EXPECT_EQ(RefusalOf([&] { ListOf(c.option, c.text, c.inputs); }), c.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ListRefusalTest,
     testing::Values(
-        GrammarCase{"NotANumber", "bw", "10x", Inputs::Lists, PositiveBounds,
-                    "--bw: '10x' is not a number"},
-        GrammarCase{"DecimalComma", "snr", "1,5x", Inputs::Lists, AnyBounds,
+        GrammarCase{"NotANumber", "bw", "10x", Inputs::Lists, "--bw: '10x' is not a number"},
+        GrammarCase{"DecimalComma", "snr", "1,5x", Inputs::Lists,
                     "--snr: '5x' is not a number (in '1,5x', ',' separates values; the decimal "
                     "point is '.')"},
-        GrammarCase{"NotFinite", "snr", "inf", Inputs::Lists, AnyBounds,
+        GrammarCase{"NotFinite", "snr", "inf", Inputs::Lists,
                     "--snr: 'inf' is not a finite number"},
-        GrammarCase{"OutOfRange", "snr", "1e999", Inputs::Lists, AnyBounds,
+        GrammarCase{"OutOfRange", "snr", "1e999", Inputs::Lists,
                     "--snr: '1e999' is out of the range of numbers"},
-        GrammarCase{"PointTakesOne", "pfa", "1,2", Inputs::Point, PfaBounds,
+        GrammarCase{"PointTakesOne", "pfa", "1,2", Inputs::Point,
                     "--pfa: '1,2': this command takes one value (',' separates values; the "
                     "decimal point is '.')"},
-        GrammarCase{"NotARange", "d", "1:2", Inputs::Lists, IndexBounds,
+        GrammarCase{"NotARange", "d", "1:2", Inputs::Lists,
                     "--d: '1:2' is neither a number nor FROM:TO:STEP"},
-        GrammarCase{"StepNotPositive", "d", "1:2:0", Inputs::Lists, IndexBounds,
-                    "--d: STEP 0 is not above 0"},
-        GrammarCase{"ToBelowFrom", "d", "2:1:1", Inputs::Lists, IndexBounds,
-                    "--d: TO 1 is below FROM 2"},
-        GrammarCase{"TooManyPoints", "d", "0:40:1e-6", Inputs::Lists, IndexBounds,
+        GrammarCase{"StepNotPositive", "d", "1:2:0", Inputs::Lists, "--d: STEP 0 is not above 0"},
+        GrammarCase{"ToBelowFrom", "d", "2:1:1", Inputs::Lists, "--d: TO 1 is below FROM 2"},
+        GrammarCase{"TooManyPoints", "d", "0:40:1e-6", Inputs::Lists,
                     "--d: '0:40:1e-6' gives more than 1000000 points"},
-        GrammarCase{"PfaZero", "pfa", "0", Inputs::Lists, PfaBounds,
-                    "--pfa: 0 is outside 0 < p(FA) <= 49.5"},
-        GrammarCase{"PfaPastLargest", "pfa", "49.6", Inputs::Lists, PfaBounds,
+        GrammarCase{"PfaZero", "pfa", "0", Inputs::Lists, "--pfa: 0 is outside 0 < p(FA) <= 49.5"},
+        GrammarCase{"PfaPastLargest", "pfa", "49.6", Inputs::Lists,
                     "--pfa: 49.6 is outside 0 < p(FA) <= 49.5"},
-        GrammarCase{"PdPast100", "pd", "100.5", Inputs::Lists, PdBounds,
+        GrammarCase{"PdPast100", "pd", "100.5", Inputs::Lists,
                     "--pd: 100.5 is outside 0 < p(Riv.) <= 100"},
-        GrammarCase{"BwZero", "bw", "0", Inputs::Lists, PositiveBounds,
+        GrammarCase{"BwZero", "bw", "0", Inputs::Lists,
                     "--bw: 0 is not above 0, where the window gives a p(Riv.)"},
-        GrammarCase{"DPast40", "d", "40.5", Inputs::Lists, IndexBounds,
+        GrammarCase{"DPast40", "d", "40.5", Inputs::Lists,
                     "--d: 40.5 is outside 0 <= d <= 40, where the window gives a p(Riv.)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ListGrammarTest, TheLimitsThemselvesPass) {
-  EXPECT_EQ(ListOf("pfa", "49.5", Inputs::Point, PfaBounds), std::vector<double>{49.5});
-  EXPECT_EQ(ListOf("pd", "100", Inputs::Point, PdBounds), std::vector<double>{100});
-  EXPECT_EQ(ListOf("d", "0,40", Inputs::Lists, IndexBounds), (std::vector<double>{0, 40}));
+  EXPECT_EQ(ListOf("pfa", "49.5", Inputs::Point), std::vector<double>{49.5});
+  EXPECT_EQ(ListOf("pd", "100", Inputs::Point), std::vector<double>{100});
+  EXPECT_EQ(ListOf("d", "0,40", Inputs::Lists), (std::vector<double>{0, 40}));
 }
 
 // The options' values as Qt's parser gives them: each option's values in the order given.
 using Given = std::map<std::string, std::vector<std::string>>;
 
-Request Read(const char* command, const Given& given) {
+Question Read(const char* command, const Given& given) {
   const OptionValues values = [&given](const char* name) {
     const auto found = given.find(name);
     return found == given.end() ? std::vector<std::string>{} : found->second;
@@ -121,7 +117,7 @@ std::string Refused(const char* command, const Given& given) {
 }
 
 TEST(ReadRequestTest, ASweepsPointsAreItsLists) {
-  const Request request =
+  const Question request =
       Read("sweep", {{"pfa", {"10,1"}}, {"bw", {"1000"}}, {"rc", {"10"}}, {"snr", {"-20:-10:5"}}});
   EXPECT_EQ(request.command, Command::Sweep);
   EXPECT_EQ(request.format, Format::Text);
@@ -176,11 +172,11 @@ TEST(ReadRequestTest, RefusesWhatTheCommandDoesNotTake) {
 
 // roc's chart query: the axes, the size, the title and the file's kind from its name.
 TEST(ReadRequestTest, RocsChartQuery) {
-  const Request alongSnr = Read("roc", {{"pfa", {"1"}},
-                                        {"bw", {"1000"}},
-                                        {"rc", {"10"}},
-                                        {"snr", {"-20:0:1"}},
-                                        {"out", {"/tmp/chart.PNG"}}});
+  const Question alongSnr = Read("roc", {{"pfa", {"1"}},
+                                         {"bw", {"1000"}},
+                                         {"rc", {"10"}},
+                                         {"snr", {"-20:0:1"}},
+                                         {"out", {"/tmp/chart.PNG"}}});
   EXPECT_EQ(alongSnr.chart.x, RocAxis::Snr);
   EXPECT_EQ(alongSnr.chart.yScale, ProbabilityScale::Linear);
   EXPECT_EQ(alongSnr.chart.file, ChartFile::Png);
@@ -188,11 +184,11 @@ TEST(ReadRequestTest, RocsChartQuery) {
   EXPECT_EQ(alongSnr.chart.title, "");
   EXPECT_EQ(alongSnr.out, "/tmp/chart.PNG");
 
-  const Request alongPfa = Read("roc", {{"x", {"PFA"}},
-                                        {"d", {"1,4"}},
-                                        {"size", {"640x480"}},
-                                        {"title", {"Sonar 3"}},
-                                        {"out", {"/tmp/roc.pdf"}}});
+  const Question alongPfa = Read("roc", {{"x", {"PFA"}},
+                                         {"d", {"1,4"}},
+                                         {"size", {"640x480"}},
+                                         {"title", {"Sonar 3"}},
+                                         {"out", {"/tmp/roc.pdf"}}});
   EXPECT_EQ(alongPfa.chart.x, RocAxis::Pfa);
   EXPECT_EQ(alongPfa.chart.yScale, ProbabilityScale::Normal);
   EXPECT_EQ(alongPfa.chart.file, ChartFile::Pdf);
@@ -310,8 +306,13 @@ TEST(OptionTableTest, CommandsNameOnlyTheTablesOptions) {
     for (const std::string& name : command.options) {
       EXPECT_EQ(OptionNamed(name).name, name);
     }
-    for (const std::string& name : command.needed) {
-      EXPECT_TRUE(Takes(command, name)) << command.name << " " << name;
+    // The first input the command needs, when none is given, is one it takes.
+    try {
+      CheckNeeded(
+          command.command, false, [](std::string_view) { return false; }, Asker{});
+    } catch (const Refusal& refusal) {
+      ASSERT_EQ(refusal.fields.size(), 1u);
+      EXPECT_TRUE(Takes(command, refusal.fields[0])) << command.name;
     }
     ASSERT_FALSE(command.examples.empty()) << command.name;
     for (const Example& example : command.examples) {

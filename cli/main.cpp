@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/accuracy_report.h"
 #include "cli/command_line.h"
-#include "cli/point_tables.h"
 #include "cli/roc_chart.h"
 #include "formats/output.h"
 #include "kalvestro_version.h"
+#include "tables/accuracy_report.h"
+#include "tables/point_tables.h"
 #include "text/out_of_memory.h"
 
 namespace {
@@ -40,7 +40,7 @@ char* fixedArgv[] = {programName, nullptr};
 
 // The chart drawing makes its own application object, offscreen and from the same fixed
 // arguments; this process makes none, so that only roc loads Qt Gui.
-int WriteChart(const kalvestro::Request& request) {
+int WriteChart(const kalvestro::Question& request) {
   const kalvestro::RocChartOutcome outcome = kalvestro::WriteRocChart(request);
   if (!outcome.failure.empty()) {
     Complain(outcome.failure);
@@ -82,7 +82,7 @@ void HoldStandardDescriptors() {
   }
 }
 
-int WriteTable(const kalvestro::Request& request) {
+int WriteTable(const kalvestro::Question& request) {
   QCoreApplication app(fixedArgc, fixedArgv);
   kalvestro::Output out(stdout);
   switch (request.command) {

@@ -12,7 +12,7 @@
 
 namespace kalvestro {
 
-RocChartOutcome WriteRocChart(const Request& request) {
+RocChartOutcome WriteRocChart(const Question& request) {
   try {
     const ChartPicture picture =
         PictureOf(RocSeriesOf(request.points, request.chart), request.points, request.chart);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/request.h"
+#include "tables/question.h"
 
 namespace kalvestro {
 
@@ -16,6 +16,6 @@ struct RocChartOutcome {
 // Draws the request's ROC chart (its series, see roc_series.h) with the chart drawing plugin and
 // writes it to request.out whole or not at all; names are the bytes given. Needs no application
 // object: the drawing makes its own, offscreen.
-RocChartOutcome WriteRocChart(const Request& request);
+RocChartOutcome WriteRocChart(const Question& request);
 
 }  // namespace kalvestro

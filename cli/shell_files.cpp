@@ -1,6 +1,6 @@
 #include "cli/shell_files.h"
 
-#include "cli/option_table.h"
+#include "options/option_table.h"
 
 namespace kalvestro {
 

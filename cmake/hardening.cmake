@@ -9,4 +9,10 @@ add_compile_options(-fstack-protector-strong)
 if(NOT KALVESTRO_SANITIZE AND NOT KALVESTRO_FUZZ)
   add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
 endif()
-add_link_options(LINKER:-z,relro LINKER:-z,now)
+if(WIN32)
+  # mingw-w64's linker has no -z options, and its stack protector is a library linked in for the
+  # flag.
+  add_link_options(-fstack-protector-strong)
+else()
+  add_link_options(LINKER:-z,relro LINKER:-z,now)
+endif()

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "arith/bit_cast.h"
 #include "text/char_conversion.h"
 
 namespace {

@@ -4,12 +4,16 @@
 
 #include <cfenv>
 #include <cstddef>
+#include <new>
 #include <type_traits>
 #include <utility>
 
 #include "analysis/partial_sums.h"
 
 namespace kalvestro::python {
+
+// Sets Python's MemoryError, the GIL taken for it: a loop may run without it.
+void NoMemory();
 
 template <std::size_t>
 using PointArgument = double;
@@ -47,11 +51,17 @@ void LoopOver(char** args, const npy_intp* dimensions, const npy_intp* steps,
 // numpy warns of every floating-point flag a loop raises, as np.sqrt(-1) warns. The core's NaN
 // answers are the functions' documented results, and comparing NaN raises the invalid flag: the
 // flags are left as the loop found them, so that only numpy's own casts can warn.
+// The table of partial sums may grow past the memory there is: numpy's loop cannot throw, so it
+// leaves a MemoryError for numpy to raise (NoMemory).
 template <auto kFunction, std::size_t N, typename In, typename Out>
 void Loop(char** args, const npy_intp* dimensions, const npy_intp* steps, void* /*data*/) {
   std::fexcept_t flags;
   std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
-  LoopOver<kFunction, In, Out>(args, dimensions, steps, std::make_index_sequence<N>());
+  try {
+    LoopOver<kFunction, In, Out>(args, dimensions, steps, std::make_index_sequence<N>());
+  } catch (const std::bad_alloc&) {
+    NoMemory();
+  }
   std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
 }
 

@@ -76,6 +76,12 @@ void Add(py::module_& module, const char* attribute, const char* name, const Doc
 
 }  // namespace
 
+void NoMemory() {
+  const PyGILState_STATE state = PyGILState_Ensure();
+  PyErr_NoMemory();
+  PyGILState_Release(state);
+}
+
 void AddUfuncs(py::module_& module) {
   if (_import_array() < 0 || _import_umath() < 0) {
     throw py::error_already_set();

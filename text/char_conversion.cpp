@@ -15,6 +15,7 @@
 
 #include "text/short_decimal.h"
 #include "text/shortest_digits.h"
+#include "text/wide_integer.h"
 
 namespace kalvestro::fallback_chars {
 namespace {
@@ -119,7 +120,11 @@ char* WriteInteger(char* out, double magnitude, int length) {
     WriteDigits(static_cast<std::uint64_t>(magnitude), end, length);
     return end;
   }
-  const auto integer = static_cast<unsigned __int128>(magnitude);
+  // Both halves exact: the high one a power-of-two scaling truncated, the low one a difference
+  // of multiples of the double's last place, below 2^64.
+  const auto high = static_cast<std::uint64_t>(magnitude * 0x1p-64);
+  const auto low = static_cast<std::uint64_t>(magnitude - static_cast<double>(high) * 0x1p64);
+  const WideInteger integer = WideInteger::FromHalves(high, low);
   const std::uint64_t split = kPowersOfTen[kLowDigits];
   WriteDigits(static_cast<std::uint64_t>(integer % split), end, kLowDigits);
   WriteDigits(static_cast<std::uint64_t>(integer / split), end - kLowDigits, length - kLowDigits);
@@ -299,7 +304,7 @@ bool SpecialValue(Scanner& scanner, bool negative, double& value) {
 }
 
 // The number's text for strtod, empty where from_chars finds no number.
-std::string NumberText(Scanner& scanner, std::chars_format format) {
+std::string StrtodText(Scanner& scanner, std::chars_format format) {
   const bool hex = format == std::chars_format::hex;
   std::string text = hex ? "0x" : "";
   std::size_t digits = scanner.TakeDigits(hex, text);
@@ -337,7 +342,7 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
   if (SpecialValue(scanner, negative, value)) {
     return {scanner.at(), std::errc()};
   }
-  const std::string text = NumberText(scanner, format);
+  const std::string text = StrtodText(scanner, format);
   if (text.empty()) {
     return {first, std::errc::invalid_argument};
   }

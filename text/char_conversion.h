@@ -1,15 +1,14 @@
 #pragma once
 
 #include <charconv>
-#include <type_traits>
 #include <version>
 
-// The standard's conversions between doubles and text, and std::bit_cast, for every standard
-// library the program is built with. libc++ 13 (the one under Debian's emscripten) has neither
-// the floating-point std::to_chars / std::from_chars nor std::bit_cast. There the shortest text
-// is the program's own (text/shortest_digits.h), and so is the reading of a short decimal
-// (text/short_decimal.h); the rest is the C library's correctly rounded printf and strtod, in its
-// "C" locale, which in WebAssembly work in software long doubles, too slow for every cell.
+// The standard's conversions between doubles and text, for every standard library the program is
+// built with. libc++ 13 (the one under Debian's emscripten) has no floating-point std::to_chars /
+// std::from_chars. There the shortest text is the program's own (text/shortest_digits.h), and so
+// is the reading of a short decimal (text/short_decimal.h); the rest is the C library's correctly
+// rounded printf and strtod, in its "C" locale, which in WebAssembly work in software long doubles,
+// too slow for every cell.
 
 namespace kalvestro {
 
@@ -42,11 +41,5 @@ inline std::from_chars_result FromChars(const char* first, const char* last, dou
 using fallback_chars::FromChars;
 using fallback_chars::ToChars;
 #endif
-
-template <typename To, typename From>
-requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&
-         std::is_trivially_copyable_v<From>) constexpr To BitCast(const From& from) {
-  return __builtin_bit_cast(To, from);
-}
 
 }  // namespace kalvestro

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "arith/bit_cast.h"
+
 namespace kalvestro {
 namespace {
 

@@ -9,8 +9,10 @@
 #include <optional>
 #include <span>
 
+#include "arith/bit_cast.h"
 #include "text/char_conversion.h"
 #include "text/pattern_text.h"
+#include "text/wide_integer.h"
 
 namespace kalvestro {
 namespace {
@@ -95,15 +97,14 @@ std::optional<std::uint64_t> ScaledAndRounded(double magnitude, std::size_t plac
     return std::nullopt;
   }
   // Below 2^117, so that a shift of 118 or more leaves less than a half.
-  const unsigned __int128 scaled =
-      static_cast<unsigned __int128>(binary.significand) * PowerOfTen(places);
+  const WideInteger scaled = WideInteger(binary.significand) * PowerOfTen(places);
   const int shift = -binary.exponent;
   if (shift >= 118) {
     return 0;
   }
-  unsigned __int128 rounded = scaled >> shift;
+  WideInteger rounded = scaled >> shift;
   if (shift > 0) {
-    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    const WideInteger half = WideInteger(1) << (shift - 1);
     rounded += (scaled - (rounded << shift)) >= half;
   }
   if (rounded > std::numeric_limits<std::uint64_t>::max()) {

@@ -1,7 +1,8 @@
 #include "text/shortest_digits.h"
 
-#include "text/char_conversion.h"
+#include "arith/bit_cast.h"
 #include "text/shortest_digits_table.h"
+#include "text/wide_integer.h"
 
 // Schubfach (R. Giulietti, "The Schubfach way to render doubles"): the decimals that read back as
 // a double v = c 2^q fill its rounding interval [u, w]. With 10^k the largest power of ten not
@@ -44,31 +45,10 @@ int FloorLog2Pow10(int e) {
   return static_cast<int>((std::int64_t{e} * kLog2Of10) >> kLog2Shift);
 }
 
-struct Product {
-  std::uint64_t high;
-  std::uint64_t low;
-};
-
-// a x b in full, from 32-bit halves: WebAssembly has no wider multiplication, and a 128-bit
-// integer's would call a general 128 x 128-bit routine.
-Product Multiply(std::uint64_t a, std::uint64_t b) {
-  constexpr std::uint64_t kHalf = 0xffffffff;
-  const std::uint64_t aLow = a & kHalf;
-  const std::uint64_t aHigh = a >> 32;
-  const std::uint64_t bLow = b & kHalf;
-  const std::uint64_t bHigh = b >> 32;
-  const std::uint64_t lowLow = aLow * bLow;
-  const std::uint64_t highLow = aHigh * bLow;
-  const std::uint64_t lowHigh = aLow * bHigh;
-  const std::uint64_t middle = (lowLow >> 32) + (highLow & kHalf) + (lowHigh & kHalf);
-  return {aHigh * bHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32),
-          (middle << 32) | (lowLow & kHalf)};
-}
-
 // floor(g x / 2^127), its last bit set where that is inexact.
 std::uint64_t RoundToOdd(const ScaledPower& g, std::uint64_t x) {
-  const std::uint64_t low = Multiply(g.lo, x).high;
-  const Product high = Multiply(g.hi, x);
+  const std::uint64_t low = MultiplyFull(g.lo, x).high;
+  const FullProduct high = MultiplyFull(g.hi, x);
   const std::uint64_t middle = (high.low >> 1) + low;
   const std::uint64_t floor = high.high + (middle >> 63);
   return floor | (((middle & kLow63) + kLow63) >> 63);

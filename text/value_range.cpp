@@ -10,13 +10,15 @@
 #include <optional>
 
 #include "text/char_conversion.h"
+#include "text/decimal_scan.h"
 #include "text/short_decimal.h"
+#include "text/wide_integer.h"
 
 namespace kalvestro {
 
 namespace {
 
-using Integer = __int128;
+using Integer = WideInteger;
 
 // Exactly mantissa * 10^exponent.
 struct Decimal {
@@ -34,49 +36,33 @@ constexpr Integer PowerOfTen(int n) {
 
 constexpr Integer kDigitLimit = PowerOfTen(kRangeDigits);
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+// One digit more than the arithmetic holds: the trailing zeros, which go, are counted among them.
+constexpr int kMostReadDigits = kRangeDigits + 1;
 
 // The syntax ReadStrictNumber takes, digit for digit; empty, with the fault, when it needs too many
 // digits or its exponent is beyond any a double's digits reach. Zero is zero whatever its exponent.
-std::optional<Decimal> ReadDecimal(std::string_view text, RangeFault& fault) {
+std::optional<Decimal> ExactDecimal(std::string_view text, RangeFault& fault) {
   fault = RangeFault::TooManyDigits;
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  Integer mantissa = 0;
-  long exponent = 0;
-  bool fraction = false;
-  std::size_t i = 0;
-  for (; i < text.size() && (IsDigit(text[i]) || text[i] == '.'); ++i) {
-    if (text[i] == '.') {
-      fraction = true;
-      continue;
-    }
-    if (mantissa >= kDigitLimit) {
-      return std::nullopt;
-    }
-    mantissa = mantissa * 10 + (text[i] - '0');
-    exponent -= fraction ? 1 : 0;
+  const std::optional<ScannedDecimal<Integer>> scanned =
+      ScanDecimal<Integer>(text, kMostReadDigits);
+  if (!scanned) {
+    return std::nullopt;
   }
+  Integer mantissa = scanned->significand;
   if (mantissa == 0) {
     return Decimal{0, 0};
   }
-  if (i < text.size()) {
-    int written = 0;
-    const auto [end, error] =
-        std::from_chars(text.data() + i + 1 + (i + 1 < text.size() && text[i + 1] == '+'),
-                        text.data() + text.size(), written);
-    if (error != std::errc{} || written > kLargestRangeExponent ||
-        written < -kLargestRangeExponent) {
-      fault = RangeFault::ExponentTooLarge;
-      return std::nullopt;
-    }
-    exponent += written;
+  if (scanned->writtenExponent > kLargestRangeExponent ||
+      scanned->writtenExponent < -kLargestRangeExponent) {
+    fault = RangeFault::ExponentTooLarge;
+    return std::nullopt;
   }
+  std::int64_t exponent = scanned->Exponent();
   while (mantissa % 10 == 0) {
     mantissa /= 10;
     ++exponent;
@@ -136,15 +122,15 @@ double NearestDouble(Integer mantissa, int exponent) {
 ValueRange ExpandRange(std::string_view fromText, std::string_view toText,
                        std::string_view stepText, std::size_t maxPoints) {
   RangeFault fault = RangeFault::None;
-  const std::optional<Decimal> from = ReadDecimal(fromText, fault);
+  const std::optional<Decimal> from = ExactDecimal(fromText, fault);
   if (!from) {
     return {fault, {}};
   }
-  const std::optional<Decimal> to = ReadDecimal(toText, fault);
+  const std::optional<Decimal> to = ExactDecimal(toText, fault);
   if (!to) {
     return {fault, {}};
   }
-  const std::optional<Decimal> step = ReadDecimal(stepText, fault);
+  const std::optional<Decimal> step = ExactDecimal(stepText, fault);
   if (!step) {
     return {fault, {}};
   }
@@ -166,9 +152,10 @@ ValueRange ExpandRange(std::string_view fromText, std::string_view toText,
   if (steps >= static_cast<Integer>(maxPoints)) {
     return {RangeFault::TooManyPoints, {}};
   }
+  const auto last = static_cast<std::size_t>(steps);
   ValueRange range{RangeFault::None, {}};
-  range.points.reserve(static_cast<std::size_t>(steps) + 1);
-  for (Integer k = 0; k <= steps; ++k) {
+  range.points.reserve(last + 1);
+  for (std::size_t k = 0; k <= last; ++k) {
     range.points.push_back(NearestDouble(*f + k * *s, exponent));
   }
   return range;

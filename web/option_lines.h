@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "cli/option_table.h"
+#include "options/option_table.h"
 
 namespace kalvestro {
 

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "analysis/sweep.h"
+#include "arith/bit_cast.h"
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"
 #include "arith/threshold.h"
 #include "chart/roc_picture.h"
 #include "chart/roc_series.h"
-#include "cli/read_request.h"
+#include "options/read_request.h"
 #include "text/char_conversion.h"
 #include "text/display_patterns.h"
 #include "text/format_pattern.h"
@@ -89,7 +90,7 @@ void AnswerSweep(std::istream& in, std::ostream& out) {
 
 void AnswerPicture(std::istream& in, std::ostream& out) {
   const std::string lines(std::istreambuf_iterator<char>(in), {});
-  const Request request = ReadRequest(CommandNamed({"roc"}), OptionLines(lines));
+  const Question request = ReadRequest(CommandNamed({"roc"}), OptionLines(lines));
   out << PictureJson(
              PictureOf(RocSeriesOf(request.points, request.chart), request.points, request.chart))
       << '\n';

@@ -17,11 +17,12 @@
 #include "chart/chart_picture.h"
 #include "chart/roc_picture.h"
 #include "chart/roc_series.h"
-#include "cli/option_table.h"
-#include "cli/point_tables.h"
-#include "cli/read_request.h"
-#include "cli/refusal.h"
 #include "formats/output.h"
+#include "options/option_table.h"
+#include "options/read_request.h"
+#include "tables/point_tables.h"
+#include "tables/question_checks.h"
+#include "tables/refusal.h"
 #include "text/out_of_memory.h"
 #include "web/option_lines.h"
 #include "web/picture_json.h"
@@ -67,18 +68,8 @@ ssize_t WriteCounted(void* cookie, const char* bytes, std::size_t size) {
   return static_cast<ssize_t>(size);
 }
 
-// Every list repeats every other, as the program counts its rows.
-double RowsOf(const kalvestro::PointGrid& points) {
-  double rows = 1;
-  for (const std::vector<double>* list :
-       {&points.pfas, &points.pds, &points.bws, &points.rcs, &points.snrDb, &points.ds}) {
-    rows *= list->empty() ? 1 : static_cast<double>(list->size());
-  }
-  return rows;
-}
-
-void WriteTable(const kalvestro::Request& request) {
-  kalvestro_rows_expected(RowsOf(request.points));
+void WriteTable(const kalvestro::Question& request) {
+  kalvestro_rows_expected(static_cast<double>(kalvestro::RowCount(request.points)));
   Counted counted{&result};
   cookie_io_functions_t functions{};
   functions.write = WriteCounted;
@@ -141,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE int kalvestro_table(const char* command, const char* option
 // the refusal's reason in kalvestro_result().
 EMSCRIPTEN_KEEPALIVE int kalvestro_roc_picture(const char* options) {
   return Answer([&] {
-    const kalvestro::Request request =
+    const kalvestro::Question request =
         kalvestro::ReadRequest(CommandOf("roc"), kalvestro::OptionLines(options));
     result = kalvestro::PictureJson(kalvestro::PictureOf(
         kalvestro::RocSeriesOf(request.points, request.chart), request.points, request.chart));

@@ -16,10 +16,16 @@ exact_threshold: UFunc1[Literal["threshold"]]
 exact_detection_percent: UFunc2[Literal["detection_percent"]]
 exact_required_snr_db: UFunc4[Literal["required_snr_db"]]
 
-def sweep_csv(
+# Each column as (key, kind, data, words): kind "number" or "whole" (every cell an integer in the
+# csv) with an array of float64, or "words" with an array of int32 codes into words, -1 blank.
+_Columns = list[tuple[str, str, Any, list[str] | None]]
+
+def sweep_columns(
     pfa: list[float], bw: list[float], rc: list[float], snr_db: list[float], d: list[float]
-) -> str: ...
-def required_csv(pfa: list[float], pd: list[float], bw: list[float], rc: list[float]) -> str: ...
+) -> _Columns: ...
+def required_columns(
+    pfa: list[float], pd: list[float], bw: list[float], rc: list[float]
+) -> _Columns: ...
 def accuracy_csv() -> str: ...
 def roc_series(
     pfa: list[float],

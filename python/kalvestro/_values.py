@@ -21,12 +21,9 @@ def values(name: str, given: Any) -> list[float]:
 def points(
     pfa: Any, bw: Any, rc: Any, snr_db: Any, d: Any
 ) -> tuple[list[float], list[float], list[float], list[float], list[float]]:
-    """p(FA) with either d or BW, RC and Si/Ni, as the sweep and roc commands take them."""
-    if d is not None:
-        if not (bw is None and rc is None and snr_db is None):
-            raise ValueError("give d, or bw, rc and snr_db, not both")
-        return values("pfa", pfa), [], [], [], values("d", d)
-    missing = [name for name, v in (("bw", bw), ("rc", rc), ("snr_db", snr_db)) if v is None]
-    if missing:
-        raise TypeError(f"give bw, rc and snr_db (or d): {', '.join(missing)} missing")
-    return values("pfa", pfa), values("bw", bw), values("rc", rc), values("snr_db", snr_db), []
+    """p(FA) with either d or BW, RC and Si/Ni, as the sweep and roc commands take them: an
+    argument not given is an empty list, and the core says what the command needs."""
+    return tuple(  # type: ignore[return-value]
+        [] if v is None else values(name, v)
+        for name, v in (("pfa", pfa), ("bw", bw), ("rc", rc), ("snr_db", snr_db), ("d", d))
+    )

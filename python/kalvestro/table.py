@@ -1,17 +1,21 @@
 """kalvestro-table's tables as pandas DataFrames, for notebooks.
 
 Each function computes what ``kalvestro-table`` prints for the same inputs, with its own code: the
-same rows, columns and notes, one row per combination of the values given in its order. The frame
-is the one pandas reads from its csv, ``pd.read_csv(path, float_precision="round_trip")``: numbers
-exactly (a column of whole numbers as int64, as pandas reads it); NaN where the csv leaves a cell
-blank (where the window shows nothing, or the theory has no answer); the notes as text. pandas is
-needed for these functions only.
+same rows, columns and notes, one row per combination of the values given in its order, and the
+same refusals, a ValueError in the program's words. The frame is the one pandas reads from its
+csv, ``pd.read_csv(path, float_precision="round_trip")``: numbers exactly (a column of whole
+numbers as int64, as pandas reads it); NaN where the csv leaves a cell blank (where the window
+shows nothing, or the theory has no answer); the notes as text. pandas is needed for these
+functions only. A long table stops at Ctrl-C.
 """
 
 from __future__ import annotations
 
 import io
 from typing import TYPE_CHECKING, Any
+
+import numpy as np
+import numpy.typing as npt
 
 from . import _core
 from ._values import points, values
@@ -22,7 +26,32 @@ if TYPE_CHECKING:
 __all__ = ["accuracy", "required", "sweep"]
 
 
-def _frame(csv: str) -> pandas.DataFrame:
+def _column(kind: str, data: npt.NDArray[Any], words: list[str] | None) -> npt.NDArray[Any]:
+    """A column as pandas reads the csv's: integers as int64 (uint64 past it), a column without
+    a number or a word as float64 NaN, words as objects with NaN where blank."""
+    if kind == "words":
+        if not (data >= 0).any():
+            return np.full(len(data), np.nan)
+        known: npt.NDArray[Any] = np.empty(len(words or []) + 1, dtype=object)
+        known[:-1] = words
+        known[-1] = np.nan
+        found: npt.NDArray[Any] = known[data]
+        return found
+    if kind == "whole" and len(data) > 0:
+        if data.min() >= -(2.0**63) and data.max() < 2.0**63:
+            return data.astype(np.int64)
+        if data.min() >= 0 and data.max() < 2.0**64:
+            return data.astype(np.uint64)
+    return data
+
+
+def _frame(columns: list[tuple[str, str, Any, list[str] | None]]) -> pandas.DataFrame:
+    import pandas as pd
+
+    return pd.DataFrame({key: _column(kind, data, words) for key, kind, data, words in columns})
+
+
+def _csv_frame(csv: str) -> pandas.DataFrame:
     import pandas as pd
 
     return pd.read_csv(io.StringIO(csv), float_precision="round_trip")
@@ -59,7 +88,7 @@ def sweep(
     1   10  1.29     -10  200.0        NaN
     """
     pfa_values, bws, rcs, snrs, ds = points(pfa, bw, rc, snr_db, d)
-    return _frame(_core.sweep_csv(pfa_values, bws, rcs, snrs, ds))
+    return _frame(_core.sweep_columns(pfa_values, bws, rcs, snrs, ds))
 
 
 def required(pfa: Any, pd: Any, bw: Any, rc: Any) -> pandas.DataFrame:
@@ -96,7 +125,9 @@ def required(pfa: Any, pd: Any, bw: Any, rc: Any) -> pandas.DataFrame:
     2  100  -14.24  reached only because p(Riv.) passes 100 %
     """
     return _frame(
-        _core.required_csv(values("pfa", pfa), values("pd", pd), values("bw", bw), values("rc", rc))
+        _core.required_columns(
+            values("pfa", pfa), values("pd", pd), values("bw", bw), values("rc", rc)
+        )
     )
 
 
@@ -118,4 +149,4 @@ def accuracy() -> pandas.DataFrame:
     >>> list(dict.fromkeys(report.section))[:3]
     ['thresholds', 'asked', 'detection_10']
     """
-    return _frame(_core.accuracy_csv())
+    return _csv_frame(_core.accuracy_csv())

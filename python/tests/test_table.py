@@ -74,7 +74,7 @@ def test_the_rows_say_why_a_number_is_blank():
     ("call", "error"),
     [
         (lambda: table.sweep(10, 1000, 10, -20, d=4), ValueError),
-        (lambda: table.sweep(10, 1000), TypeError),
+        (lambda: table.sweep(10, 1000), ValueError),
         (lambda: table.sweep("10", d=4), TypeError),
         (lambda: table.required(10, 90, [[1000]], 10), ValueError),
         (lambda: kalvestro.roc_series(10, d=4, x="q"), ValueError),

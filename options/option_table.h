@@ -6,15 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/request.h"
+#include "tables/limits.h"
+#include "tables/question.h"
 
 namespace kalvestro {
 
 // The one description of kalvestro-table's command line: its options and its commands. --help,
 // each command's help, the manual page and the shell completions are all written from it.
-
-// The most rows a table, or points a chart, takes.
-inline constexpr std::size_t kMaxRows = 1'000'000;
 
 // How a completion offers an option's value.
 enum class ValueKind { Free, Choice, ChartFile };
@@ -56,7 +54,6 @@ struct CommandEntry {
   const char* brief;  // what a completion says of it
   std::vector<Usage> usages;
   std::vector<std::string> options;  // every option it takes, in the order completions offer them
-  std::vector<std::string> needed;   // roc's depend on its x axis: ReadChartOptions checks them
   Inputs inputs;
   std::vector<Example> examples;
 };

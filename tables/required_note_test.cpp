@@ -1,4 +1,4 @@
-#include "formats/required_note.h"
+#include "tables/required_note.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,31 @@
-// The core's numbers on a fixed table of inputs, one line each in hexadecimal floating point: the
-// window's one-point numbers (q, d, p(Riv.)) and the exact theory. Built for another machine (or
-// with another compiler or C library) its output must be byte for byte this machine's.
+// The core's numbers on a fixed table of inputs, one line each in hexadecimal floating point (a NaN
+// as its bits): the window's one-point numbers (q, d, p(Riv.)), the exact theory, the numbers'
+// texts (the displays, the shortest, the rounded) and texts read back into numbers. Built for
+// another machine (or with another compiler or C library) its output must be byte for byte this
+// machine's.
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "analysis/exact_theory.h"
+#include "arith/bit_cast.h"
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
 #include "arith/detection_percent.h"
+#include "arith/outcomes.h"
 #include "arith/threshold.h"
+#include "text/display_patterns.h"
+#include "text/number_text.h"
+#include "text/read_number.h"
+#include "text/strict_number.h"
+#include "text/value_range.h"
 
 namespace kalvestro {
 namespace {
@@ -38,6 +51,8 @@ class Inputs {
     }
     return Uniform(0, 100);
   }
+  // Any double at all: every exponent, the subnormals, the infinities and NaNs.
+  double AnyBits() { return BitCast<double>(Next()); }
 
  private:
   static double PowerOfTwo(int exponent) {
@@ -61,9 +76,18 @@ std::string line;
 
 void Put(double v) {
   char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::hex).ptr;
+  const auto bits = BitCast<std::uint64_t>(v);
+  const auto end =
+      v != v ? std::to_chars(buffer, buffer + sizeof buffer, bits, 16).ptr
+             : std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::hex).ptr;
+  line.append(v != v ? "nan:" : "");
   line.append(buffer, end);
   line.push_back(' ');
+}
+
+// A text in brackets, for the spaces the displays open with; none as a dash.
+void Put(const std::optional<std::string>& text) {
+  line.append(text ? "[" + *text + "] " : "- ");
 }
 
 void EndLine(const char* what) {
@@ -134,6 +158,69 @@ void ExactNumbers(Inputs& inputs) {
   }
 }
 
+// Each number as the window shows it and as the tables write it, and those texts read back, as the
+// window's entries and as the command line's.
+void Texts(double value) {
+  Put(value);
+  const std::optional<std::string> full = FullText(value);
+  Put(full);
+  for (const std::string_view pattern : {kThresholdPattern, kIndexPattern, kPercentPattern}) {
+    const std::optional<std::string> shown = ShownText(value, pattern);
+    Put(shown);
+    Put(shown ? ReadNumber(*shown) : kNaN);
+  }
+  Put(RoundedText(value, 6));
+  if (full) {
+    Put(ReadNumber(*full));
+    const StrictNumber strict = ReadStrictNumber(*full);
+    Put(strict.fault == NumberFault::None ? strict.value : kNaN);
+  }
+  EndLine("text");
+}
+
+void TextNumbers(Inputs& inputs) {
+  for (int i = 0; i < 5000; ++i) {
+    Texts(inputs.Uniform(-100, 10000));
+    Texts(inputs.Percentage());
+    Texts(inputs.AnyBits());
+  }
+  // Ranges worked out exactly in decimal, to the double nearest each point.
+  for (const auto& [from, to, step] :
+       {std::array<const char*, 3>{"0.1", "10", "0.1"},
+        {"-30", "-10.05", "0.05"},
+        {"1e-300", "1.00000000000000000000001e-300", "1e-323"},
+        {"123456789012345678901234567890", "123456789012345678901234567899", "1"}}) {
+    for (const double point : ExpandRange(from, to, step, 1000).points) {
+      Put(point);
+    }
+    EndLine("range");
+  }
+}
+
+// The edges, where the numbers are no numbers: NaNs of either sign and with a payload, the
+// infinities, the zeros and the smallest subnormal into the exact theory and the window's d.
+void EdgeNumbers() {
+  const double kInf = std::numeric_limits<double>::infinity();
+  const std::initializer_list<double> edges = {
+      kNaN, -kNaN, BitCast<double>(std::uint64_t{0xfff8000000012345}), kInf, -kInf,
+      0.0,  -0.0,  std::numeric_limits<double>::denorm_min()};
+  for (const double a : edges) {
+    for (const double b : edges) {
+      Put(a);
+      Put(b);
+      Put(ExactTailPercent(a));
+      Put(ExactThreshold(a));
+      Put(ExactDetectionPercent(a, b));
+      Put(ExactRequiredIndex(a, b));
+      Put(ExactRequiredSnrDb(a, 1000.0, 10.0, b));
+      Put(ExactRequiredSnrDb(10.0, a, b, 90.0));
+      Put(ValueOrNaN(DetectionIndex(a, b, -20.0)));
+      Put(ValueOrNaN(DetectionIndex(1000.0, a, b)));
+      EndLine("edge");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kalvestro
 
@@ -141,5 +228,7 @@ int main() {
   kalvestro::Inputs inputs;
   kalvestro::WindowNumbers(inputs);
   kalvestro::ExactNumbers(inputs);
+  kalvestro::TextNumbers(inputs);
+  kalvestro::EdgeNumbers();
   return 0;
 }

@@ -1,13 +1,16 @@
-#include "cli/point_tables.h"
+#include "tables/point_tables.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
 #include "analysis/point_rows.h"
-#include "formats/required_note.h"
 #include "formats/row_cells.h"
 #include "formats/table_stream.h"
+#include "tables/column_cells.h"
+#include "tables/question_checks.h"
+#include "tables/required_note.h"
+#include "tables/table_columns.h"
 #include "text/display_patterns.h"
 #include "text/number_text.h"
 
@@ -55,9 +58,8 @@ ChosenColumns ColumnsOf(std::initializer_list<FieldColumn> chosen) {
 
 // Every input of a row and q_exact for programs; for people, the window's columns and the inputs
 // given as more than one value.
-ChosenColumns SweepColumns(const Request& request) {
-  const bool people = ForPeople(request.format);
-  if (ByIndex(request.points)) {
+ChosenColumns SweepColumns(const PointGrid& points, bool people) {
+  if (ByIndex(points)) {
     return people ? ColumnsOf({kPfa, kQ, kD, kPRiv, kPExact})
                   : ColumnsOf({kPfa, kQ, kD, kPRiv, kPExact, kQExact});
   }
@@ -65,8 +67,8 @@ ChosenColumns SweepColumns(const Request& request) {
     return ColumnsOf({kPfa, kQ, kSnr, kD, kPRiv, kPExact, kBw, kRc, kQExact});
   }
   ChosenColumns columns = ColumnsOf({kPfa, kQ});
-  for (const auto& [given, column] : {std::pair{request.points.bws.size() > 1, kBw},
-                                      std::pair{request.points.rcs.size() > 1, kRc}}) {
+  for (const auto& [given, column] :
+       {std::pair{points.bws.size() > 1, kBw}, std::pair{points.rcs.size() > 1, kRc}}) {
     if (given) {
       columns.fields.push_back(column.field);
       columns.columns.push_back(column.column);
@@ -78,7 +80,8 @@ ChosenColumns SweepColumns(const Request& request) {
   return columns;
 }
 
-void SweepCell(RowCells& cells, Field field, const SweepRow& row, bool people, bool byIndex) {
+template <typename Cells>
+void SweepCell(Cells& cells, Field field, const SweepRow& row, bool people, bool byIndex) {
   switch (field) {
     case Field::Pfa:
       return cells.Full(row.pfa);
@@ -116,9 +119,9 @@ SweepProbabilities ProbabilitiesFor(const ChosenColumns& columns, const RowCells
   return SweepProbabilities::Left;
 }
 
-void WriteSweepRows(const Request& request, Output& out, Layout layout) {
-  const ChosenColumns columns = SweepColumns(request);
+void WriteSweepRows(const Question& request, Output& out, Layout layout) {
   const bool people = ForPeople(request.format);
+  const ChosenColumns columns = SweepColumns(request.points, people);
   const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
     SweepRows(
         request.points,
@@ -168,11 +171,11 @@ void WriteQuantities(Output& out, const std::string& caption, Format format,
 
 }  // namespace
 
-void WriteSweep(const Request& request, Output& out) {
+void WriteSweep(const Question& request, Output& out) {
   WriteSweepRows(request, out, Layout::Rows);
 }
 
-void WriteDetection(const Request& request, Output& out) {
+void WriteDetection(const Question& request, Output& out) {
   if (!ForPeople(request.format)) {
     WriteSweepRows(request, out, Layout::OneObject);
     return;
@@ -204,7 +207,8 @@ void WriteDetection(const Request& request, Output& out) {
 
 namespace {
 
-void RequiredCell(RowCells& cells, Field field, const RequiredRow& row, bool people) {
+template <typename Cells>
+void RequiredCell(Cells& cells, Field field, const RequiredRow& row, bool people) {
   const Requirement& found = row.found;
   switch (field) {
     case Field::Pfa:
@@ -238,7 +242,7 @@ void RequiredCell(RowCells& cells, Field field, const RequiredRow& row, bool peo
   }
 }
 
-void WriteRequiredRows(const Request& request, Output& out, const ChosenColumns& columns,
+void WriteRequiredRows(const Question& request, Output& out, const ChosenColumns& columns,
                        Layout layout) {
   const bool people = ForPeople(request.format);
   const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
@@ -255,22 +259,35 @@ void WriteRequiredRows(const Request& request, Output& out, const ChosenColumns&
   WriteTable(out, request.format, columns.columns, rows, layout);
 }
 
-std::size_t RowCount(const Request& request) {
-  return request.points.pfas.size() * request.points.pds.size() * request.points.bws.size() *
-         request.points.rcs.size();
+// required's columns for programs.
+ChosenColumns RequiredProgramColumns() {
+  return ColumnsOf({kPfa, kQ, kPd, kSnr, kD, kPRiv, kSnrExact, kBw, kRc, kQExact, kDExact, kNote});
+}
+
+// Empty columns for the chosen ones, room made for every row.
+TableColumns EmptyColumns(const ChosenColumns& chosen, std::size_t rows) {
+  TableColumns table;
+  for (const Column& column : chosen.columns) {
+    ColumnData data{column.key, column.words, {}, true, {}, {}};
+    if (column.words) {
+      data.codes.reserve(rows);
+    } else {
+      data.numbers.reserve(rows);
+    }
+    table.columns.push_back(std::move(data));
+  }
+  return table;
 }
 
 }  // namespace
 
-void WriteRequired(const Request& request, Output& out) {
+void WriteRequired(const Question& request, Output& out) {
   if (!ForPeople(request.format)) {
-    WriteRequiredRows(
-        request, out,
-        ColumnsOf({kPfa, kQ, kPd, kSnr, kD, kPRiv, kSnrExact, kBw, kRc, kQExact, kDExact, kNote}),
-        RowCount(request) == 1 ? Layout::OneObject : Layout::Rows);
+    WriteRequiredRows(request, out, RequiredProgramColumns(),
+                      RowCount(request.points) == 1 ? Layout::OneObject : Layout::Rows);
     return;
   }
-  if (RowCount(request) > 1) {
+  if (RowCount(request.points) > 1) {
     WriteRequiredRows(
         request, out,
         ColumnsOf({kPfa, kPd, kBw, kRc, kQ, kSnr, kSnrExact, kD, kDExact, kPRiv, kNote}),
@@ -311,6 +328,38 @@ void WriteRequired(const Request& request, Output& out) {
   if (!note.empty()) {
     out.Append("\nnote: " + note + "\n");
   }
+}
+
+TableColumns SweepColumnsOf(const Question& question, const AfterBlock& afterBlock) {
+  const ChosenColumns chosen = SweepColumns(question.points, false);
+  TableColumns table = EmptyColumns(chosen, RowCount(question.points));
+  ColumnCells cells(table);
+  SweepRows(question.points, [&](std::span<const SweepRow> block) {
+    for (const SweepRow& row : block) {
+      cells.Clear();
+      for (Field field : chosen.fields) {
+        SweepCell(cells, field, row, false, ByIndex(question.points));
+      }
+    }
+    afterBlock();
+  });
+  return table;
+}
+
+TableColumns RequiredColumnsOf(const Question& question, const AfterBlock& afterBlock) {
+  const ChosenColumns chosen = RequiredProgramColumns();
+  TableColumns table = EmptyColumns(chosen, RowCount(question.points));
+  ColumnCells cells(table);
+  RequiredRows(question.points, [&](std::span<const RequiredRow> block) {
+    for (const RequiredRow& row : block) {
+      cells.Clear();
+      for (Field field : chosen.fields) {
+        RequiredCell(cells, field, row, false);
+      }
+    }
+    afterBlock();
+  });
+  return table;
 }
 
 }  // namespace kalvestro

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cli/request.h"
 #include "formats/report.h"
+#include "tables/question.h"
 
 namespace kalvestro {
 
@@ -11,6 +11,6 @@ namespace kalvestro {
 Report AccuracyReport();
 
 // The report in the request's format.
-std::string AccuracyOutput(const Request& request);
+std::string AccuracyOutput(const Question& request);
 
 }  // namespace kalvestro

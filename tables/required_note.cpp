@@ -1,4 +1,4 @@
-#include "formats/required_note.h"
+#include "tables/required_note.h"
 
 #include "arith/detection_terms.h"
 #include "text/number_text.h"

@@ -1,4 +1,4 @@
-#include "cli/accuracy_report.h"
+#include "tables/accuracy_report.h"
 
 #include <cmath>
 #include <string>
@@ -287,7 +287,7 @@ Report AccuracyReport() {
   return report;
 }
 
-std::string AccuracyOutput(const Request& request) {
+std::string AccuracyOutput(const Question& request) {
   return RenderedReport(AccuracyReport(), request.format);
 }
 

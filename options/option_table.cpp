@@ -1,14 +1,12 @@
-#include "cli/option_table.h"
+#include "options/option_table.h"
 
 #include <algorithm>
 
 #include "arith/detection_terms.h"
 #include "arith/threshold.h"
 #include "chart/roc_picture.h"
-#include "cli/chart_options.h"
-#include "cli/list_grammar.h"
-#include "cli/refusal.h"
-#include "cli/suggestion.h"
+#include "options/suggestion.h"
+#include "tables/refusal.h"
 #include "text/byte_text.h"
 #include "text/number_text.h"
 
@@ -83,38 +81,35 @@ std::vector<OptionEntry> MakeOptions() {
 
 std::vector<CommandEntry> MakeCommands() {
   return {
-      {"detection",
+      {CommandName(Command::Detection),
        Command::Detection,
        "q, d and p(Riv.) of one point",
        {{"--pfa P --bw B --rc R --snr S", "q, d and p(Riv.) of one point"}},
        {"pfa", "bw", "rc", "snr", "format"},
-       {"pfa", "bw", "rc", "snr"},
        Inputs::Point,
        {{"detection --pfa 10 --bw 1000 --rc 10 --snr -20",
          "q, d and p(Riv.) of one point, as the window shows them, in full and against the exact "
          "theory."}}},
-      {"sweep",
+      {CommandName(Command::Sweep),
        Command::Sweep,
        "one row per p(FA) and point",
        {{"--pfa LIST (--bw LIST --rc LIST --snr LIST | --d LIST)", "one row per p(FA) and point"}},
        {"pfa", "bw", "rc", "snr", "d", "format"},
-       {"pfa", "bw", "rc", "snr"},
        Inputs::Lists,
        {{"sweep --pfa 10,1 --bw 1000 --rc 10 --snr -40:0:0.1 --format csv",
          "One row per p(FA) and Si/Ni; the Si/Ni are -40, -39.9, ..., 0 as typed."},
         {"sweep --pfa 1 --d 0:40:0.5 --format json",
          "The same over the detection index d given directly."}}},
-      {"required",
+      {CommandName(Command::Required),
        Command::Required,
        "the Si/Ni and d that a p(Riv.) needs",
        {{"--pfa LIST --pd LIST --bw LIST --rc LIST", "the Si/Ni and d that p(Riv.) PD needs"}},
        {"pfa", "pd", "bw", "rc", "format"},
-       {"pfa", "pd", "bw", "rc"},
        Inputs::Lists,
        {{"required --pfa 1,10 --pd 50,90,99 --bw 1000 --rc 10",
          "The Si/Ni and d that each wanted p(Riv.) needs, with the exact answers and why a value "
          "is blank."}}},
-      {"roc",
+      {CommandName(Command::Roc),
        Command::Roc,
        "a chart of p(Riv.)",
        {{"--pfa LIST --bw LIST --rc LIST --snr LIST --out FILE.svg|.png|.pdf",
@@ -122,18 +117,16 @@ std::vector<CommandEntry> MakeCommands() {
         {"--x pfa (--d LIST | --bw LIST --rc LIST --snr LIST) [--pfa LIST] --out FILE",
          "the ROC: p(Riv.) against p(FA)"}},
        {"pfa", "bw", "rc", "snr", "d", "out", "x", "y-scale", "title", "size"},
-       {},
        Inputs::Lists,
        {{"roc --pfa 0.1,1,10 --bw 1000 --rc 10 --snr -30:-10:0.05 --out roc.svg",
          "A chart of p(Riv.) against Si/Ni."},
         {"roc --x pfa --d 1,4,9,16,25 --title \"ROC\" --size 1600x1000 --out roc.pdf",
          "The ROC: p(Riv.) against p(FA) on normal-probability axes, a curve per d."}}},
-      {"accuracy",
+      {CommandName(Command::Accuracy),
        Command::Accuracy,
        "the report against the exact theory",
        {{"", "the report against the exact theory"}},
        {"format"},
-       {},
        Inputs::Point,
        {{"accuracy --format markdown",
          "The report on how far the program's numbers stand from the exact theory."}}},
@@ -186,8 +179,8 @@ std::string ChoiceOf(const OptionEntry& option, std::string_view text) {
     }
     names += (names.empty() ? "" : ", ") + choice;
   }
-  Refuse(Dashed(option.name) + ": " + Quoted(text) + " is not one of " + names +
-         DidYouMean(text, option.choices));
+  RefuseOption(option.name,
+               Quoted(text) + " is not one of " + names + DidYouMean(text, option.choices));
 }
 
 }  // namespace kalvestro
