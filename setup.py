@@ -16,6 +16,7 @@ from pathlib import Path
 
 from setuptools import Extension, setup
 from setuptools.command.build_ext import build_ext
+from setuptools.command.editable_wheel import editable_wheel
 
 SOURCE = Path(__file__).resolve().parent
 # Beside CMake's own build folders, which the rest of the project uses.
@@ -47,6 +48,7 @@ class CMakeBuild(build_ext):
                 "-DKALVESTRO_WINDOW=OFF",
                 "-DKALVESTRO_TABLE=OFF",
                 "-DKALVESTRO_BENCH=OFF",
+                "-DKALVESTRO_WEB=OFF",
                 "-DBUILD_TESTING=OFF",
             ],
             check=True,
@@ -66,10 +68,24 @@ class CMakeBuild(build_ext):
         shutil.copytree(package, target, ignore=shutil.ignore_patterns("__pycache__"))
 
 
+class NoEditableInstall(editable_wheel):
+    """The package is laid out by the CMake build, from sources and a generated file: no folder of
+    the source tree is the package an editable install could point at."""
+
+    def run(self) -> None:
+        raise SystemExit(
+            "error: kalvestro has no editable install: install it with "
+            "'python -m pip install --no-build-isolation .', or use the CMake build's package "
+            "with PYTHONPATH=build/python"
+        )
+
+
+# setuptools writes its own files (egg-info) here before any command makes the folder.
+(SOURCE / BUILD_BASE).mkdir(exist_ok=True)
 setup(
     version=project_version(),
     packages=[],
     ext_modules=[Extension("kalvestro._core", sources=[])],
-    cmdclass={"build_ext": CMakeBuild},
+    cmdclass={"build_ext": CMakeBuild, "editable_wheel": NoEditableInstall},
     options={"build": {"build_base": BUILD_BASE}, "egg_info": {"egg_base": BUILD_BASE}},
 )

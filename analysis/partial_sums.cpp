@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "analysis/built_once.h"
 #include "analysis/furthest_count.h"
+#include "analysis/lane_set.h"
+#include "analysis/lanes.h"
 #include "arith/detection_terms.h"
 #include "arith/outcomes.h"
 #include "arith/rectangle_sum.h"
@@ -19,6 +23,11 @@
 
 namespace kalvestro {
 namespace {
+
+// The p(FA) that no threshold answers.
+bool Refused(double pfa) {
+  return pfa == 0 || std::isnan(pfa) || pfa > kLargestPfa;
+}
 
 // A table grows by this many entries at least, so that rising bounds grow it seldom.
 constexpr std::size_t kLeastGrowth = 4096;
@@ -56,9 +65,26 @@ class ThresholdGrid {
     if (!narrowBuckets_) {
       return kPoints[Search(pfa)];
     }
-    const std::int64_t key = std::clamp(KeyOf(pfa) - lowestKey_, std::int64_t{0},
-                                        static_cast<std::int64_t>(counts_.size() - 1));
-    std::size_t count = counts_[static_cast<std::size_t>(key)];
+    return InBucket(std::clamp(KeyOf(pfa) - lowestKey_, std::int64_t{0},
+                               static_cast<std::int64_t>(counts_.size() - 1)),
+                    pfa);
+  }
+
+  // For thresholds in lanes, which take the buckets when they are narrow: every p(FA) from the
+  // lowest bucket's first one up to the largest has its bucket at KeyOf(pfa) - LowestKey(), and
+  // every one below it, negative ones too, the first bucket.
+  bool NarrowBuckets() const { return narrowBuckets_; }
+  double LowestOfBuckets() const { return FirstOfKey(lowestKey_); }
+  std::int64_t LowestKey() const { return lowestKey_; }
+  // A bucket holds the doubles that share their sign, exponent and first kKeyMantissaBits bits of
+  // mantissa: 1/128 of a power of two at most, below the 0.8 % that the tails drop by at the most
+  // (next to q = 0; over 3 % at q = 3).
+  static constexpr int kKeyMantissaBits = 7;
+  static constexpr int kKeyShift = 52 - kKeyMantissaBits;
+
+  // The threshold of pfa in its bucket.
+  double InBucket(std::int64_t bucket, double pfa) const {
+    std::size_t count = counts_[static_cast<std::size_t>(bucket)];
     const double* tail = &tails_[count];
     for (std::size_t k = 0; k < kBucketSpan; ++k) {
       // The NaN past the last tail never counts.
@@ -68,11 +94,6 @@ class ThresholdGrid {
   }
 
  private:
-  // A bucket holds the doubles that share their sign, exponent and first kKeyMantissaBits bits of
-  // mantissa: 1/128 of a power of two at most, below the 0.8 % that the tails drop by at the most
-  // (next to q = 0; over 3 % at q = 3).
-  static constexpr int kKeyMantissaBits = 7;
-  static constexpr int kKeyShift = 52 - kKeyMantissaBits;
   static constexpr std::size_t kBucketSpan = 2;
 
   // memcpy, as emscripten's libc++ has no std::bit_cast.
@@ -127,6 +148,85 @@ class ThresholdGrid {
   bool narrowBuckets_ = false;
 };
 
+#if defined(KALVESTRO_SSE2_LANES)
+
+// The AVX2 instances of these templates never stand alone (see ThresholdsAvx2): GCC's warning of
+// how their vectors would pass to a function compiled without AVX is moot. It gives it at the end
+// of the file.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Each lane's threshold in its bucket, kept in registers.
+template <typename L, std::size_t... I>
+[[gnu::always_inline]] inline typename L::Vector InBuckets(const ThresholdGrid& grid,
+                                                           const std::int64_t (&keys)[L::kCount],
+                                                           const double (&pfa)[L::kCount],
+                                                           std::index_sequence<I...>) {
+  return L::Of(grid.InBucket(keys[I] - grid.LowestKey(), pfa[I])...);
+}
+
+// ThresholdFor in lanes, where the buckets are narrow: the refusals and the buckets' keys side by
+// side, each lane's bucket read on its own. Returns how many points it did, a whole number of
+// lanes.
+template <typename L>
+[[gnu::always_inline]] inline std::size_t ThresholdsInLanes(const ThresholdGrid& grid,
+                                                            const double* pfa, double* q,
+                                                            std::size_t count) {
+  using V = typename L::Vector;
+  const V lowest = L::All(grid.LowestOfBuckets());
+  std::size_t k = 0;
+  for (; k + L::kCount <= count; k += L::kCount) {
+    const V p = L::Load(pfa + k);
+    const V refused =
+        L::Or(L::Or(L::Equal(p, L::All(0.0)), L::IsNaN(p)), L::Above(p, L::All(kLargestPfa)));
+    double lanes[L::kCount];
+    L::Store(lanes, p);
+    // A refused lane reads the first bucket, whose answer is not kept.
+    std::int64_t keys[L::kCount];
+    L::StoreBitsShifted(keys, L::Select(refused, lowest, L::Max(p, lowest)),
+                        ThresholdGrid::kKeyShift);
+    L::Store(q + k,
+             L::Select(refused, L::All(kNaN),
+                       InBuckets<L>(grid, keys, lanes, std::make_index_sequence<L::kCount>())));
+  }
+  return k;
+}
+
+std::size_t ThresholdsSse2(const ThresholdGrid& grid, const double* pfa, double* q,
+                           std::size_t count) {
+  return ThresholdsInLanes<Sse2Lanes>(grid, pfa, q, count);
+}
+
+#endif
+
+#if defined(KALVESTRO_AVX2_LANES)
+
+// Flattened: the kernel and the lanes' AVX2 functions are compiled into this one AVX2 function.
+[[gnu::target("avx2"), gnu::flatten]] std::size_t ThresholdsAvx2(const ThresholdGrid& grid,
+                                                                 const double* pfa, double* q,
+                                                                 std::size_t count) {
+  return ThresholdsInLanes<Avx2Lanes>(grid, pfa, q, count);
+}
+
+#endif
+
+// The points the lanes did, from the first (none without lanes).
+std::size_t ThresholdsIn(LaneSet lanes, [[maybe_unused]] const ThresholdGrid& grid,
+                         [[maybe_unused]] const double* pfa, [[maybe_unused]] double* q,
+                         [[maybe_unused]] std::size_t count) {
+  switch (lanes) {
+#if defined(KALVESTRO_AVX2_LANES)
+    case LaneSet::kAvx2:
+      return ThresholdsAvx2(grid, pfa, q, count);
+#endif
+#if defined(KALVESTRO_SSE2_LANES)
+    case LaneSet::kSse2:
+      return ThresholdsSse2(grid, pfa, q, count);
+#endif
+    default:
+      return 0;
+  }
+}
+
 // Constant-initialized, so no guard (and no lock) stands before their first use.
 constinit std::atomic<const ThresholdGrid*> publishedGrid{nullptr};
 constinit std::atomic<const PartialSums*> publishedTable{nullptr};
@@ -148,9 +248,7 @@ const PartialSums& PartialSums::Get() {
 }
 
 std::size_t PartialSums::Reach(double upper) const {
-  // Settled first: once it is, the count read after it is the final one.
-  const bool settled = settled_.load(std::memory_order_acquire);
-  const std::size_t count = count_.load(std::memory_order_acquire);
+  const auto [settled, count] = ReadPublished(settled_, count_);
   if (settled || (count > 0 && At(count - 1).abscissa > upper)) {
     return count;
   }
@@ -209,8 +307,9 @@ std::size_t PartialSums::Grow(double upper, std::size_t count) const {
 
 // Reach leaves the last entry above upper unless the sum has settled, when every bound is held.
 void PartialSums::Reader::See(double upper) {
-  count_ = table_.Reach(upper);
-  const double last = table_.At(count_ - 1).abscissa;
+  const std::size_t count = table_.Reach(upper);
+  seen_ = Seen(table_, count);
+  const double last = table_.At(count - 1).abscissa;
   seenBelow_ = last > upper ? last : std::numeric_limits<double>::infinity();
 }
 
@@ -227,15 +326,31 @@ double SearchTailPercent(double q) {
 }
 
 double ThresholdFor(double pfa) {
-  if (pfa == 0 || std::isnan(pfa) || pfa > kLargestPfa) {
-    return kNaN;
+  return Refused(pfa) ? kNaN : BuiltOnce(publishedGrid).ThresholdFor(pfa);
+}
+
+// The grid is asked for once, when a p(FA) first needs it; the points the lanes leave over go one
+// by one.
+void SearchThresholds(std::span<const double> pfa, std::span<double> q, LaneSet lanes) {
+  std::size_t k = 0;
+  for (; k < pfa.size() && Refused(pfa[k]); ++k) {
+    q[k] = kNaN;
   }
-  return BuiltOnce(publishedGrid).ThresholdFor(pfa);
+  if (k == pfa.size()) {
+    return;
+  }
+  const ThresholdGrid& grid = BuiltOnce(publishedGrid);
+  if (grid.NarrowBuckets()) {
+    k += ThresholdsIn(lanes, grid, pfa.data() + k, q.data() + k, pfa.size() - k);
+  }
+  for (; k < pfa.size(); ++k) {
+    q[k] = Refused(pfa[k]) ? kNaN : grid.ThresholdFor(pfa[k]);
+  }
 }
 
 std::vector<double> SearchThresholds(std::span<const double> pfa) {
   std::vector<double> q(pfa.size());
-  std::transform(pfa.begin(), pfa.end(), q.begin(), ThresholdFor);
+  SearchThresholds(pfa, q);
   return q;
 }
 

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
+#include "analysis/lane_set.h"
 #include "arith/detection_terms.h"
 #include "arith/outcomes.h"
 #include "arith/rectangle_sum.h"
@@ -36,30 +38,52 @@ class PartialSums {
   // that a constant pi's factor is worked out once.
   double Erf(double upper, double piValue) const { return ErfOfSum(SumTo(upper), piValue); }
 
+  // The first entries of the table, as far as a reader has seen it: the sums of every bound up to
+  // the one it was asked to cover. Two words, which a loop keeps in registers.
+  class Seen {
+   public:
+    // SumTo(upper) for an upper >= 0 that the entries cover.
+    double SumTo(double upper) const { return table_->SumNotAbove(upper, lastGuess_); }
+
+   private:
+    friend class PartialSums;
+    Seen(const PartialSums& table, std::size_t count)
+        : table_(&table), lastGuess_(static_cast<double>(count - 2)) {}
+
+    const PartialSums* table_;
+    // The last entry that has both neighbours among them.
+    double lastGuess_;
+  };
+
   // SumTo and Erf for many bounds in turn, within one thread's loop: the table is asked to grow
   // only when a bound passes the entries the reader has seen, and the lookup is inline.
   class Reader {
    public:
-    explicit Reader(const PartialSums& table) : table_(table) {}
+    explicit Reader(const PartialSums& table) : table_(table), seen_(table, kBlockSize) {}
 
     double SumTo(double upper) {
       // Written so that NaN takes no term too.
       if (!(upper >= 0)) {
         return 0.0;
       }
+      return Cover(upper).SumTo(upper);
+    }
+    double Erf(double upper, double piValue) { return ErfOfSum(SumTo(upper), piValue); }
+
+    // The entries, seen as far as upper at least: for a loop that looks up many bounds at once.
+    Seen Cover(double upper) {
       if (!(upper < seenBelow_)) {
         See(upper);
       }
-      return table_.SumNotAbove(upper, count_);
+      return seen_;
     }
-    double Erf(double upper, double piValue) { return ErfOfSum(SumTo(upper), piValue); }
 
    private:
     void See(double upper);
 
     const PartialSums& table_;
-    std::size_t count_ = 0;
-    // The entries seen hold every bound below it.
+    Seen seen_;
+    // The entries seen hold every bound below it; none are, at first.
     double seenBelow_ = 0.0;
   };
 
@@ -97,17 +121,18 @@ class PartialSums {
   std::size_t Grow(double upper, std::size_t count) const;
   static double ErfOfSum(double sum, double piValue) { return (2 / std::sqrt(piValue)) * sum; }
 
-  // The sum of the last of the first count entries whose abscissa is not above upper, for
-  // upper >= 0 (count is at least a block).
-  double SumNotAbove(double upper, std::size_t count) const {
+  // The sum of the last entry whose abscissa is not above upper, for upper >= 0, among the entries
+  // up to lastGuess + 1 (at least a block).
+  double SumNotAbove(double upper, double lastGuess) const {
     // The accumulated abscissae drift from k times the step by their rounding, far less than a
     // step: the guess is off by one at most, and a product guesses as well as a quotient. Clamped
     // as a double, which an infinite upper leaves finite, and so that both neighbours exist; the
-    // first abscissa is 0, never above upper. No loop: the guess is nearly always right, and the
-    // next entry, nearly always in the same block, nearly always above upper.
+    // first abscissa is 0, never above upper. Through a signed integer, which converts without a
+    // test of the sign. No loop: the guess is nearly always right, and the next entry, nearly
+    // always in the same block, nearly always above upper.
     constexpr double kPerUnit = 1 / kRectangleStep;
-    const auto k =
-        static_cast<std::size_t>(std::clamp(upper * kPerUnit, 1.0, static_cast<double>(count - 2)));
+    const auto k = static_cast<std::size_t>(
+        static_cast<std::int64_t>(std::clamp(upper * kPerUnit, 1.0, lastGuess)));
     const Entry* guess = &At(k);
     const Entry& next = (k + 1) % kBlockSize != 0 ? guess[1] : At(k + 1);
     if (next.abscissa <= upper) [[unlikely]] {
@@ -136,6 +161,10 @@ double SearchTailPercent(double q);
 // p(FA) first needs them, without a lock as the table grows.
 double ThresholdFor(double pfa);
 std::vector<double> SearchThresholds(std::span<const double> pfa);
+// The same into q, in the lanes given (the tests and benchmarks try each); every set gives the same
+// bits.
+void SearchThresholds(std::span<const double> pfa, std::span<double> q,
+                      LaneSet lanes = WidestLaneSet());
 
 // DetectionPercent for CalcState{q, d} (pRaw aside), from the table: bit for bit the same, Skipped
 // where it is.

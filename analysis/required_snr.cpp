@@ -8,6 +8,7 @@
 #include "analysis/partial_sums.h"
 #include "arith/detection_index.h"
 #include "arith/detection_terms.h"
+#include "arith/first_reached.h"
 
 namespace kalvestro {
 namespace {
@@ -26,21 +27,6 @@ Calculation AcceptedIndex(double bw, double rc, int k) {
     return d;
   }
   return {CalcOutcome::Skipped, 0.0};
-}
-
-// The first k in [lo, hi] where reached(k) holds, given that it holds at hi and, once it holds,
-// holds on up to hi.
-template <typename Predicate>
-int FirstReached(int lo, int hi, Predicate reached) {
-  while (lo < hi) {
-    const int mid = lo + (hi - lo) / 2;
-    if (reached(mid)) {
-      hi = mid;
-    } else {
-      lo = mid + 1;
-    }
-  }
-  return hi;
 }
 
 // The same k, found from a guess: steps of 1, 2, 4, ... away from it bracket the first k where

@@ -37,6 +37,9 @@ d = rng.uniform(0, 40, POINTS)
 q = rng.uniform(0, 3, POINTS)
 pfa = np.exp(rng.uniform(np.log(0.01), np.log(49.5), POINTS))
 pd = rng.uniform(50, 99.9, POINTS)
+bw = 10 ** rng.uniform(0, 6, POINTS)
+rc = 10 ** rng.uniform(-3, 3, POINTS)
+snr = rng.uniform(-60, 20, POINTS)
 
 BESIDE_MODULE = Path(kalvestro.__file__).resolve().parents[2] / "cli" / "kalvestro-table"
 TABLE = os.environ.get("KALVESTRO_TABLE", str(BESIDE_MODULE))
@@ -65,7 +68,7 @@ PAIRS = [
         "detection_percent at one q / 100 * ndtr(sqrt(d) - q)",
         lambda: kalvestro.detection_percent(Q_FOR_TEN_PERCENT, d),
         lambda: 100 * scipy.special.ndtr(np.sqrt(d) - Q_FOR_TEN_PERCENT),
-        0.5,
+        0.2,
         ROUNDS,
     ),
     (
@@ -86,14 +89,28 @@ PAIRS = [
         "detection_percent at one q / np.multiply(q, d)",
         lambda: kalvestro.detection_percent(Q_FOR_TEN_PERCENT, d),
         lambda: np.multiply(Q_FOR_TEN_PERCENT, d),
-        None,
+        4.0,
+        ROUNDS,
+    ),
+    (
+        "detection_percent at 1,000,000 q / np.multiply(q, d)",
+        lambda: kalvestro.detection_percent(q, d),
+        lambda: np.multiply(q, d),
+        4.0,
         ROUNDS,
     ),
     (
         "threshold / -ndtri(pfa / 100)",
         lambda: kalvestro.threshold(pfa),
         lambda: -scipy.special.ndtri(pfa / 100),
-        0.5,
+        0.1,
+        ROUNDS,
+    ),
+    (
+        "detection_index / 2 * bw * rc * 10 ** (snr / 10)",
+        lambda: kalvestro.detection_index(bw, rc, snr),
+        lambda: 2 * bw * rc * 10 ** (snr / 10),
+        1.0,
         ROUNDS,
     ),
     (

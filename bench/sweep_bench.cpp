@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <random>
+#include <span>
 #include <vector>
 
+#include "analysis/detection_percents.h"
 #include "analysis/exact_theory.h"
+#include "analysis/lane_set.h"
 #include "analysis/partial_sums.h"
 #include "analysis/required_snr.h"
 #include "analysis/sweep.h"
@@ -49,6 +52,37 @@ void BM_SweepDetectionPercent(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SweepDetectionPercent)->Unit(benchmark::kMicrosecond);
+
+// The kernel alone, in each lane set this CPU has (0 scalar, 1 SSE2, 2 AVX2), on the same 100,001
+// points written to one array, and the product of the same arrays beside it: the cost of reading
+// and writing them alone.
+void BM_DetectionPercents(benchmark::State& state) {
+  const auto lanes = static_cast<kalvestro::LaneSet>(state.range(0));
+  if (lanes > kalvestro::WidestLaneSet()) {
+    state.SkipWithError("not on this CPU");
+    return;
+  }
+  const std::vector<double>& d = ShuffledIndices();
+  std::vector<double> p(d.size());
+  kalvestro::PartialSums::Get().size();
+  for (auto _ : state) {
+    kalvestro::DetectionPercents(std::span(&kQForTenPercent, 1), d, p, lanes);
+    benchmark::DoNotOptimize(p.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(d.size()));
+}
+BENCHMARK(BM_DetectionPercents)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void BM_ProductOfTheSameArrays(benchmark::State& state) {
+  const std::vector<double>& d = ShuffledIndices();
+  std::vector<double> p(d.size());
+  for (auto _ : state) {
+    std::transform(d.begin(), d.end(), p.begin(), [](double x) { return kQForTenPercent * x; });
+    benchmark::DoNotOptimize(p.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(d.size()));
+}
+BENCHMARK(BM_ProductOfTheSameArrays)->Unit(benchmark::kMicrosecond);
 
 // The yardstick: one estimate at the largest bound of the sweep (d = 40).
 void BM_ErfEstimateAtLargestBound(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "analysis/lane_set.h"
 #include "analysis/partial_sums.h"
 #include "arith/erf_estimate.h"
 #include "arith/plain_threshold.h"
@@ -66,6 +67,28 @@ void BM_SearchThresholds(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SearchThresholds)->Unit(benchmark::kMicrosecond);
+
+// The same p(FA) into one array, in each lane set this CPU has (0 scalar, 1 SSE2, 2 AVX2).
+void BM_SearchThresholdsIn(benchmark::State& state) {
+  const auto lanes = static_cast<kalvestro::LaneSet>(state.range(0));
+  if (lanes > kalvestro::WidestLaneSet()) {
+    state.SkipWithError("not on this CPU");
+    return;
+  }
+  std::mt19937_64 random(20261222);
+  std::uniform_real_distribution<double> exponent(-2.0, std::log10(49.5));
+  std::vector<double> pfa;
+  for (int k = 0; k < kManyPfa; ++k) {
+    pfa.push_back(std::pow(10.0, exponent(random)));
+  }
+  std::vector<double> q(pfa.size());
+  for (auto _ : state) {
+    kalvestro::SearchThresholds(pfa, q, lanes);
+    benchmark::DoNotOptimize(q.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kManyPfa);
+}
+BENCHMARK(BM_SearchThresholdsIn)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "chart/chart_fit.h"
 
-#include "chart/chart_picture.h"
+#include "arith/first_reached.h"
 
 namespace kalvestro {
 
@@ -13,23 +13,35 @@ std::string SizeText(int width, int height) {
 // The smallest side, from the chart's own up to the largest a chart may have, at which it fits
 // with its title; 0 where none does.
 int SideThatFits(int from, const std::function<bool(int side)>& fits) {
-  int low = from;
-  int high = kLargestChartSide;
-  if (!fits(high)) {
-    return 0;
-  }
-  while (low < high) {
-    const int middle = low + (high - low) / 2;
-    if (fits(middle)) {
-      high = middle;
-    } else {
-      low = middle + 1;
+  return fits(kLargestChartSide) ? FirstReached(from, kLargestChartSide, fits) : 0;
+}
+
+// Whether the picture fits at a size, laid out with the renderer's measures.
+FitsAt FitsOf(const ChartPicture& picture, const TextMeasuring& measuring) {
+  return [&picture, &measuring](int width, int height, bool titled) {
+    ChartPicture sized = picture;
+    sized.width = width;
+    sized.height = height;
+    if (!titled) {
+      sized.title.clear();
     }
-  }
-  return high;
+    return LayOut(sized, measuring).fits;
+  };
+}
+
+ChartFit FitOf(const ChartPicture& picture) {
+  return ChartFit{picture.width, picture.height, picture.legend.size()};
 }
 
 }  // namespace
+
+std::string OptionToChange(const ChartFit& chart, const FitsAt& fits) {
+  return fits(chart.width, chart.height, false) ? "title" : "size";
+}
+
+std::string OptionToChange(const ChartPicture& picture, const TextMeasuring& measuring) {
+  return OptionToChange(FitOf(picture), FitsOf(picture, measuring));
+}
 
 std::string WhyItDoesNotFit(const ChartFit& chart, const FitsAt& fits) {
   if (fits(chart.width, chart.height, true)) {
@@ -37,7 +49,7 @@ std::string WhyItDoesNotFit(const ChartFit& chart, const FitsAt& fits) {
   }
   const std::string size = SizeText(chart.width, chart.height);
   const std::string start =
-      fits(chart.width, chart.height, false)
+      OptionToChange(chart, fits) == "title"
           ? "--title: too long for a readable chart of " + size
           : "--size: '" + size + "' is too small for this chart's " +
                 (chart.curves > 1 ? "legend of " + std::to_string(chart.curves) + " curves"
@@ -54,6 +66,10 @@ std::string WhyItDoesNotFit(const ChartFit& chart, const FitsAt& fits) {
     return start + "; --size " + SizeText(width, chart.height) + " holds it";
   }
   return start + "; give a larger --size, a shorter --title or fewer curves";
+}
+
+std::string WhyItDoesNotFit(const ChartPicture& picture, const TextMeasuring& measuring) {
+  return WhyItDoesNotFit(FitOf(picture), FitsOf(picture, measuring));
 }
 
 }  // namespace kalvestro

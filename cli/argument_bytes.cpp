@@ -19,7 +19,15 @@ QString TextOfBytes(std::string_view bytes) {
       ++i;
       continue;
     }
-    text += QString::fromUtf8(bytes.data() + i, static_cast<qsizetype>(length));
+    // Decoded here rather than by QString::fromUtf8 or fromUcs4, which drop a byte-order mark at
+    // the start of what they are given.
+    const char32_t character = CharacterAt(bytes, i, length);
+    if (QChar::requiresSurrogates(character)) {
+      text += QChar(QChar::highSurrogate(character));
+      text += QChar(QChar::lowSurrogate(character));
+    } else {
+      text += QChar(static_cast<char16_t>(character));
+    }
     i += length;
   }
   return text;

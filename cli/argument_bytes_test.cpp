@@ -21,6 +21,9 @@ const char* const kNames[] = {"chart.svg",
                               "\xf4\x90\x80\x80",
                               "a\x80"
                               "b",
+                              "\xef\xbb\xbf",
+                              "a\xef\xbb\xbf"
+                              "b.svg",
                               ""};
 
 TEST(ArgumentBytesTest, BytesComeBackExactlyFromTheirText) {
@@ -30,6 +33,9 @@ TEST(ArgumentBytesTest, BytesComeBackExactlyFromTheirText) {
   // Valid UTF-8 reads as the text it is.
   EXPECT_EQ(TextOfBytes("\xc3\xa9t\xc3\xa9"), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
   EXPECT_NE(TextOfBytes("\xe9"), TextOfBytes("\xea"));
+  // A byte-order mark is a character like any other, wherever it stands.
+  EXPECT_EQ(TextOfBytes("1\xef\xbb\xbf"), QStringView(u"1\uFEFF").toString());
+  EXPECT_EQ(TextOfBytes("\xef\xbb\xbf"), QString(QChar(0xFEFF)));
 }
 
 }  // namespace

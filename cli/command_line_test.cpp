@@ -244,6 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Typed, SuggestionTest,
                                          SuggestionCase{"requried", " (did you mean 'required'?)"},
                                          SuggestionCase{"acc", " (did you mean 'accuracy'?)"},
                                          SuggestionCase{"rock", " (did you mean 'roc'?)"},
+                                         // Two neighbours swapped are one slip, not two.
+                                         SuggestionCase{"rco", " (did you mean 'roc'?)"},
                                          // Too far from every name, or as close to two.
                                          SuggestionCase{"table", ""}, SuggestionCase{"", ""},
                                          SuggestionCase{"r", ""}, SuggestionCase{"xyzzy", ""}));
@@ -251,6 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Typed, SuggestionTest,
 TEST(SuggestionTest, AOneLetterNameIsNoSlip) {
   EXPECT_EQ(DidYouMean("e", {"d", "x"}), "");
   EXPECT_EQ(DidYouMean("frmat", {"pfa", "format"}, "--"), " (did you mean '--format'?)");
+  EXPECT_EQ(DidYouMean("jsno", {"text", "csv", "json", "markdown"}), " (did you mean 'json'?)");
 }
 
 ParsedCommandLine Parse(std::vector<std::string> arguments) {
@@ -270,6 +273,39 @@ TEST(ParseCommandLineTest, ARefusalEscapesControlCharacters) {
   const ParsedCommandLine parsed = Parse({"sweep", "--pfa", "1\x7f\x1b[2J", "--d", "1"});
   EXPECT_EQ(parsed.action, ParsedCommandLine::Action::Refuse);
   EXPECT_EQ(parsed.text, "--pfa: '1\\x7f\\x1b[2J' is not a number");
+  // So are those that turn the rest of the line around or break it.
+  EXPECT_EQ(Parse({"sweep", "--pfa",
+                   "1\xe2\x80\xae"
+                   "0\xe2\x80\xa8",
+                   "--d", "1"})
+                .text,
+            "--pfa: '1\\xe2\\x80\\xae0\\xe2\\x80\\xa8' is not a number");
+}
+
+// A character that shows nothing is kept, so that what holds one is refused and names it.
+TEST(ParseCommandLineTest, AByteOrderMarkInAnArgumentIsKeptAndShown) {
+  EXPECT_EQ(Parse({"detection", "--pfa",
+                   "1\xef\xbb\xbf"
+                   "0",
+                   "--bw", "1000", "--rc", "10", "--snr", "-20"})
+                .text,
+            "--pfa: '1\\xef\\xbb\\xbf0' is not a number");
+  EXPECT_EQ(Parse({"sw\xef\xbb\xbf"
+                   "eep"})
+                .text,
+            "unknown command 'sw\\xef\\xbb\\xbfeep' (detection, sweep, required, roc or accuracy)");
+}
+
+// text with every run of spaces and line ends as one space, and one at its end.
+std::string Flowing(const std::string& text) {
+  std::string flowing;
+  for (const char c : text + " ") {
+    const bool blank = c == ' ' || c == '\n';
+    if (!blank || (!flowing.empty() && !flowing.ends_with(' '))) {
+      flowing += blank ? ' ' : c;
+    }
+  }
+  return flowing;
 }
 
 TEST(ParseCommandLineTest, HelpOfTheProgramOrOfTheCommandNamed) {
@@ -282,9 +318,12 @@ TEST(ParseCommandLineTest, HelpOfTheProgramOrOfTheCommandNamed) {
     EXPECT_TRUE(help.text.starts_with("Usage: kalvestro-table " + std::string(command.name) +
                                       " [options]\n"))
         << help.text;
+    // Each example's line, then the whole of what it shows, however it is wrapped.
+    const std::string flowing = Flowing(help.text);
     for (const Example& example : command.examples) {
-      EXPECT_NE(help.text.find(std::string("kalvestro-table ") + example.line), std::string::npos)
-          << command.name;
+      const std::string told =
+          std::string("kalvestro-table ") + example.line + " " + Flowing(example.shows);
+      EXPECT_NE(flowing.find(told), std::string::npos) << command.name << ": " << told;
     }
     // Its own options only, and each once.
     for (const OptionEntry& option : Options()) {

@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "chart/plugin_loader.h"
+#include "chart/draw_with_plugin.h"
 #include "chart/roc_picture.h"
 #include "chart/roc_series.h"
 #include "cli/whole_file.h"

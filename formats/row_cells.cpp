@@ -1,10 +1,9 @@
 #include "formats/row_cells.h"
 
-#include <array>
 #include <cmath>
 
-#include "text/char_conversion.h"
 #include "text/format_pattern.h"
+#include "text/number_text.h"
 
 namespace kalvestro {
 
@@ -20,14 +19,13 @@ void RowCells::Add(std::string_view text, Kind kind) {
 }
 
 void RowCells::Full(double value) {
-  if (!std::isfinite(value) || Skips()) {
+  FullTextBuffer digits;
+  const std::string_view text = Skips() ? std::string_view() : FullTextIn(digits, value);
+  if (text.empty()) {
     Blank();
     return;
   }
-  std::array<char, 32> digits;  // the longest double, -2.2250738585072014e-308, takes 24
-  const auto written = ToChars(digits.data(), digits.data() + digits.size(), value);
-  Add(std::string_view(digits.data(), static_cast<std::size_t>(written.ptr - digits.data())),
-      Kind::Number);
+  Add(text, Kind::Number);
 }
 
 void RowCells::Full(Calculation calculation) {

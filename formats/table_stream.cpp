@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "text/json_string.h"
+
 namespace kalvestro {
 
 namespace {
@@ -37,22 +39,7 @@ void AppendCsvField(Output& out, std::string_view text) {
 }  // namespace
 
 void AppendJsonString(Output& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.Append('"');
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out.Append('\\');
-      out.Append(c);
-    } else if (byte < 0x20) {
-      out.Append("\\u00");
-      out.Append(kHex[byte >> 4]);
-      out.Append(kHex[byte & 0xF]);
-    } else {
-      out.Append(c);
-    }
-  }
-  out.Append('"');
+  PutJsonString(text, [&](char c) { out.Append(c); });
 }
 
 TableStream::TableStream(Output& out, Format format, std::span<const Column> columns, Layout layout)

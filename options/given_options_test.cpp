@@ -51,5 +51,21 @@ TEST(GivenOptionsTest, ARefusalOfRowsNamesEveryListAndOfTheCommandNone) {
   }
 }
 
+TEST(GivenOptionsTest, ARangesRefusalNamesItsOption) {
+  const struct {
+    const char* snr;
+    const char* reason;
+  } cases[] = {
+      {"-22:-20:0", "--snr: STEP 0 is not above 0"},
+      {"-20:-22:1", "--snr: TO -22 is below FROM -20"},
+  };
+  for (const auto& ranged : cases) {
+    const Refusal refusal =
+        RefusalOf("sweep", {{"pfa", "1"}, {"bw", "1000"}, {"rc", "10"}, {"snr", ranged.snr}});
+    EXPECT_EQ(refusal.fields, std::vector<std::string>{"snr"});
+    EXPECT_EQ(refusal.reason, ranged.reason);
+  }
+}
+
 }  // namespace
 }  // namespace kalvestro

@@ -57,10 +57,10 @@ std::vector<double> RangeOf(std::string_view option, std::string_view text,
     case RangeFault::None:
       return std::move(range.points);
     case RangeFault::StepNotPositive:
-      Refuse(Dashed(option) + ": STEP " + std::string(parts[2]) + " is not above 0");
+      RefuseOption(option, "STEP " + std::string(parts[2]) + " is not above 0");
     case RangeFault::ToBelowFrom:
-      Refuse(Dashed(option) + ": TO " + std::string(parts[1]) + " is below FROM " +
-             std::string(parts[0]));
+      RefuseOption(option,
+                   "TO " + std::string(parts[1]) + " is below FROM " + std::string(parts[0]));
     case RangeFault::TooManyDigits:
       RefuseOption(option, Quoted(text) + " needs more than " + std::to_string(kRangeDigits) +
                                " digits to count its points exactly");

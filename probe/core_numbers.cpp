@@ -1,8 +1,8 @@
 // The core's numbers on a fixed table of inputs, one line each in hexadecimal floating point (a NaN
-// as its bits): the window's one-point numbers (q, d, p(Riv.)), the exact theory, the numbers'
-// texts (the displays, the shortest, the rounded) and texts read back into numbers. Built for
-// another machine (or with another compiler or C library) its output must be byte for byte this
-// machine's.
+// as its bits): the window's one-point numbers (q, d, p(Riv.)) and its kernels over many points,
+// the exact theory, the numbers' texts (the displays, the shortest, the rounded) and texts read
+// back into numbers. Built for another machine (or with another compiler or C library) its output
+// must be byte for byte this machine's.
 
 #include <array>
 #include <charconv>
@@ -13,8 +13,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "analysis/detection_percents.h"
 #include "analysis/exact_theory.h"
+#include "analysis/partial_sums.h"
 #include "arith/bit_cast.h"
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
@@ -221,6 +224,30 @@ void EdgeNumbers() {
   }
 }
 
+// p(Riv.) and the threshold over many points at once, in the widest lanes the machine has, on
+// points in and around their ranges; an odd count leaves points over for the lanes.
+void KernelNumbers(Inputs& inputs) {
+  constexpr int kPoints = 4001;
+  std::vector<double> q, d, pfa;
+  for (int i = 0; i < kPoints; ++i) {
+    q.push_back(inputs.Uniform(-1, 7));
+    d.push_back(inputs.Uniform(-1, 41));
+    pfa.push_back(inputs.Uniform(-1, 50));
+  }
+  std::vector<double> p(d.size());
+  std::vector<double> thresholds(pfa.size());
+  DetectionPercents(q, d, p);
+  SearchThresholds(pfa, thresholds);
+  for (int i = 0; i < kPoints; ++i) {
+    Put(q[i]);
+    Put(d[i]);
+    Put(p[i]);
+    Put(pfa[i]);
+    Put(thresholds[i]);
+    EndLine("kernels");
+  }
+}
+
 }  // namespace
 }  // namespace kalvestro
 
@@ -230,5 +257,6 @@ int main() {
   kalvestro::ExactNumbers(inputs);
   kalvestro::TextNumbers(inputs);
   kalvestro::EdgeNumbers();
+  kalvestro::KernelNumbers(inputs);
   return 0;
 }

@@ -19,10 +19,11 @@ where : array_like, optional
     For other keyword-only arguments, see the :ref:`ufunc docs <ufuncs.kwargs>`.
 )";
 
-// What every function returns, before what its result means.
-constexpr const char* kResultKind = R"(y : ndarray or numpy.float64
-    float64 of the shape the arguments broadcast to, a scalar when every argument is one: the
-    core computes in float64 (``out=`` takes an array of another kind). )";
+// What every function returns, after what its result means.
+constexpr const char* kResultKind =
+    R"(    A float64 array of the shape the arguments broadcast to, or a float64 scalar when every
+    argument is one: the core computes in float64 (``out=`` takes an array of another kind).
+)";
 
 }  // namespace
 
@@ -31,9 +32,9 @@ std::string Compose(const Docstring& docstring) {
   text += "\nParameters\n----------\n";
   text += docstring.parameters;
   text += kUfuncArguments;
-  text += "\nReturns\n-------\n";
-  text += kResultKind;
+  text += "\nReturns\n-------\ny : ndarray or numpy.float64\n";
   text += docstring.returns;
+  text += kResultKind;
   if (*docstring.seeAlso != '\0') {
     text += "\nSee Also\n--------\n";
     text += docstring.seeAlso;
@@ -53,8 +54,8 @@ where none does.
     R"(pfa : array_like
     The false-alarm probability p(FA), in percent.
 )",
-    R"(q, in units of the noise's standard
-    deviation. NaN outside 0 < p(FA) <= 49.5 and for NaN: the window keeps its old q there.
+    R"(    The threshold q, in units of the noise's standard deviation. NaN outside
+    0 < p(FA) <= 49.5 and for NaN: the window keeps its old q there.
 )",
     R"(tail_percent : The tail the search compares with `pfa`.
 kalvestro.exact.threshold : The exact threshold.
@@ -76,11 +77,12 @@ Exactly the value the search compares with p(FA) at a candidate q, for any q: so
     R"(q : array_like
     The threshold, in units of the noise's standard deviation.
 )",
-    R"(The tail, in percent. The estimate
-    sums rectangles of width 0.0001 from their left edges, t = 0, 0.0001, ..., up to q / sqrt(2):
-    the first one counts from q = 0 on, so the tail at q = 0 (and -0.0) is 49.994358104164895,
-    not 50, and it stays there up to the second edge. Below 0 no rectangle counts and the tail is
-    50. NaN for NaN.
+    R"(    The tail, in percent. The estimate sums rectangles of width 0.0001 from their left edges,
+    t = 0, 0.0001, ..., up to q / sqrt(2): the first one counts from q = 0 on, so the tail at
+    q = 0 (and -0.0) is 49.994358104164895, not 50, and it stays there up to the second edge.
+    Below 0 no rectangle counts and the tail is 50. Past about q = 4.027 the sum overshoots and
+    the tail is below 0, down to about -0.00282 (-0.0027922871066343724 at q = 5): those are
+    the window's numbers, given as they are. NaN for NaN.
 )",
     R"(kalvestro.exact.tail_percent : The exact tail.
 )",
@@ -94,6 +96,8 @@ Exactly the value the search compares with p(FA) at a candidate q, for any q: so
 49.994358104164895
 >>> kalvestro.tail_percent([-0.5, 0, 0.0001])
 array([50.       , 49.9943581, 49.9943581])
+>>> kalvestro.tail_percent(5)
+-0.0027922871066343724
 )"};
 
 const Docstring kDetectionIndexDoc = {
@@ -106,8 +110,8 @@ rc : array_like
 snr_db : array_like
     The input Si/Ni, in dB.
 )",
-    R"(d. NaN where BW or RC is 0 and where
-    d is not a finite number (NaN or overflowing inputs).
+    R"(    The detection index d. NaN where BW or RC is 0 and where d is not a finite number (NaN or
+    overflowing inputs).
 )",
     "",
     R"(>>> import kalvestro
@@ -121,15 +125,18 @@ const Docstring kDetectionPercentDoc = {
     R"(The detection probability p(Riv.) at the threshold q and the detection index d.
 
 The probability that a unit normal of mean sqrt(d) exceeds q, from the program's erf estimate: it
-stands slightly off the exact value and can pass 100 at a large d.
+stands slightly off the exact value, and slightly past 0 and 100 at the ends, as the window has it.
 )",
     R"(q : array_like
     The threshold, in units of the noise's standard deviation (see `threshold`).
 d : array_like
     The detection index (see `detection_index`).
 )",
-    R"(p(Riv.), in percent. NaN where d is
-    outside 0 to 40 and where q or d is NaN: the window computes it only for 0 <= d <= 40.
+    R"(    p(Riv.), in percent. NaN where d is outside 0 to 40 and where q or d is NaN: the window
+    computes it only for 0 <= d <= 40. It lies between about -0.00284 and 100.00284: below 0
+    where q passes sqrt(d) by about 4.03 (``detection_percent(q, 0)`` for q >= 4.03), above
+    100 where sqrt(d) passes q by as much (100.00284205724897 at q = 0, d = 40). Those are the
+    window's numbers, given as they are.
 )",
     R"(kalvestro.exact.detection_percent : The exact detection probability.
 )",
@@ -143,6 +150,8 @@ array([ 9.85013071, 38.58857935, 76.11780871, 95.63951264, 99.66641244,
 >>> kalvestro.detection_percent.outer([1.29, 2.33], [1, 4])
 array([[38.58857935, 76.11780871],
        [ 9.17312239, 37.06691725]])
+>>> kalvestro.detection_percent([4.03, 0], [0, 40])
+array([-5.33884352e-05,  1.00002842e+02])
 )"};
 
 const Docstring kRequiredSnrDbDoc = {
@@ -160,11 +169,10 @@ bw : array_like
 rc : array_like
     The RC time constant, in seconds.
 )",
-    R"(Si/Ni, in dB. NaN where
-    ``kalvestro-table required`` prints null: where `threshold` is NaN, where no Si/Ni on the grid
-    reaches `pd` (d passes 40 first), where the grid's lowest, -300 dB, already reaches it (any
-    Si/Ni would do), where `pd` is not above p(Riv.) at d = 0 (no signal is needed) and where
-    BW * RC is not positive.
+    R"(    Si/Ni, in dB. NaN where ``kalvestro-table required`` prints null: where `threshold` is
+    NaN, where no Si/Ni on the grid reaches `pd` (d passes 40 first), where the grid's lowest,
+    -300 dB, already reaches it (any Si/Ni would do), where `pd` is not above p(Riv.) at d = 0
+    (no signal is needed) and where BW * RC is not positive.
 )",
     R"(kalvestro.exact.required_snr_db : The exact, continuous Si/Ni.
 )",
@@ -181,7 +189,7 @@ const Docstring kExactTailPercentDoc = {
     R"(q : array_like
     The threshold, in units of the noise's standard deviation.
 )",
-    R"(The tail, in percent. NaN for NaN.
+    R"(    The tail, in percent. NaN for NaN.
 )",
     R"(kalvestro.tail_percent : The tail the window's search compares.
 )",
@@ -196,8 +204,7 @@ const Docstring kExactThresholdDoc = {
     R"(pfa : array_like
     The false-alarm probability p(FA), in percent.
 )",
-    R"(q, in units of the noise's standard
-    deviation. NaN unless 0 < p(FA) < 100.
+    R"(    The threshold q, in units of the noise's standard deviation. NaN unless 0 < p(FA) < 100.
 )",
     R"(kalvestro.threshold : The window's q.
 )",
@@ -209,15 +216,15 @@ array([2.32634787, 3.09023231,        nan,        nan])
 )"};
 
 const Docstring kExactDetectionPercentDoc = {
-    R"(The exact detection probability 50 * erfc((q - sqrt(d)) / sqrt(2)) at the threshold q and index d.
+    R"(The exact detection probability 50 * erfc((q - sqrt(d)) / sqrt(2)) at the threshold q and
+index d.
 )",
     R"(q : array_like
     The threshold, in units of the noise's standard deviation.
 d : array_like
     The detection index.
 )",
-    R"(p(D), in percent. NaN for d < 0 and
-    for NaN.
+    R"(    p(D), in percent. NaN for d < 0 and for NaN.
 )",
     R"(kalvestro.detection_percent : The window's p(Riv.).
 )",
@@ -239,9 +246,9 @@ bw : array_like
 rc : array_like
     The RC time constant, in seconds.
 )",
-    R"(Si/Ni, in dB. NaN where there is no
-    such Si/Ni: where `pd` is not above `pfa`, where 2 * BW * RC is not a positive finite number
-    and where either percentage is outside 0 < p < 100.
+    R"(    Si/Ni, in dB. NaN where there is no such Si/Ni: where `pd` is not above `pfa`, where
+    2 * BW * RC is not a positive finite number and where either percentage is outside
+    0 < p < 100.
 )",
     R"(kalvestro.required_snr_db : The Si/Ni on the window's grid, at the window's q.
 )",

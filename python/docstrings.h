@@ -9,8 +9,8 @@ namespace kalvestro::python {
 struct Docstring {
   const char* summary;     // what it computes, and what the call means, before the parameters
   const char* parameters;  // one entry for each argument the function takes
-  const char* returns;
-  const char* seeAlso;  // may be empty
+  const char* returns;     // what the result means, in lines indented as numpy indents them
+  const char* seeAlso;     // may be empty
   const char* examples;
 };
 

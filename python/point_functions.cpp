@@ -1,7 +1,11 @@
 #include "python/point_functions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <span>
 
+#include "analysis/detection_percents.h"
 #include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
 #include "analysis/required_snr.h"
@@ -17,8 +21,24 @@ double Threshold(double pfa) {
   return SearchTakesPfa(pfa) ? ThresholdFor(pfa) : kNaN;
 }
 
+void Thresholds(std::span<const double> pfa, std::span<double> q) {
+  if (pfa.size() != q.size()) {
+    std::fill(q.begin(), q.end(), Threshold(pfa[0]));
+    return;
+  }
+  SearchThresholds(pfa, q);
+  for (std::size_t k = 0; k < q.size(); ++k) {
+    q[k] = SearchTakesPfa(pfa[k]) ? q[k] : kNaN;
+  }
+}
+
 double TailPercentAt(double q) {
   return std::isnan(q) ? kNaN : SearchTailPercent(q);
+}
+
+void DetectionPercentsOf(std::span<const double> q, std::span<const double> d,
+                         std::span<double> p) {
+  DetectionPercents(q, d, p);
 }
 
 double DetectionIndexAt(double bw, double rc, double snrDb) {

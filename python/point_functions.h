@@ -1,7 +1,6 @@
 #pragma once
 
-#include "analysis/partial_sums.h"
-#include "arith/outcomes.h"
+#include <span>
 
 namespace kalvestro::python {
 
@@ -9,16 +8,16 @@ namespace kalvestro::python {
 
 // The q the window finds for pfa; NaN outside 0 < pfa <= the largest p(FA).
 double Threshold(double pfa);
+// The same for every point of q, pfa holding one value for all or one per point.
+void Thresholds(std::span<const double> pfa, std::span<double> q);
 
 // The tail the search compares at q; NaN for NaN, which a running sum would read as no bound.
 double TailPercentAt(double q);
 
 double DetectionIndexAt(double bw, double rc, double snrDb);
 
-// One reader of the table serves a whole loop of points.
-inline double DetectionPercentOf(double q, double d, PartialSums::Reader& table) {
-  return ValueOrNaN(DetectionPercentAt(q, d, table));
-}
+// The whole loop at once, in the CPU's widest lanes; q holds one value for all or one per point.
+void DetectionPercentsOf(std::span<const double> q, std::span<const double> d, std::span<double> p);
 
 // The Si/Ni kalvestro-table's required prints, NaN where it leaves it blank.
 double RequiredSnrDbAt(double pfa, double pd, double bw, double rc);

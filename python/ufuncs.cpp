@@ -22,10 +22,17 @@ namespace {
 
 template <typename>
 struct Arity;
-// The points a function takes: its double arguments (a reader of the table is no point).
+// The points a function takes: the doubles of a function of one point, the arrays of a function of
+// many (which writes its results to the last one).
 template <typename... Arguments>
 struct Arity<double (*)(Arguments...)> {
-  static constexpr std::size_t kValue = (std::size_t{0} + ... + std::is_same_v<Arguments, double>);
+  static constexpr std::size_t kValue = sizeof...(Arguments);
+  static constexpr bool kWholeArrays = false;
+};
+template <typename... Arguments>
+struct Arity<void (*)(Arguments...)> {
+  static constexpr std::size_t kValue = sizeof...(Arguments) - 1;
+  static constexpr bool kWholeArrays = true;
 };
 
 // The element types of each loop. float64 serves every argument that converts to it safely (bools,
@@ -52,16 +59,25 @@ constexpr std::array<char, kLoopCount*(N + 1)> LoopTypes() {
 template <auto kFunction>
 struct Loops {
   static constexpr std::size_t kArity = Arity<decltype(kFunction)>::kValue;
-  static inline PyUFuncGenericFunction functions[kLoopCount] = {
-      Loop<kFunction, kArity, double, double>, Loop<kFunction, kArity, long double, double>};
+  template <typename In>
+  static constexpr PyUFuncGenericFunction LoopOf() {
+    if constexpr (Arity<decltype(kFunction)>::kWholeArrays) {
+      return BatchLoop<kFunction, kArity, In, double>;
+    } else {
+      return Loop<kFunction, kArity, In, double>;
+    }
+  }
+  static inline PyUFuncGenericFunction functions[kLoopCount] = {LoopOf<double>(),
+                                                                LoopOf<long double>()};
   static inline void* data[kLoopCount] = {};
   static inline std::array<char, kLoopCount*(kArity + 1)> types = LoopTypes<kArity>();
 };
 
-// name is the one numpy's messages give and pickle looks the ufunc up by, in the Python module
-// that offers it; attribute is where _core holds it.
+// name is where _core holds it, the one numpy's messages and repr give, and the one pickle looks
+// the ufunc up by: each function has a name of its own, so that no message or repr of the exact
+// theory's can be taken for the window's.
 template <auto kFunction>
-void Add(py::module_& module, const char* attribute, const char* name, const Docstring& doc) {
+void Add(py::module_& module, const char* name, const Docstring& doc) {
   using L = Loops<kFunction>;
   // Kept for the life of the process, as numpy keeps the pointer.
   const std::string* const text = new std::string(Compose(doc));
@@ -71,7 +87,7 @@ void Add(py::module_& module, const char* attribute, const char* name, const Doc
   if (ufunc == nullptr) {
     throw py::error_already_set();
   }
-  module.attr(attribute) = py::reinterpret_steal<py::object>(ufunc);
+  module.attr(name) = py::reinterpret_steal<py::object>(ufunc);
 }
 
 }  // namespace
@@ -86,18 +102,16 @@ void AddUfuncs(py::module_& module) {
   if (_import_array() < 0 || _import_umath() < 0) {
     throw py::error_already_set();
   }
-  Add<Threshold>(module, "threshold", "threshold", kThresholdDoc);
-  Add<TailPercentAt>(module, "tail_percent", "tail_percent", kTailPercentDoc);
-  Add<DetectionIndexAt>(module, "detection_index", "detection_index", kDetectionIndexDoc);
-  Add<DetectionPercentOf>(module, "detection_percent", "detection_percent", kDetectionPercentDoc);
-  Add<RequiredSnrDbAt>(module, "required_snr_db", "required_snr_db", kRequiredSnrDbDoc);
+  Add<Thresholds>(module, "threshold", kThresholdDoc);
+  Add<TailPercentAt>(module, "tail_percent", kTailPercentDoc);
+  Add<DetectionIndexAt>(module, "detection_index", kDetectionIndexDoc);
+  Add<DetectionPercentsOf>(module, "detection_percent", kDetectionPercentDoc);
+  Add<RequiredSnrDbAt>(module, "required_snr_db", kRequiredSnrDbDoc);
 
-  Add<ExactTailPercent>(module, "exact_tail_percent", "tail_percent", kExactTailPercentDoc);
-  Add<ExactThreshold>(module, "exact_threshold", "threshold", kExactThresholdDoc);
-  Add<ExactDetectionPercent>(module, "exact_detection_percent", "detection_percent",
-                             kExactDetectionPercentDoc);
-  Add<ExactRequiredSnrDbAt>(module, "exact_required_snr_db", "required_snr_db",
-                            kExactRequiredSnrDbDoc);
+  Add<ExactTailPercent>(module, "exact_tail_percent", kExactTailPercentDoc);
+  Add<ExactThreshold>(module, "exact_threshold", kExactThresholdDoc);
+  Add<ExactDetectionPercent>(module, "exact_detection_percent", kExactDetectionPercentDoc);
+  Add<ExactRequiredSnrDbAt>(module, "exact_required_snr_db", kExactRequiredSnrDbDoc);
 }
 
 }  // namespace kalvestro::python

@@ -29,6 +29,29 @@ std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i) {
   return length;
 }
 
+char32_t CharacterAt(std::string_view bytes, std::size_t i, std::size_t length) {
+  constexpr std::array<unsigned char, 5> kLeadBits = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t character = static_cast<unsigned char>(bytes[i]) & kLeadBits[length];
+  for (std::size_t k = 1; k < length; ++k) {
+    character = (character << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+  }
+  return character;
+}
+
+namespace {
+
+// Characters a terminal obeys rather than shows: C0 and C1 controls, and those that reorder the
+// rest of the line (bidirectional marks, embeddings, overrides and isolates), end it (line and
+// paragraph separators) or are invisible (the byte-order mark), so a name could pass for another.
+bool IsControl(char32_t character) {
+  return character < 0x20 || (character >= 0x7F && character < 0xA0) || character == 0x061C ||
+         character == 0x200E || character == 0x200F ||
+         (character >= 0x2028 && character <= 0x202E) ||
+         (character >= 0x2066 && character <= 0x2069) || character == 0xFEFF;
+}
+
+}  // namespace
+
 std::string Printable(std::string_view bytes) {
   constexpr std::array<char, 17> kHex = {"0123456789abcdef"};
   std::string text;
@@ -40,10 +63,7 @@ std::string Printable(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
     const std::size_t length = Utf8SequenceAt(bytes, i);
-    // C1 controls (U+0080 to U+009F) steer terminals as C0 ones do.
-    const bool control =
-        byte < 0x20 || byte == 0x7F ||
-        (length == 2 && byte == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0);
+    const bool control = length != 0 && IsControl(CharacterAt(bytes, i, length));
     if (byte == '\n') {
       text += "\\n";
     } else if (byte == '\\') {

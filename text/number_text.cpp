@@ -20,12 +20,21 @@ std::string TextOf(const DigitBuffer& buffer, std::to_chars_result result) {
 
 }  // namespace
 
-std::optional<std::string> FullText(double value) {
+std::string_view FullTextIn(FullTextBuffer& buffer, double value) {
   if (!std::isfinite(value)) {
+    return {};
+  }
+  const auto written = ToChars(buffer.data(), buffer.data() + buffer.size(), value);
+  return std::string_view(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
+}
+
+std::optional<std::string> FullText(double value) {
+  FullTextBuffer buffer;
+  const std::string_view text = FullTextIn(buffer, value);
+  if (text.empty()) {
     return std::nullopt;
   }
-  DigitBuffer buffer;
-  return TextOf(buffer, ToChars(buffer.data(), buffer.data() + buffer.size(), value));
+  return std::string(text);
 }
 
 std::optional<std::string> FullText(Calculation calculation) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,13 @@ namespace kalvestro {
 
 // Numbers as text, never following the locale. Each gives no text for an infinity or NaN, and the
 // Calculation forms none for a Skipped one.
+
+// Room for any double's shortest text, -2.2250738585072014e-308 the longest.
+using FullTextBuffer = std::array<char, 32>;
+
+// The shortest text that reads back to the same double, in buffer: empty for an infinity or NaN.
+// For writers of many numbers, without a string for each.
+std::string_view FullTextIn(FullTextBuffer& buffer, double value);
 
 // The shortest text that reads back to the same double.
 std::optional<std::string> FullText(double value);

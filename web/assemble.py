@@ -51,7 +51,7 @@ def main():
     parser.add_argument("--layout", type=pathlib.Path, required=True)
     parser.add_argument("--pictures", type=pathlib.Path, nargs=2, required=True)
     parser.add_argument("--icon", type=pathlib.Path, required=True)
-    parser.add_argument("--worker", type=pathlib.Path, required=True)
+    parser.add_argument("--worker", type=pathlib.Path, nargs="+", required=True)
     parser.add_argument("--sources", type=pathlib.Path, nargs="+", required=True)
     args = parser.parse_args()
 
@@ -60,8 +60,10 @@ def main():
     style = inline("\n".join(p.read_text(encoding="utf-8") for p in by_suffix[".css"]), "the style")
     core = inline(args.core.read_text(encoding="utf-8"), "the core")
     script = inline(one_script(by_suffix[".js"]), "the script")
-    # The tables' worker runs the core's script and its own, from a blob the page makes of them.
-    worker = inline(args.worker.read_text(encoding="utf-8"), "the worker")
+    # The tables' worker runs the core's script and its own (its scripts one after the other), from
+    # a blob the page makes of them.
+    worker = inline("\n".join(part.read_text(encoding="utf-8") for part in args.worker),
+                    "the worker")
     layout = json.loads(args.layout.read_text(encoding="utf-8"))
     layout["pictures"] = {"1x": png_uri(args.pictures[0]), "2x": png_uri(args.pictures[1])}
 

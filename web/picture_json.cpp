@@ -1,45 +1,21 @@
 #include "web/picture_json.h"
 
-#include <cmath>
-#include <cstdio>
-
-#include "text/char_conversion.h"
+#include "text/json_string.h"
+#include "text/number_text.h"
 
 namespace kalvestro {
 
 namespace {
 
 void Number(std::string& out, double value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  char text[32];
-  const auto result = ToChars(text, text + sizeof text, value);
-  out.append(text, result.ptr);
-}
-
-// The texts are UTF-8 already; JSON needs only quotes, backslashes and control characters escaped.
-void Text(std::string& out, const std::string& text) {
-  out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
+  FullTextBuffer digits;
+  const std::string_view text = FullTextIn(digits, value);
+  out += text.empty() ? "null" : text;
 }
 
 void Axis(std::string& out, const ChartAxis& axis) {
   out += "{\"title\":";
-  Text(out, axis.title);
+  out += JsonString(axis.title);
   out += ",\"from\":";
   Number(out, axis.from);
   out += ",\"to\":";
@@ -49,7 +25,7 @@ void Axis(std::string& out, const ChartAxis& axis) {
     out += i == 0 ? "[" : ",[";
     Number(out, axis.ticks[i].position);
     out += ',';
-    Text(out, axis.ticks[i].label);
+    out += JsonString(axis.ticks[i].label);
     out += ']';
   }
   out += "]}";
@@ -67,16 +43,118 @@ void Line(std::string& out, const ChartLine& line) {
   out += "]}";
 }
 
+void Box(std::string& out, const ChartBox& box) {
+  out += '[';
+  for (const double side : {box.left, box.top, box.width, box.height}) {
+    out += out.back() == '[' ? "" : ",";
+    Number(out, side);
+  }
+  out += ']';
+}
+
+const char* AlignName(TextAlign align) {
+  switch (align) {
+    case TextAlign::Left:
+      return "left";
+    case TextAlign::Centre:
+      return "centre";
+    case TextAlign::Right:
+      break;
+  }
+  return "right";
+}
+
+void LaidText(std::string& out, const ChartText& text) {
+  out += "{\"text\":";
+  out += JsonString(text.text);
+  out += ",\"box\":";
+  Box(out, text.box);
+  out += ",\"align\":\"" + std::string(AlignName(text.align)) + "\"}";
+}
+
+void LaidTexts(std::string& out, const std::vector<ChartText>& texts) {
+  out += '[';
+  for (const ChartText& text : texts) {
+    out += out.back() == '[' ? "" : ",";
+    LaidText(out, text);
+  }
+  out += ']';
+}
+
+void Font(std::string& out, const ChartFont& font, const FontMeasures& measures) {
+  out += "{\"pixels\":" + std::to_string(font.pixels) +
+         ",\"bold\":" + (font.bold ? "true" : "false") + ",\"height\":";
+  Number(out, measures.height);
+  out += ",\"ascent\":";
+  Number(out, measures.ascent);
+  out += '}';
+}
+
+// A tick: where it stands, and its label where it has one.
+void Ticks(std::string& out, const std::vector<ChartTickMark>& ticks) {
+  out += '[';
+  for (const ChartTickMark& tick : ticks) {
+    out += out.back() == '[' ? "{\"at\":" : ",{\"at\":";
+    Number(out, tick.at);
+    if (tick.labelled) {
+      out += ",\"label\":";
+      LaidText(out, tick.label);
+    }
+    out += '}';
+  }
+  out += ']';
+}
+
+void Legend(std::string& out, const std::vector<LegendBlock>& legend) {
+  out += '[';
+  for (const LegendBlock& block : legend) {
+    out += out.back() == '[' ? "" : ",";
+    out += std::string("{\"note\":") + (block.note ? "true" : "false") +
+           ",\"colour\":" + std::to_string(block.colour) + ",\"strokes\":[";
+    for (const LegendStroke& stroke : block.strokes) {
+      out += out.back() == '[' ? "{\"x\":" : ",{\"x\":";
+      Number(out, stroke.x);
+      out += ",\"toX\":";
+      Number(out, stroke.toX);
+      out += ",\"y\":";
+      Number(out, stroke.y);
+      out += std::string(",\"dashed\":") + (stroke.dashed ? "true}" : "false}");
+    }
+    out += "],\"lines\":";
+    LaidTexts(out, block.lines);
+    out += '}';
+  }
+  out += ']';
+}
+
+// The curves, each point placed on the plot; a null y breaks the line.
+void PlacedLines(std::string& out, const ChartLayout& layout, const ChartPicture& picture) {
+  out += '[';
+  for (const ChartLine& line : picture.lines) {
+    out += out.back() == '[' ? "" : ",";
+    out += "{\"colour\":" + std::to_string(line.colour) +
+           ",\"dashed\":" + (line.dashed ? "true" : "false") + ",\"points\":[";
+    for (const ChartPoint& point : line.points) {
+      out += out.back() == '[' ? "" : ",";
+      Number(out, PlacedX(picture, layout.plot, point.x));
+      out += ',';
+      Number(out, PlacedY(picture, layout.plot, point.y));
+    }
+    out += "]}";
+  }
+  out += ']';
+}
+
 }  // namespace
 
 std::string PictureJson(const ChartPicture& picture) {
   std::string out = "{\"width\":" + std::to_string(picture.width) +
                     ",\"height\":" + std::to_string(picture.height) + ",\"title\":";
-  Text(out, picture.title);
+  out += JsonString(picture.title);
   out += ",\"solidMeans\":";
-  Text(out, picture.solidMeans);
+  out += JsonString(picture.solidMeans);
   out += ",\"dashedMeans\":";
-  Text(out, picture.dashedMeans);
+  out += JsonString(picture.dashedMeans);
   out += ",\"x\":";
   Axis(out, picture.x);
   out += ",\"y\":";
@@ -89,10 +167,48 @@ std::string PictureJson(const ChartPicture& picture) {
   out += "],\"legend\":[";
   for (std::size_t i = 0; i < picture.legend.size(); ++i) {
     out += i == 0 ? "{\"label\":" : ",{\"label\":";
-    Text(out, picture.legend[i].label);
+    out += JsonString(picture.legend[i].label);
     out += ",\"colour\":" + std::to_string(picture.legend[i].colour) + "}";
   }
   out += "]}";
+  return out;
+}
+
+std::string LayoutJson(const ChartLayout& layout, const ChartPicture& picture) {
+  std::string out = "{\"text\":";
+  Font(out, layout.text, layout.textMeasures);
+  out += ",\"title\":";
+  Font(out, layout.title, layout.titleMeasures);
+  out += ",\"lineWidth\":";
+  Number(out, layout.lineWidth);
+  out += ",\"dash\":[";
+  Number(out, kChartDash[0]);
+  out += ',';
+  Number(out, kChartDash[1]);
+  out += "],\"tickLength\":";
+  Number(out, layout.tickLength);
+  out += ",\"ink\":" + std::to_string(kChartInk) + ",\"grid\":" + std::to_string(kChartGrid) +
+         ",\"noteInk\":" + std::to_string(kChartNoteInk) + ",\"titleLines\":";
+  LaidTexts(out, layout.titleLines);
+  out += ",\"plot\":";
+  Box(out, layout.plot);
+  out += ",\"xTicks\":";
+  Ticks(out, layout.xTicks);
+  out += ",\"yTicks\":";
+  Ticks(out, layout.yTicks);
+  out += ",\"xTitle\":";
+  LaidText(out, layout.xTitle);
+  out += ",\"yTitle\":";
+  LaidText(out, layout.yTitle);
+  out += ",\"yTitleTurn\":[";
+  Number(out, layout.yTitleTurnX);
+  out += ',';
+  Number(out, layout.yTitleTurnY);
+  out += "],\"legend\":";
+  Legend(out, layout.legend);
+  out += ",\"lines\":";
+  PlacedLines(out, layout, picture);
+  out += '}';
   return out;
 }
 

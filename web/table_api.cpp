@@ -18,14 +18,16 @@
 #include "chart/roc_picture.h"
 #include "chart/roc_series.h"
 #include "formats/output.h"
+#include "options/given_options.h"
 #include "options/option_table.h"
 #include "options/read_request.h"
 #include "tables/point_tables.h"
 #include "tables/question_checks.h"
 #include "tables/refusal.h"
+#include "text/json_string.h"
 #include "text/out_of_memory.h"
-#include "web/option_lines.h"
-#include "web/picture_json.h"
+#include "web/chart_layout_api.h"
+#include "web/packed_options.h"
 
 // The rows written so far, as the table grows: the page shows how far a long table is.
 EM_JS(void, kalvestro_rows_written, (double rows), {
@@ -45,13 +47,21 @@ namespace {
 
 using kalvestro::Command;
 
-// What the last call gave: its output, or the reason it was refused.
+// What the last call gave: its output, or the reason it was refused, and then the options the
+// refusal blames, one a line.
 std::string result;
+std::string blamed;
 
 enum class Status : int { Done = 0, Failed = 1, Refused = 2 };
 
 const kalvestro::CommandEntry& CommandOf(const char* name) {
   return kalvestro::CommandNamed({name});
+}
+
+// The options the page packed, size bytes at options.
+kalvestro::OptionValues Unpacked(const char* options, double size) {
+  return kalvestro::ValuesOf(
+      kalvestro::UnpackOptions(std::string_view(options, static_cast<std::size_t>(size))));
 }
 
 // A stream whose bytes go to the result, counting the rows (lines) as they come.
@@ -92,11 +102,15 @@ void WriteTable(const kalvestro::Question& request) {
 template <typename Work>
 int Answer(Work work) {
   result.clear();
+  blamed.clear();
   try {
     work();
     return static_cast<int>(Status::Done);
   } catch (const kalvestro::Refusal& refusal) {
     result = refusal.reason;
+    for (const std::string& field : refusal.fields) {
+      blamed += (blamed.empty() ? "" : "\n") + field;
+    }
     return static_cast<int>(Status::Refused);
   } catch (const std::bad_alloc&) {
     result = kalvestro::kOutOfMemory;
@@ -104,38 +118,35 @@ int Answer(Work work) {
   }
 }
 
-void Quote(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    out += c == '"' || c == '\\' ? std::string{'\\', c} : std::string{c};
-  }
-  out += '"';
-}
-
 }  // namespace
 
 extern "C" {
 
-// The table of sweep or required, options as lines "name=value" (format among them): a Status;
-// the output, or the refusal's reason, in kalvestro_result().
-EMSCRIPTEN_KEEPALIVE int kalvestro_table(const char* command, const char* options) {
+// The table of sweep or required, its options packed (web/packed_options.h; format among them):
+// a Status; the output, or the refusal's reason, in kalvestro_result().
+EMSCRIPTEN_KEEPALIVE int kalvestro_table(const char* command, const char* options, double size) {
   return Answer([&] {
     const kalvestro::CommandEntry& entry = CommandOf(command);
     if (entry.command != Command::Sweep && entry.command != Command::Required) {
       kalvestro::Refuse(std::string("the page's tables are sweep and required, not ") + command);
     }
-    WriteTable(kalvestro::ReadRequest(entry, kalvestro::OptionLines(options)));
+    WriteTable(kalvestro::ReadRequest(entry, Unpacked(options, size)));
   });
 }
 
-// roc's picture as JSON, options as for kalvestro_table (out among them): a Status, the picture or
-// the refusal's reason in kalvestro_result().
-EMSCRIPTEN_KEEPALIVE int kalvestro_roc_picture(const char* options) {
+// roc's picture and its layout with the page's fonts as JSON, options as for kalvestro_table (out
+// among them): a Status, the chart or the refusal's reason (a chart too small among them) in
+// kalvestro_result().
+EMSCRIPTEN_KEEPALIVE int kalvestro_roc_picture(const char* options, double size) {
   return Answer([&] {
     const kalvestro::Question request =
-        kalvestro::ReadRequest(CommandOf("roc"), kalvestro::OptionLines(options));
-    result = kalvestro::PictureJson(kalvestro::PictureOf(
+        kalvestro::ReadRequest(CommandOf("roc"), Unpacked(options, size));
+    const kalvestro::PageChart chart = kalvestro::PageChartOf(kalvestro::PictureOf(
         kalvestro::RocSeriesOf(request.points, request.chart), request.points, request.chart));
+    if (!chart.refusal.empty()) {
+      kalvestro::Refuse({chart.option}, chart.refusal);
+    }
+    result = chart.json;
   });
 }
 
@@ -145,6 +156,11 @@ EMSCRIPTEN_KEEPALIVE const char* kalvestro_result() {
 
 EMSCRIPTEN_KEEPALIVE double kalvestro_result_size() {
   return static_cast<double>(result.size());
+}
+
+// The options the last refusal blamed, without dashes, one a line, the one to mend first first.
+EMSCRIPTEN_KEEPALIVE const char* kalvestro_refusal_fields() {
+  return blamed.c_str();
 }
 
 // The words of a Failed status, for the page's own failures of memory.
@@ -163,28 +179,28 @@ EMSCRIPTEN_KEEPALIVE const char* kalvestro_program_options() {
   result = "{\"options\":[";
   for (const kalvestro::OptionEntry& option : kalvestro::Options()) {
     result += result.back() == '[' ? "{\"name\":" : ",{\"name\":";
-    Quote(result, option.name);
+    result += kalvestro::JsonString(option.name);
     result += ",\"value\":";
-    Quote(result, option.valueName);
+    result += kalvestro::JsonString(option.valueName);
     result += ",\"description\":";
-    Quote(result, option.description);
+    result += kalvestro::JsonString(option.description);
     result += ",\"choices\":[";
     for (const std::string& choice : option.choices) {
       result += result.back() == '[' ? "" : ",";
-      Quote(result, choice);
+      result += kalvestro::JsonString(choice);
     }
     result += "]}";
   }
   result += "],\"commands\":[";
   for (const kalvestro::CommandEntry& command : kalvestro::Commands()) {
     result += result.back() == '[' ? "{\"name\":" : ",{\"name\":";
-    Quote(result, command.name);
+    result += kalvestro::JsonString(command.name);
     result += ",\"brief\":";
-    Quote(result, command.brief);
+    result += kalvestro::JsonString(command.brief);
     result += ",\"options\":[";
     for (const std::string& option : command.options) {
       result += result.back() == '[' ? "" : ",";
-      Quote(result, option);
+      result += kalvestro::JsonString(option);
     }
     result += "]}";
   }

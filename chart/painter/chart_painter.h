@@ -1,14 +1,27 @@
 #pragma once
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
+#include <utility>
+#include <vector>
 
+#include "chart/chart_layout.h"
 #include "chart/chart_picture.h"
 
 namespace kalvestro {
 
-// Whether the picture, on a device of picture.width by picture.height units, has its title and
-// every legend label whole and room left for a readable plot.
-bool FitsItsSize(const ChartPicture& picture, const QPaintDevice& device);
+// The chart's texts measured with Qt's fonts on a device, each font's metrics made once.
+class QtMeasures {
+ public:
+  explicit QtMeasures(const QPaintDevice& device) : device_(device) {}
+  TextMeasuring Measuring();
+
+ private:
+  const QFontMetricsF& Of(const ChartFont& font);
+
+  const QPaintDevice& device_;
+  std::vector<std::pair<ChartFont, QFontMetricsF>> fonts_;
+};
 
 // Paints the picture onto a device of picture.width by picture.height units: the title, the
 // plot with its axes and lines, and the legend below it. False when the painting could not be

@@ -40,6 +40,9 @@ void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 constexpr char kUnfinished[] = "the painting could not be finished";
 
+// A name under a file, where no folder can be.
+constexpr char kNoFolder[] = "/dev/null/kalvestro";
+
 // Why the bytes are not well-formed XML, or an empty text: an SVG that a parser refuses is never
 // passed off as written.
 std::string WhyNotXml(const QByteArray& bytes) {
@@ -76,8 +79,16 @@ std::string SourceDate(std::time_t& date) {
   return {};
 }
 
+// Qt writes the creation date in the local time zone, whose suffix ("Z" or "+01'00'") sets the
+// file's length: a dated PDF is written in UTC, so that it is the same file in every zone. The
+// drawing runs in a process of its own, so no other time is read in the changed zone.
+void DateInUtc() {
+  qputenv("TZ", "UTC0");
+  tzset();
+}
+
 // Writes date over the creation date Qt wrote, in as many bytes, so that the offsets of the
-// file's objects stay right; the time is UTC, as Qt's zone suffix or as +00'00'.
+// file's objects stay right.
 std::string Dated(QByteArray& pdf, std::time_t date) {
   constexpr std::string_view kField = "/CreationDate (D:";
   const qsizetype start = pdf.indexOf(kField.data());
@@ -87,11 +98,10 @@ std::string Dated(QByteArray& pdf, std::time_t date) {
     return "cannot find the PDF's date to set it from SOURCE_DATE_EPOCH";
   }
   const qsizetype from = start + static_cast<qsizetype>(kField.size());
-  const bool zulu = pdf.mid(from, end - from).endsWith('Z');
   std::array<char, 32> text{};
-  const int length = std::snprintf(text.data(), text.size(), "%04d%02d%02d%02d%02d%02d%s",
-                                   utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
-                                   utc.tm_min, utc.tm_sec, zulu ? "Z" : "+00'00'");
+  const int length =
+      std::snprintf(text.data(), text.size(), "%04d%02d%02d%02d%02d%02dZ", utc.tm_year + 1900,
+                    utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
   if (length != end - from) {
     return "cannot set the PDF's date from SOURCE_DATE_EPOCH";
   }
@@ -145,6 +155,9 @@ std::string DrawPdf(const ChartPicture& picture, QBuffer& buffer) {
   if (!badDate.empty()) {
     return badDate;
   }
+  if (date != kNow) {
+    DateInUtc();
+  }
   {
     QPdfWriter pdf(&buffer);
     pdf.setCreator(kProgram);
@@ -164,16 +177,8 @@ std::string DrawPdf(const ChartPicture& picture, QBuffer& buffer) {
 // Why the picture cannot be drawn readably at its size, or an empty text.
 std::string SizeRefusal(const ChartPicture& picture) {
   const QImage probe(1, 1, QImage::Format_RGB32);
-  const FitsAt fits = [&](int width, int height, bool titled) {
-    ChartPicture sized = picture;
-    sized.width = width;
-    sized.height = height;
-    if (!titled) {
-      sized.title.clear();
-    }
-    return FitsItsSize(sized, probe);
-  };
-  return WhyItDoesNotFit(ChartFit{picture.width, picture.height, picture.legend.size()}, fits);
+  QtMeasures measures(probe);
+  return WhyItDoesNotFit(picture, measures.Measuring());
 }
 
 std::string Draw(const ChartPicture& picture, QBuffer& buffer) {
@@ -205,6 +210,10 @@ extern "C" __attribute__((visibility("default"))) kalvestro::ChartDrawing kalves
     qInstallMessageHandler(kalvestro::Quiet);
     // Charts are drawn offscreen whatever platform the environment names: a file needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nor a runtime folder: Qt looks for one as it starts, and makes it where it is missing
+    // (XDG_RUNTIME_DIR, or $TMPDIR/runtime-$USER). Under a file it finds none and makes none.
+    qputenv("XDG_RUNTIME_DIR", kalvestro::kNoFolder);
+    qputenv("TMPDIR", kalvestro::kNoFolder);
     // Qt's own warnings are silenced above; a debugging setting must not make them end the program.
     qunsetenv("QT_FATAL_WARNINGS");
     qunsetenv("QT_FATAL_CRITICALS");

@@ -136,14 +136,16 @@ def test_every_size_keeps_a_readable_plot_and_whole_labels_or_is_refused(tmp_pat
 
 
 EPOCH = "1700000000"  # 2023-11-14 22:13:20 UTC
+# UTC, an hour east of it and three and a half hours west.
+ZONES = ["UTC", "Europe/Rome", "America/St_Johns"]
 
 
 @pytest.mark.parametrize("kind", ["pdf", "svg", "png"])
 def test_the_same_chart_is_the_same_file(tmp_path, kind):
     files = []
-    for run in range(3):
+    for run, zone in enumerate(ZONES):
         out = tmp_path / f"{run}.{kind}"
-        done = roc(out, env={"SOURCE_DATE_EPOCH": EPOCH}, pfa=TWELVE)
+        done = roc(out, env={"SOURCE_DATE_EPOCH": EPOCH, "TZ": zone}, pfa=TWELVE)
         assert (done.returncode, done.stderr) == (0, b"")
         files.append(out.read_bytes())
         time.sleep(1.1)  # another second of the clock

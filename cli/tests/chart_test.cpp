@@ -2,10 +2,12 @@
 // checks what it writes, leaves and says. The program is run with its arguments as raw bytes.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -14,10 +16,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,14 +47,15 @@ std::string Slurp(const fs::path& file) {
   return text.str();
 }
 
-// No display, no platform, no runtime folder, unless a case sets one.
+// No display, no platform, no runtime folder, no folder for temporaries, unless a case sets one.
 std::vector<std::string> Environment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string variable = *entry;
     const std::string name = variable.substr(0, variable.find('='));
     if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
-        name != "XDG_RUNTIME_DIR" && name != "LANG" && name != "LANGUAGE" && name != "LC_ALL") {
+        name != "XDG_RUNTIME_DIR" && name != "TMPDIR" && name != "LANG" && name != "LANGUAGE" &&
+        name != "LC_ALL") {
       env.push_back(variable);
     }
   }
@@ -69,8 +75,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 class Scratch {
  public:
-  Scratch() {
-    std::string name = (fs::temp_directory_path() / "kalvestro-chart-test-XXXXXX").string();
+  explicit Scratch(const fs::path& parent = fs::temp_directory_path()) {
+    std::string name = (parent / "kalvestro-chart-test-XXXXXX").string();
     path_ = mkdtemp(name.data());
   }
   ~Scratch() {
@@ -83,9 +89,11 @@ class Scratch {
   fs::path path_;
 };
 
+// Runs program in folder; during, where given, is called with its process id while it runs.
 Result RunTable(std::vector<std::string> arguments, const fs::path& folder,
                 const std::vector<std::string>& extraEnv = {},
-                const std::string& program = KALVESTRO_TABLE_PATH, bool stdoutClosed = false) {
+                const std::string& program = KALVESTRO_TABLE_PATH, bool stdoutClosed = false,
+                const std::function<void(pid_t)>& during = {}) {
   Scratch streams;
   const fs::path out = streams.path() / "out";
   const fs::path err = streams.path() / "err";
@@ -108,6 +116,9 @@ Result RunTable(std::vector<std::string> arguments, const fs::path& folder,
     }
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
+  }
+  if (during) {
+    during(child);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -289,6 +300,33 @@ TEST(ChartTargetTest, ADanglingLinkIsWrittenThroughAndALoopIsRefused) {
                                       "nowhere.svg"}));
 }
 
+// kalvestro-table and its drawing, copied where anyone may run them: the build folder may lie in
+// a folder only its owner may enter (a private home, a checkout in a mktemp -d folder).
+class ProgramForAnyone {
+ public:
+  ProgramForAnyone() {
+    chmod(folder_.path().c_str(), 0755);
+    const fs::path plugin = KALVESTRO_CHART_PLUGIN_PATH;
+    fs::copy_file(KALVESTRO_TABLE_PATH, program());
+    fs::copy_file(plugin, folder_.path() / plugin.filename());
+  }
+  std::string program() const { return folder_.path() / "kalvestro-table"; }
+
+ private:
+  Scratch folder_;
+};
+
+// The program run as nobody when the test runs as root, who writes anywhere; as itself else.
+Result RunAsNobody(std::vector<std::string> arguments, const fs::path& folder) {
+  if (geteuid() != 0) {
+    return RunTable(arguments, folder);
+  }
+  const ProgramForAnyone copy;
+  arguments.insert(arguments.begin(),
+                   {"--reuid=65534", "--regid=65534", "--clear-groups", "--", copy.program()});
+  return RunTable(arguments, folder, {}, "/usr/bin/setpriv");
+}
+
 // A file anyone may write, in a folder only root may: the folder is what refuses, and the
 // message says so. Root writes anywhere, so as root the program runs as nobody.
 TEST(ChartTargetTest, AWritableFileInAReadOnlyFolderNamesTheFolder) {
@@ -299,14 +337,7 @@ TEST(ChartTargetTest, AWritableFileInAReadOnlyFolderNamesTheFolder) {
   ASSERT_EQ(chmod((folder / "chart.svg").c_str(), 0666), 0);
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
   ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
-  std::vector<std::string> arguments = Roc("read-only/chart.svg");
-  std::string program = KALVESTRO_TABLE_PATH;
-  if (geteuid() == 0) {
-    arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                                         KALVESTRO_TABLE_PATH});
-    program = "/usr/bin/setpriv";
-  }
-  const Result result = RunTable(arguments, scratch.path(), {}, program);
+  const Result result = RunAsNobody(Roc("read-only/chart.svg"), scratch.path());
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_TRUE(IsOneLine(result.err)) << result.err;
   EXPECT_TRUE(
@@ -317,6 +348,159 @@ TEST(ChartTargetTest, AWritableFileInAReadOnlyFolderNamesTheFolder) {
   EXPECT_EQ(Slurp(folder / "chart.svg"), "old");
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"chart.svg"});
   chmod(folder.c_str(), 0755);
+}
+
+// Who else may read or write a file stays as it was when the file is replaced: its access list
+// (whose mask the mode's group bits are) and its other extended attributes go to the new file.
+TEST(ChartTargetTest, AReplacedFileKeepsItsAccessListAndExtendedAttributes) {
+  ASSERT_TRUE(fs::exists("/usr/bin/setfacl") && fs::exists("/usr/bin/setfattr"))
+      << "the test needs setfacl and setfattr (packages acl and attr)";
+  // A file with an access list and an attribute, in the temporary folder or else in the test's.
+  const auto marked = [](const fs::path& parent) {
+    auto folder = std::make_unique<Scratch>(parent);
+    const fs::path chart = folder->path() / "chart.svg";
+    std::ofstream(chart) << "old";
+    EXPECT_EQ(chmod(chart.c_str(), 0640), 0);
+    if (const group* users = getgrnam("users"); users != nullptr && geteuid() == 0) {
+      EXPECT_EQ(chown(chart.c_str(), 0, users->gr_gid), 0);
+    }
+    const bool acl =
+        RunTable({"-m", "u:daemon:rw", "chart.svg"}, folder->path(), {}, "/usr/bin/setfacl")
+            .status == 0;
+    const bool attribute = RunTable({"-n", "user.survey", "-v", "north 7", "chart.svg"},
+                                    folder->path(), {}, "/usr/bin/setfattr")
+                               .status == 0;
+    return acl && attribute ? std::move(folder) : nullptr;
+  };
+  std::unique_ptr<Scratch> scratch = marked(fs::temp_directory_path());
+  if (!scratch) {
+    scratch = marked(fs::current_path());
+  }
+  if (!scratch) {
+    GTEST_SKIP() << "neither the temporary folder's filesystem nor the test folder's takes an "
+                    "access list and a user attribute";
+  }
+  const Scratch& folder = *scratch;
+  const auto attributes = [&folder] {
+    const Result list =
+        RunTable({"-d", "-m", "-", "chart.svg"}, folder.path(), {}, "/usr/bin/getfattr");
+    return list.out + list.err;
+  };
+  const auto accessList = [&folder] {
+    const Result list = RunTable({"chart.svg"}, folder.path(), {}, "/usr/bin/getfacl");
+    return list.out + list.err;
+  };
+  const std::string attributesBefore = attributes();
+  const std::string accessListBefore = accessList();
+  ASSERT_NE(accessListBefore.find("user:daemon:rw-"), std::string::npos) << accessListBefore;
+  ASSERT_NE(attributesBefore.find("user.survey=\"north 7\""), std::string::npos)
+      << attributesBefore;
+  struct stat before {};
+  ASSERT_EQ(stat((folder.path() / "chart.svg").c_str(), &before), 0);
+
+  const Result result = RunTable(Roc("chart.svg"), folder.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(Slurp(folder.path() / "chart.svg").starts_with(SignatureOf("svg")));
+  EXPECT_EQ(accessList(), accessListBefore);
+  EXPECT_EQ(attributes(), attributesBefore);
+  struct stat after {};
+  ASSERT_EQ(stat((folder.path() / "chart.svg").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"chart.svg"});
+}
+
+// An attribute the new file cannot be given (file capabilities, which only root may set) keeps
+// the old file, and the message names the attribute.
+TEST(ChartTargetTest, AnAttributeTheNewFileCannotTakeKeepsTheOldFile) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "the test needs root, to give a file capabilities";
+  }
+  Scratch folder;
+  ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+  const fs::path chart = folder.path() / "chart.svg";
+  std::ofstream(chart) << "old";
+  ASSERT_EQ(chown(chart.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(chart.c_str(), 0666), 0);
+  // Version 2 capabilities, effective: CAP_NET_RAW permitted.
+  const Result capable = RunTable({"-n", "security.capability", "-v",
+                                   "0x0100000200200000000000000000000000000000", "chart.svg"},
+                                  folder.path(), {}, "/usr/bin/setfattr");
+  ASSERT_EQ(capable.status, 0) << capable.err;
+  const Result result = RunAsNobody(Roc("chart.svg"), folder.path());
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_EQ(result.err,
+            "kalvestro-table: --out: cannot write 'chart.svg': cannot give the new file its "
+            "extended attribute 'security.capability' (Operation not permitted), so the old file "
+            "is kept\n");
+  EXPECT_EQ(Slurp(chart), "old");
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"chart.svg"});
+}
+
+// A link to /dev/stdout leads to whatever standard output is, through /proc: a file appended to
+// would be replaced by the chart, a pipe takes no file beside it. Both are refused before
+// drawing, as a FIFO is, and standard output is left alone.
+TEST(ChartTargetTest, ALinkThroughProcIsRefusedBeforeDrawing) {
+  Scratch folder;
+  fs::create_symlink("/dev/stdout", folder.path() / "so.svg");
+  std::ofstream(folder.path() / "app.log") << "earlier lines\n";
+  const std::string refusal =
+      "kalvestro-table: --out: 'so.svg' leads through /proc to whatever the program has open "
+      "there (as /dev/stdout does), not to a file to replace\n";
+  std::vector<std::string> appended = {"-c", "exec \"$0\" \"$@\" >> app.log", KALVESTRO_TABLE_PATH};
+  const std::vector<std::string> roc = Roc("so.svg");
+  appended.insert(appended.end(), roc.begin(), roc.end());
+  const Result toFile = RunTable(appended, folder.path(), {}, "/bin/sh");
+  EXPECT_EQ(toFile.status, 2);
+  EXPECT_EQ(toFile.err, refusal);
+  EXPECT_EQ(Slurp(folder.path() / "app.log"), "earlier lines\n");
+  EXPECT_TRUE(fs::is_regular_file(folder.path() / "app.log"));
+
+  std::vector<std::string> piped = {"-c", "\"$0\" \"$@\" | cat", KALVESTRO_TABLE_PATH};
+  piped.insert(piped.end(), roc.begin(), roc.end());
+  const Result toPipe = RunTable(piped, folder.path(), {}, "/bin/sh");
+  EXPECT_EQ(toPipe.err, refusal);
+  EXPECT_EQ(toPipe.out, "");
+  for (const char* name : {"/dev/fd/1.svg", "/proc/self/fd/1.svg"}) {
+    const Result direct = RunTable(Roc(name), folder.path());
+    EXPECT_EQ(direct.status, 2) << name;
+    EXPECT_NE(direct.err.find("leads through /proc"), std::string::npos) << direct.err;
+  }
+  EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"app.log", "so.svg"}));
+}
+
+// A path of PATH_MAX - 1 bytes, the longest the system takes, is written: the new file is made
+// beside it by a name relative to its folder. One byte more, or a name of more than NAME_MAX
+// between two slashes, is refused before drawing as too long, not as a missing folder.
+TEST(ChartTargetTest, PathsUpToTheLongestTheSystemTakesAreWrittenLongerOnesRefused) {
+  Scratch scratch;
+  fs::path folder = scratch.path();
+  const std::string part(200, 'f');
+  while ((folder / part).native().size() + 1 + 20 < PATH_MAX - 1) {
+    folder /= part;
+  }
+  fs::create_directories(folder);
+  const std::size_t left = PATH_MAX - 1 - folder.native().size() - 1;
+  const std::string longest = (folder / (std::string(left - 4, 'c') + ".svg")).native();
+  ASSERT_EQ(longest.size(), static_cast<std::size_t>(PATH_MAX - 1));
+  for (int run = 0; run < 2; ++run) {  // a new file, then one replaced
+    const Result written = RunTable(Roc(longest), scratch.path());
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.err, "");
+  }
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{fs::path(longest).filename()});
+
+  const std::string over = (folder / (std::string(left - 3, 'c') + ".svg")).native();
+  const std::string longName = std::string(NAME_MAX - 3, 'n') + ".svg";
+  for (const std::string& name : {over, longName}) {
+    const Result refused = RunTable(Roc(name), scratch.path());
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(IsOneLine(refused.err)) << refused.err;
+    EXPECT_NE(refused.err.find("' is too long a name: " + std::to_string(name.size()) + " bytes"),
+              std::string::npos)
+        << refused.err;
+  }
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{fs::path(longest).filename()});
 }
 
 // A closed standard output is taken by no file of the program's: a table says it cannot be
@@ -389,6 +573,9 @@ TEST_P(InterruptedWriteTest, RemovesTheTemporaryAndLeavesTheOldFile) {
     ASSERT_GE(inotify_add_watch(watch, folder.path().c_str(), IN_CREATE), 0);
     const pid_t child = fork();
     if (child == 0) {
+      // SIGQUIT's core file is no file of the program's.
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
       const int null = open("/dev/null", O_WRONLY);
       if (null < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0 || chdir(folder.path().c_str()) != 0) {
         _exit(126);
@@ -417,7 +604,8 @@ TEST_P(InterruptedWriteTest, RemovesTheTemporaryAndLeavesTheOldFile) {
   EXPECT_EQ(caught, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWriteTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWriteTest,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1),
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });
@@ -435,6 +623,14 @@ TEST(ChartTargetTest, NamesAreTheBytesGivenAndNeverOptionsOfQt) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(FilesIn(folder.path() / odd), std::vector<std::string>{"\xe9t\xe9 \x01.svg"});
   }
+  // A byte-order mark is a byte of the name like any other.
+  const Result marked = RunTable(Roc("a\xef\xbb\xbf"
+                                     "b.svg"),
+                                 folder.path());
+  EXPECT_EQ(marked.status, 0) << marked.err;
+  EXPECT_TRUE(fs::exists(folder.path() / "a\xef\xbb\xbf"
+                                         "b.svg"));
+  EXPECT_FALSE(fs::exists(folder.path() / "ab.svg"));
   const Result style = RunTable(Roc("-style=z.svg"), folder.path());
   EXPECT_EQ(style.status, 0) << style.err;
   EXPECT_EQ(style.err, "");
@@ -445,12 +641,17 @@ TEST(ChartTargetTest, AFailureNamesTheFileEscapedOnOneLine) {
   Scratch folder;
   const std::string odd = "new\nline\x1b[31m\xff";
   fs::create_directory(folder.path() / odd);
-  // A name longer than any folder takes: the chart is drawn, and cannot be put there.
-  const std::string tooLong = odd + "/" + std::string(300, 'a') + ".svg";
-  const Result result = RunTable(Roc(tooLong), folder.path());
+  // A file-size limit below the chart's size: the chart is drawn, and cannot be put there. The
+  // write fails as on a full disk, with nothing left behind.
+  const Result result =
+      RunTable({"--fsize=1000", "--", KALVESTRO_TABLE_PATH, "roc", "--pfa", "1", "--bw", "1000",
+                "--rc", "10", "--snr", "-30:-10:1", "--out", odd + "/chart.svg"},
+               folder.path(), {}, "/usr/bin/prlimit");
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(IsOneLine(result.err)) << result.err;
-  EXPECT_NE(result.err.find("'new\\nline\\x1b[31m\\xff/aaa"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err,
+            "kalvestro-table: --out: cannot write 'new\\nline\\x1b[31m\\xff/chart.svg': File too "
+            "large\n");
   EXPECT_TRUE(fs::is_empty(folder.path() / odd));
   // A refused name too.
   const Result refused = RunTable(Roc(odd + "/c.jpg"), folder.path());
@@ -550,10 +751,11 @@ TEST(ChartMemoryTest, RunningOutIsStatusOneAndOneLine) {
   EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"chart.svg"});
 }
 
-// kalvestro-table run in folder with its address space limited to bytes.
+// kalvestro-table run in folder with its address space limited to bytes, and core files as large
+// as they come: a crash of the drawing must leave none.
 Result RunLimited(const fs::path& folder, long bytes, std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(),
-                   {"--as=" + std::to_string(bytes), "--", KALVESTRO_TABLE_PATH});
+  arguments.insert(arguments.begin(), {"--as=" + std::to_string(bytes), "--core=unlimited", "--",
+                                       KALVESTRO_TABLE_PATH});
   return RunTable(arguments, folder, {}, "/usr/bin/prlimit");
 }
 
@@ -628,6 +830,165 @@ TEST_P(ChartFileTest, JustBelowTheLeastMemoryThatWritesItEachFailureSaysMemoryRa
     }
   }
   EXPECT_GT(failed, 0);
+}
+
+// A chart whose drawing takes seconds of processor time (a PNG of 10,000 by 10,000 pixels).
+std::vector<std::string> SlowChart(const std::string& out) {
+  return {"roc",   "--pfa",     "10",     "--bw",        "1000",  "--rc", "10",
+          "--snr", "-30:-10:1", "--size", "10000x10000", "--out", out};
+}
+
+// Kills the drawing's child of program as soon as there is one, leaving program to end.
+void KillTheDrawing(pid_t program) {
+  const fs::path children =
+      fs::path("/proc") / std::to_string(program) / "task" / std::to_string(program) / "children";
+  for (;;) {
+    const std::string listed = Slurp(children);
+    if (!listed.empty()) {
+      kill(std::stoi(listed), SIGKILL);
+      return;
+    }
+    siginfo_t ended{};
+    if (waitid(P_PID, static_cast<id_t>(program), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        ended.si_pid == program) {
+      return;
+    }
+    usleep(1000);
+  }
+}
+
+// A drawing ended from outside is said to have ended so, its signal named: nothing says that
+// memory ran out, which nothing saw.
+TEST(ChartChildTest, AKilledDrawingIsNamedByItsSignal) {
+  Scratch folder;
+  const Result killed = RunTable(SlowChart("big.png"), folder.path(), {}, KALVESTRO_TABLE_PATH,
+                                 false, KillTheDrawing);
+  EXPECT_EQ(killed.status, 1) << killed.err;
+  EXPECT_EQ(killed.err,
+            "kalvestro-table: cannot draw the chart: it ended on signal SIGKILL (Killed)\n");
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
+}
+
+// The kernel kills a drawing that reaches its limit of processor time: the limit is named.
+TEST(ChartChildTest, ADrawingPastItsProcessorTimeNamesTheLimit) {
+  Scratch folder;
+  std::vector<std::string> arguments = SlowChart("big.png");
+  arguments.insert(arguments.begin(), {"--cpu=1", "--", KALVESTRO_TABLE_PATH});
+  const Result limited = RunTable(arguments, folder.path(), {}, "/usr/bin/prlimit");
+  EXPECT_EQ(limited.status, 1) << limited.err;
+  EXPECT_EQ(limited.err,
+            "kalvestro-table: cannot draw the chart: it reached the limit of its processor time "
+            "(ulimit -t)\n");
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
+}
+
+// A memory cgroup of its own below the test's, limited to bytes (the kernel kills a process of it
+// that needs more); none where the test may not make one (it needs root and cgroups of its own).
+class MemoryGroup {
+ public:
+  explicit MemoryGroup(long bytes) {
+    std::ifstream groups("/proc/self/cgroup");
+    std::string line;
+    while (path_.empty() && std::getline(groups, line)) {
+      const std::size_t first = line.find(':');
+      const std::size_t second = line.find(':', first + 1);
+      const std::string controllers = line.substr(first + 1, second - first - 1);
+      const std::string path = line.substr(second + 1);
+      if (controllers == "memory") {
+        path_ = "/sys/fs/cgroup/memory" + path;
+        limit_ = "memory.limit_in_bytes";
+      } else if (controllers.empty() && fs::exists("/sys/fs/cgroup" + path + "/memory.max")) {
+        path_ = "/sys/fs/cgroup" + path;
+        limit_ = "memory.max";
+      }
+    }
+    if (path_.empty()) {
+      return;
+    }
+    path_ /= "kalvestro-chart-test-" + std::to_string(getpid());
+    std::error_code error;
+    made_ = fs::create_directory(path_, error);
+    if (made_) {
+      std::ofstream(path_ / limit_) << bytes;
+      std::ofstream(path_ / "memory.swap.max") << 0;
+    }
+  }
+  ~MemoryGroup() {
+    if (made_) {
+      rmdir(path_.c_str());
+    }
+  }
+  bool made() const { return made_; }
+  fs::path Processes() const { return path_ / "cgroup.procs"; }
+
+ private:
+  fs::path path_;
+  std::string limit_;
+  bool made_ = false;
+};
+
+// Where the kernel kills the drawing for want of memory (a cgroup's limit, as containers set), the
+// one line says that memory ran out.
+TEST(ChartChildTest, ADrawingTheKernelKillsForMemoryIsOutOfMemory) {
+  const MemoryGroup group(150'000'000);
+  if (!group.made()) {
+    GTEST_SKIP() << "no memory cgroup of the test's own to be made";
+  }
+  Scratch folder;
+  std::vector<std::string> arguments = SlowChart("big.png");
+  arguments.insert(arguments.begin(), {"-c", "echo $$ > \"$1\" && shift && exec \"$0\" \"$@\"",
+                                       KALVESTRO_TABLE_PATH, group.Processes().string()});
+  const Result killed = RunTable(arguments, folder.path(), {}, "/bin/sh");
+  EXPECT_EQ(killed.status, 1) << killed.err;
+  EXPECT_EQ(killed.err, "kalvestro-table: cannot draw the chart: out of memory\n");
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
+}
+
+// Under every limit of open files from the fewest the program runs with, the chart is written or
+// the one line says that files ran short, never only that the drawing aborted.
+TEST(ChartChildTest, TooFewFilesAreSaidSo) {
+  Scratch folder;
+  const auto limited = [&folder](int files, const std::vector<std::string>& arguments) {
+    std::vector<std::string> limit = {"--nofile=" + std::to_string(files), "--",
+                                      KALVESTRO_TABLE_PATH};
+    limit.insert(limit.end(), arguments.begin(), arguments.end());
+    return RunTable(limit, folder.path(), {}, "/usr/bin/prlimit");
+  };
+  // The files the test's own process leaves open count too.
+  constexpr int kMostFiles = 256;
+  int files = 1;
+  while (limited(files, {"--version"}).status != 0) {
+    ASSERT_LT(++files, kMostFiles);
+  }
+  for (bool written = false; !written; ++files) {
+    ASSERT_LT(files, kMostFiles);
+    const Result result = limited(files, {"roc", "--pfa", "10", "--bw", "1000", "--rc", "10",
+                                          "--snr", "-30:-10:1", "--out", "roc.svg"});
+    written = result.status == 0;
+    if (!written) {
+      EXPECT_EQ(result.status, 1) << files;
+      EXPECT_TRUE(IsOneLine(result.err)) << files << ": " << result.err;
+      EXPECT_NE(result.err.find("oo many open files"), std::string::npos)
+          << files << ": " << result.err;
+    }
+  }
+}
+
+// Qt makes a missing runtime folder as it starts (XDG_RUNTIME_DIR, or $TMPDIR/runtime-$USER
+// without it): a program that writes one file makes no folder.
+TEST(ChartChildTest, MakesNoRuntimeFolder) {
+  Scratch folder;
+  const fs::path runtime = folder.path() / "runtime";
+  const fs::path temporaries = folder.path() / "temporaries";
+  fs::create_directory(temporaries);
+  for (const std::string& variable :
+       {"XDG_RUNTIME_DIR=" + runtime.string(), "TMPDIR=" + temporaries.string()}) {
+    const Result result = RunTable(Roc("roc.svg"), folder.path(), {variable});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"roc.svg", "temporaries"}))
+        << variable;
+    EXPECT_EQ(FilesIn(temporaries), std::vector<std::string>{}) << variable;
+  }
 }
 
 struct BadChart {

@@ -24,6 +24,9 @@ __all__ = [
 ]
 
 threshold: UFunc1[Literal["threshold"]]
+# The window's tail and p(Riv.) are its estimates, given as they are: slightly below 0 (down to
+# about -0.0028, as tail_percent(5) and detection_percent(q, 0) for q >= 4.03) and, for p(Riv.),
+# slightly above 100 (up to about 100.0028).
 tail_percent: UFunc1[Literal["tail_percent"]]
 detection_index: UFunc3[Literal["detection_index"]]
 detection_percent: UFunc2[Literal["detection_percent"]]

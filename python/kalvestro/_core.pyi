@@ -11,10 +11,10 @@ tail_percent: UFunc1[Literal["tail_percent"]]
 detection_index: UFunc3[Literal["detection_index"]]
 detection_percent: UFunc2[Literal["detection_percent"]]
 required_snr_db: UFunc4[Literal["required_snr_db"]]
-exact_tail_percent: UFunc1[Literal["tail_percent"]]
-exact_threshold: UFunc1[Literal["threshold"]]
-exact_detection_percent: UFunc2[Literal["detection_percent"]]
-exact_required_snr_db: UFunc4[Literal["required_snr_db"]]
+exact_tail_percent: UFunc1[Literal["exact_tail_percent"]]
+exact_threshold: UFunc1[Literal["exact_threshold"]]
+exact_detection_percent: UFunc2[Literal["exact_detection_percent"]]
+exact_required_snr_db: UFunc4[Literal["exact_required_snr_db"]]
 
 # Each column as (key, kind, data, words): kind "number" or "whole" (every cell an integer in the
 # csv) with an array of float64, or "words" with an array of int32 codes into words, -1 blank.

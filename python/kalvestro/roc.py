@@ -2,6 +2,7 @@
 
 from __future__ import annotations
 
+import collections.abc
 from dataclasses import dataclass
 from typing import Any, Literal
 
@@ -14,9 +15,20 @@ from ._values import points
 __all__ = ["RocCurve", "RocSeries", "roc_series"]
 
 
-@dataclass(frozen=True)
+def _frozen(values: npt.ArrayLike) -> npt.NDArray[np.float64]:
+    """A read-only float64 copy, which no one else holds to write through."""
+    array = np.array(values, dtype=np.float64)
+    array.flags.writeable = False
+    return array
+
+
+@dataclass(frozen=True, eq=False)
 class RocCurve:
-    """One curve: the window's numbers (solid) or the exact theory beside them (dashed)."""
+    """One curve: the window's numbers (solid) or the exact theory beside them (dashed).
+
+    Its arrays are read-only. Two curves are equal when every field is, the arrays bit for bit
+    (NaN equals NaN, 0.0 differs from -0.0), and equal curves hash alike.
+    """
 
     label: str
     colour: int  # the window's curve and its exact theory share one
@@ -24,15 +36,41 @@ class RocCurve:
     x: npt.NDArray[np.float64]  # Si/Ni in dB, or p(FA) in percent
     y: npt.NDArray[np.float64]  # p(Riv.) or p(D) in percent; NaN where the window shows none
 
+    def __post_init__(self) -> None:
+        object.__setattr__(self, "x", _frozen(self.x))
+        object.__setattr__(self, "y", _frozen(self.y))
+
+    def _key(self) -> tuple[object, ...]:
+        arrays = (self.x.shape, self.x.tobytes(), self.y.shape, self.y.tobytes())
+        return (self.label, self.colour, self.exact, *arrays)
+
+    def __eq__(self, other: object) -> bool:
+        if not isinstance(other, RocCurve):
+            return NotImplemented
+        return self._key() == other._key()
+
+    def __hash__(self) -> int:
+        return hash(self._key())
+
+    # Copies and pickles are made through the constructor, and so are read-only too.
+    def __reduce__(self) -> tuple[type[RocCurve], tuple[object, ...]]:
+        return (RocCurve, (self.label, self.colour, self.exact, self.x, self.y))
+
 
 @dataclass(frozen=True)
 class RocSeries:
-    """What the chart shows: its titles and its curves, each window curve before its exact one."""
+    """What the chart shows: its titles and its curves, each window curve before its exact one.
+
+    Read-only, as its curves are: series compare and hash by their fields.
+    """
 
     title: str
     x_title: str
     y_title: str
-    curves: list[RocCurve]
+    curves: collections.abc.Sequence[RocCurve]  # a tuple, whatever sequence it is given
+
+    def __post_init__(self) -> None:
+        object.__setattr__(self, "curves", tuple(self.curves))
 
 
 def roc_series(

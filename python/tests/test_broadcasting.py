@@ -216,3 +216,29 @@ def test_arguments_go_by_position_in_the_documented_order():
     # As every ufunc's, the inputs have no names to pass them by.
     with pytest.raises(TypeError):
         kalvestro.detection_index(snr_db=-20, rc=10, bw=1000)
+
+
+# Longer than the buffers a loop copies other layouts through, of a length that no count of lanes
+# divides: q and d as one array, one of them a single value, strided, reversed, long double.
+LONG = 2 * 512 + 3
+LAYOUTS = {
+    "contiguous": lambda a: a,
+    "strided": lambda a: np.repeat(a, 3)[::3],
+    "reversed": lambda a: a[::-1].copy()[::-1],
+    "longdouble": lambda a: a.astype(np.longdouble),
+}
+
+
+@pytest.mark.parametrize("layout", list(LAYOUTS))
+def test_long_arrays_in_every_layout_equal_the_one_point_functions(layout):
+    rng = np.random.default_rng(20270104)
+    q = np.concatenate([rng.uniform(-1, 4, LONG - 6), [NAN, INF, -INF, 0.0, 1.29, 3.01]])
+    d = np.concatenate([rng.uniform(-1, 45, LONG - 6), [0.0, 40.0, NAN, -0.2, 41.0, 1e300]])
+    rng.shuffle(d)
+    arrange = LAYOUTS[layout]
+    point = FUNCTIONS["detection_percent"][2]
+    for qs, ds in [(q, d), (q[:1], d), (q, d[:1])]:
+        wanted = expected(point, [qs if qs.size > 1 else qs[0], ds if ds.size > 1 else ds[0]])
+        results = kalvestro.detection_percent(arrange(qs) if qs.size > 1 else qs[0],
+                                              arrange(ds) if ds.size > 1 else ds[0])
+        assert np.array_equal(results, wanted, equal_nan=True)

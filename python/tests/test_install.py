@@ -7,6 +7,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tarfile
 import zipfile
 from pathlib import Path
 
@@ -25,11 +26,12 @@ def run(*command: str | Path, cwd: Path, env: dict[str, str] | None = None) -> s
     return result.stdout
 
 
-@pytest.fixture(scope="module")
-def clone(tmp_path_factory: pytest.TempPathFactory) -> Path:
-    """The project's files as a clean clone holds them, without anyone's build folders (and with
-    the files not committed yet, which git does not ignore)."""
-    folder = tmp_path_factory.mktemp("source")
+@pytest.fixture
+def clone(tmp_path: Path) -> Path:
+    """The project's files as a fresh clone holds them, without anyone's build folders (and with
+    the files not committed yet, which git does not ignore), in a git repository of its own that
+    tells what a build leaves behind."""
+    folder = tmp_path / "source"
     tracked = subprocess.run(
         ["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
         cwd=SOURCE,
@@ -41,7 +43,14 @@ def clone(tmp_path_factory: pytest.TempPathFactory) -> Path:
         if (SOURCE / name).is_file():
             (folder / name).parent.mkdir(parents=True, exist_ok=True)
             shutil.copy2(SOURCE / name, folder / name)
+    run("git", "init", "-q", cwd=folder)
+    run("git", "add", "-A", cwd=folder)
     return folder
+
+
+def left_behind(clone: Path) -> list[str]:
+    """What the clone holds that git neither tracks nor ignores."""
+    return run("git", "ls-files", "--others", "--exclude-standard", cwd=clone).splitlines()
 
 
 def user_environment(home: Path) -> dict[str, str]:
@@ -86,17 +95,41 @@ def test_pip_installs_it_into_a_venv(clone: Path, tmp_path: Path) -> None:
 
     run(python, "-m", "pip", "uninstall", "-y", "kalvestro", cwd=elsewhere, env=env)
     assert not (site / "kalvestro").exists()
+    assert left_behind(clone) == []
 
 
-def test_python3_build_makes_a_wheel_of_the_package(clone: Path, tmp_path: Path) -> None:
+def test_python3_build_makes_a_source_package_and_a_wheel_from_it(
+    clone: Path, tmp_path: Path
+) -> None:
+    # Beside the CMake build's folder build/, which python3 -m build must not take for the package.
+    (clone / "build").mkdir()
     env = user_environment(tmp_path)
-    run(
-        "/usr/bin/python3", "-m", "build", "--wheel", "--no-isolation", "--outdir", tmp_path,
-        cwd=clone,
-        env=env,
-    )
-    wheel = next(tmp_path.glob("kalvestro-1.1.0-cp3*-linux_*.whl"))
+    run("/usr/bin/python3", "-m", "build", "--no-isolation", cwd=clone, env=env)
+
+    dist = clone / "dist"
+    with tarfile.open(dist / "kalvestro-1.1.0.tar.gz") as archive:
+        source = {name.partition("/")[2] for name in archive.getnames()}
+    assert {"CMakeLists.txt", "setup.py", "pyproject.toml", "python/module.cpp"} <= source
+    wheel = next(dist.glob("kalvestro-1.1.0-cp3*-linux_*.whl"))
     names = set(zipfile.ZipFile(wheel).namelist())
     package = {name.partition("/")[2] for name in names if name.startswith("kalvestro/")}
     assert {"__init__.py", "exact.py", "__init__.pyi", "py.typed", "_built_for.py"} <= package
     assert any(name.startswith("_core.cpython-3") for name in package)
+    assert left_behind(clone) == []
+
+
+def test_an_editable_install_is_refused_in_one_sentence(clone: Path, tmp_path: Path) -> None:
+    venv = tmp_path / "venv"
+    run("/usr/bin/python3", "-m", "venv", "--system-site-packages", venv, cwd=tmp_path)
+    result = subprocess.run(
+        [venv / "bin" / "python", "-m", "pip", "install", "--no-build-isolation", "--no-index"]
+        + ["-e", "."],
+        cwd=clone,
+        env=user_environment(tmp_path),
+        capture_output=True,
+        text=True,
+    )
+    assert result.returncode != 0
+    refusal = "error: kalvestro has no editable install: install it with "
+    assert refusal in result.stdout + result.stderr
+    assert not list((venv / "lib").glob("python3*/site-packages/*kalvestro*"))

@@ -12,6 +12,7 @@ from pathlib import Path
 import pytest
 
 import kalvestro
+import kalvestro_oracle as oracle
 from kalvestro import exact
 
 SOURCE = Path(os.environ["KALVESTRO_SOURCE_DIR"])
@@ -156,7 +157,9 @@ def test_cmake_install_puts_it_where_debians_python3_looks(tmp_path, prefix, sit
 @pytest.mark.parametrize("name", FUNCTIONS)
 def test_every_function_has_a_numpydoc_docstring(name):
     function = FUNCTIONS[name]
-    assert function.__name__ == name.rpartition(".")[2]
+    # The exact theory's names are their own, so that numpy's messages tell them apart.
+    module, _, attribute = name.rpartition(".")
+    assert function.__name__ == ("exact_" if module == "kalvestro.exact" else "") + attribute
     # numpy's first line gives the call; numpy's own ufuncs' sections follow, unindented.
     assert function.__doc__.startswith(f"{function.__name__}(x")
     sections = re.findall(r"^(\w[\w ]*)\n-+$", function.__doc__, re.MULTILINE)
@@ -164,6 +167,48 @@ def test_every_function_has_a_numpydoc_docstring(name):
     parameters = re.findall(r"^(\w+) : array_like$", function.__doc__, re.MULTILINE)
     assert len(parameters) == function.nin
     assert "NaN" in function.__doc__
+
+
+@pytest.mark.parametrize("name", FUNCTIONS)
+def test_the_docstrings_read_as_numpys_own_do(name):
+    # After numpy's first line, the call: lines of 100 columns at most.
+    lines = FUNCTIONS[name].__doc__.splitlines()[1:]
+    assert [line for line in lines if len(line) > 100] == []
+    # The result's name and kind, then its description, indented, in sentences each of its own.
+    returns = re.search(r"^Returns\n-+\n(.*?)\n\n", FUNCTIONS[name].__doc__, re.S | re.M)[1]
+    first, *description = returns.splitlines()
+    assert first == "y : ndarray or numpy.float64"
+    assert all(line.startswith("    ") and line[4] != " " for line in description)
+    text = " ".join(line.strip() for line in description)
+    assert re.findall(r"\. [^A-Z]", text) == [] and text[0] in "ABCDEFGHIJKLMNOPQRSTUVWXYZp"
+
+
+def test_the_exact_theorys_functions_are_told_apart_from_the_windows_in_numpys_words():
+    names = {function.__name__ for function in FUNCTIONS.values()}
+    assert len(names) == len(FUNCTIONS)
+    assert repr(exact.threshold) == "<ufunc 'exact_threshold'>"
+    assert repr(kalvestro.threshold) == "<ufunc 'threshold'>"
+    with pytest.raises(TypeError, match="^ufunc 'exact_detection_percent' not supported"):
+        exact.detection_percent("1", 2)
+
+
+# The window's tail and p(Riv.) where its estimate passes 0 or 100, with the core's one-point
+# function for each, and the words the docstring says it in.
+PAST_THE_ENDS = [
+    (kalvestro.tail_percent, oracle.searched_tail, (5.0,), "below 0"),
+    (kalvestro.detection_percent, oracle.detection_percent, (4.03, 0.0), "below 0"),
+    (kalvestro.detection_percent, oracle.detection_percent, (0.0, 40.0), "above 100"),
+]
+
+
+@pytest.mark.parametrize("function, one_point, arguments, said", PAST_THE_ENDS)
+def test_percentages_past_0_and_100_are_the_windows_and_documented(
+    function, one_point, arguments, said
+):
+    value = function(*arguments)
+    assert value == one_point(*arguments)
+    assert not 0 <= value <= 100
+    assert said in " ".join(function.__doc__.split())
 
 
 @pytest.mark.parametrize("name", FUNCTIONS)

@@ -7,6 +7,7 @@ import io
 import os
 import re
 import subprocess
+import warnings
 from pathlib import Path
 
 import numpy as np
@@ -68,6 +69,15 @@ def test_the_rows_say_why_a_number_is_blank():
     rows = table.required(10, [5, 90, 100], 1000, 10)
     assert np.isnan(rows.snr_db[0]) and rows.note[0] == "no signal needed"
     assert rows.snr_db[1] == kalvestro.required_snr_db(10, 90, 1000, 10) and pd.isna(rows.note[1])
+
+
+def test_a_long_table_with_notes_far_apart_gives_no_warning():
+    # A million rows whose notes are blank for long runs: pandas' csv reader, reading in chunks,
+    # found the note column of mixed types and warned (the tests turn a warning into a failure).
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        rows = table.required([10, 1, 0.1, 20], np.arange(0.5, 99.5, 0.0004), 1000, 10)
+    assert len(rows) == 990_000
 
 
 @pytest.mark.parametrize(

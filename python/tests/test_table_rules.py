@@ -74,6 +74,10 @@ def same_bits(frame: pd.DataFrame, expected: pd.DataFrame) -> None:
     assert list(frame.columns) == list(expected.columns)
     for key in expected.columns:
         ours, theirs = frame[key], expected[key]
+        if theirs.dtype == object and ours.dtype.kind == "f":
+            # Whole numbers past 2^64, written with all their digits, are text to pandas; the
+            # module gives the doubles they are, which Python reads back correctly rounded.
+            theirs = theirs.map(float)
         assert ours.dtype == theirs.dtype, key
         if ours.dtype.kind == "f":
             bits = ours.to_numpy().view(np.int64), theirs.to_numpy().view(np.int64)
@@ -90,15 +94,22 @@ def program_frame(done: subprocess.CompletedProcess[str]) -> pd.DataFrame:
 # Values at and past every bound, and any finite number; -0 is 0 as the program reads it.
 EDGES = [0.0, -1.0, 1e-300, 0.013, 0.5, 1.0, 10.0, 40.0, 40.5, 49.5, 49.6, 60.0, 90.0, 100.0,
          100.5, 1000.0, 1e61, 1e300, -20.0, -30.0, -10.0, 400.0]
-number = st.one_of(st.sampled_from(EDGES), st.floats(allow_nan=False, allow_infinity=False)).map(
-    lambda x: x + 0.0
-)
+
+
+def unsigned_zero(x: float) -> float:
+    """-0 as 0, as the program reads it. A function, not a lambda: hypothesis cannot always find a
+    lambda's source when it describes a failing example."""
+    return x + 0.0
+
+
+number = st.one_of(st.sampled_from(EDGES),
+                   st.floats(allow_nan=False, allow_infinity=False)).map(unsigned_zero)
 values = st.lists(number, max_size=3)
 
 
 def inputs(low: float, high: float, edges: list[float]) -> st.SearchStrategy[list[float]]:
     """Lists mostly of values the program takes, now and then of any number or none."""
-    taken = st.one_of(st.sampled_from(edges), st.floats(low, high)).map(lambda x: x + 0.0)
+    taken = st.one_of(st.sampled_from(edges), st.floats(low, high)).map(unsigned_zero)
     good = st.lists(taken, min_size=1, max_size=3)
     return st.one_of(good, good, good, values)
 

@@ -1,9 +1,12 @@
-"""Every function lets other threads run while it computes, and gives the same numbers there."""
+"""Every function lets other threads run while it computes, and gives the same numbers there; so
+do the table and chart functions while the core computes their tables."""
 
 from __future__ import annotations
 
 import sys
 import threading
+import time
+import tracemalloc
 
 import numpy as np
 import pytest
@@ -102,3 +105,79 @@ def test_threads_at_once_give_the_numbers_one_thread_gives():
         thread.join()
     for name in cases:
         assert np.array_equal(together[name], alone[name], equal_nan=True), name
+
+
+# The table and chart functions, at a size each that computes for a while.
+SNR_DB = np.linspace(-30, 0, 2000)
+TABLES = {
+    "table.sweep": lambda: kalvestro.table.sweep([10, 1], 1000, 10, SNR_DB),
+    "table.required": lambda: kalvestro.table.required([10, 1], np.linspace(50, 99, 250), 1000, 10),
+    "roc_series": lambda: kalvestro.roc_series([10, 5, 2, 1, 0.1, 0.01], 1000, 10, SNR_DB),
+}
+
+
+def numpy_bytes() -> int:
+    """The bytes that numpy's arrays hold, as tracemalloc counts them."""
+    domain = tracemalloc.DomainFilter(True, np.lib.tracemalloc_domain)
+    return sum(trace.size for trace in tracemalloc.take_snapshot().filter_traces([domain]).traces)
+
+
+def ran_while_the_core_computed(call, monkeypatch) -> bool:
+    """Whether a second thread ran while the compiled core computed one of the calls' tables.
+
+    numpy lets the GIL go while it copies an array, as the core may to hand its result over, and so
+    may the package's Python layer (numpy, pandas): every function of _core the call reaches says
+    when it is inside, and the second thread, taking the GIL whenever it is let go (the switch
+    interval far longer than the call), notes when it was and no array had been made yet. The
+    call is made again until it was, as the second thread may wake too late.
+    """
+    state = {"inside": False, "done": False, "bytes": 0}
+    seen = []
+
+    def inside(function):
+        def call_it(*args, **kwargs):
+            state["bytes"] = numpy_bytes()
+            state["inside"] = True
+            try:
+                return function(*args, **kwargs)
+            finally:
+                state["inside"] = False
+
+        return call_it
+
+    for name, function in vars(kalvestro._core).items():
+        if callable(function) and not isinstance(function, np.ufunc):
+            monkeypatch.setattr(kalvestro._core, name, inside(function))
+    go = threading.Event()
+
+    def second() -> None:
+        go.wait()
+        while not state["done"]:
+            if state["inside"] and numpy_bytes() == state["bytes"]:
+                seen.append(True)
+            time.sleep(0.0001)
+
+    thread = threading.Thread(target=second)
+    thread.start()
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1000)
+    tracemalloc.start()
+    try:
+        go.set()
+        for _ in range(50):
+            call()
+            if seen:
+                break
+    finally:
+        state["done"] = True
+        tracemalloc.stop()
+        sys.setswitchinterval(interval)
+        thread.join()
+    return bool(seen)
+
+
+@pytest.mark.parametrize("name", TABLES)
+def test_the_table_and_chart_functions_let_the_gil_go_while_the_core_computes(name, monkeypatch):
+    assert ran_while_the_core_computed(TABLES[name], monkeypatch), (
+        f"{name} held the GIL while the core computed"
+    )

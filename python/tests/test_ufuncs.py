@@ -64,6 +64,54 @@ def test_out_and_where_fill_only_what_they_are_given(function):
     assert np.array_equal(single, wanted.astype(np.float32), equal_nan=True)
 
 
+# Views that out= and the arguments may be, each a buffer's shape and the view's index into it:
+# numpy hands the loop each view's stride, which the loop must step by.
+POINTS = 37
+VIEWS = {
+    "a column of a 2-D array": ((POINTS, 3), (slice(None), 1)),
+    "every other element": ((2 * POINTS,), slice(1, None, 2)),
+    "reversed": ((POINTS,), slice(None, None, -1)),
+    "every third, reversed": ((3 * POINTS,), slice(None, None, -3)),
+}
+
+
+def viewed(values: np.ndarray, shape: tuple[int, ...], index: object) -> np.ndarray:
+    """values as a view of a buffer of -7s."""
+    view = np.full(shape, -7.0)[index]
+    view[...] = values
+    return view
+
+
+@pytest.mark.parametrize("view", VIEWS.values(), ids=VIEWS)
+@pytest.mark.parametrize("function", FUNCTIONS, ids=ids)
+def test_out_and_arguments_of_any_stride_give_each_point_in_its_place(function, view):
+    shape, index = view
+    # Each argument's values in turn over the points, a little apart.
+    arguments = [
+        np.resize(np.asarray(a), POINTS) + np.arange(POINTS) * 1e-3 for a in ARGUMENTS[function]
+    ]
+    wanted = one_at_a_time(function, arguments)
+    buffer = np.full(shape, -7.0)
+    out = buffer[index]
+    assert function(*arguments, out=out) is out
+    assert np.array_equal(out, wanted, equal_nan=True)
+    # Nothing written between the view's elements.
+    outside = np.ones(shape, dtype=bool)
+    outside[index] = False
+    assert (buffer[outside] == -7.0).all()
+
+    strided = [viewed(a, shape, index) for a in arguments]
+    assert np.array_equal(function(*strided), wanted, equal_nan=True)
+
+
+@pytest.mark.parametrize("function", FUNCTIONS, ids=ids)
+def test_one_value_of_each_argument_fills_a_whole_out_array(function):
+    arguments = [values[0] for values in ARGUMENTS[function]]
+    out = np.full(9, -7.0)
+    function(*arguments, out=out)
+    assert np.array_equal(out, np.full(9, function(*arguments)), equal_nan=True)
+
+
 @pytest.mark.parametrize("function", FUNCTIONS, ids=ids)
 def test_dtype_float64_is_the_only_result(function):
     arguments = ARGUMENTS[function]

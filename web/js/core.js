@@ -74,16 +74,6 @@ export async function LoadCore(binary = null) {
     }),
     // kalvestro-table's options and commands, in its words, and the charts' palette.
     ProgramOptions: () => JSON.parse(module.UTF8ToString(module._kalvestro_program_options())),
-    // Why roc's chart cannot be drawn readably at its size, in the program's words, or ''; the
-    // page's layout answers fits(width, height, titled).
-    ChartRefusal: (width, height, curves, fits) => {
-      module.chartFits = fits;
-      try {
-        return module.UTF8ToString(module._kalvestro_chart_refusal(width, height, curves));
-      } finally {
-        module.chartFits = null;
-      }
-    },
     State: () => ({ q: module._kalvestro_q(), d: module._kalvestro_d(),
                     pRaw: module._kalvestro_p_raw() }),
   });

@@ -58,6 +58,7 @@ export class Form1 {
 
   SetBackColour(button, colour) {
     button.style.setProperty('--back', colour);
+    button.classList.toggle('busy', colour === this.layout.busyColour);
     if (colour === this.layout.busyColour) {
       button.setAttribute('aria-description', kBusyDescription);
     } else {

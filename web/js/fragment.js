@@ -2,8 +2,8 @@
 // so a view can be bookmarked or sent, and opening it computes the same results.
 import { FragmentTexts, WriteFragment } from './fragment_texts.js';
 
-export function EntryTexts(hash = location.hash) {
-  return FragmentTexts(hash);
+export function EntryTexts() {
+  return FragmentTexts();
 }
 
 export function KeepInFragment(entries) {

@@ -9,20 +9,27 @@ import { TableClient } from './table_client.js';
 import { TablesView, ViewOf } from './tables_view.js';
 import { FragmentTexts, WriteFragment } from './fragment_texts.js';
 
-// One view at a time: the window, or kalvestro-table's tables and charts.
-function ShowView(view) {
+// One view at a time: the window, or kalvestro-table's tables and charts. A view that comes in
+// place of the other takes the focus where it starts: the window's first control, the tables'
+// heading; the focus would be left on the body.
+function ShowView(view, form1) {
   const tables = view === 'tables';
+  const heading = document.getElementById('tables-title');
+  const switched = document.getElementById('tables').hidden === tables;
   for (const id of ['form', 'views']) {
     document.getElementById(id).hidden = tables;
   }
   document.getElementById('tables').hidden = !tables;
+  if (switched) {
+    (tables ? heading : form1.Command1).focus();
+  }
 }
 
-function Switching(link, view, tablesView) {
+function Switching(link, view, tablesView, form1) {
   link.addEventListener('click', (event) => {
     event.preventDefault();
     WriteFragment({ view: view === 'tables' ? view : null });
-    ShowView(view);
+    ShowView(view, form1);
     if (view === 'tables') {
       tablesView.KeepInFragment();
     }
@@ -43,11 +50,11 @@ async function Main() {
   RestoreFromFragment(form1, EntryTexts());
   KeepInFragment([form1.Text1, form1.Text3, form1.Text4, form1.Text6]);
   const tablesView = new TablesView(core.ProgramOptions(), new TableClient(CoreBinary),
-                                    document.getElementById('tables'), core.ChartRefusal);
-  Switching(document.getElementById('to-tables'), 'tables', tablesView);
-  Switching(document.getElementById('to-window'), 'window', tablesView);
+                                    document.getElementById('tables'));
+  Switching(document.getElementById('to-tables'), 'tables', tablesView, form1);
+  Switching(document.getElementById('to-window'), 'window', tablesView, form1);
   const showFragment = () => {
-    ShowView(ViewOf());
+    ShowView(ViewOf(), form1);
     if (ViewOf() === 'tables') {
       tablesView.Restore(FragmentTexts());
     }

@@ -1,6 +1,7 @@
 // A markdown table as kalvestro-table prints it, kept as the worker's bytes with where each line
 // starts: a row's cells are read when it is shown, and no row holds a string of its own meanwhile.
-// Any lines before the table (one point's) are its caption.
+// Any lines before the table (one point's) are its caption, any after it (one point's note) its
+// notes: neither is a row.
 const kBar = '|'.charCodeAt(0);
 
 export class MarkdownRows {
@@ -13,9 +14,14 @@ export class MarkdownRows {
     while (heading < lines && bytes[lineStarts[heading]] !== kBar) {
       ++heading;
     }
+    let end = heading;
+    while (end < lines && bytes[lineStarts[end]] === kBar) {
+      ++end;
+    }
     this.heading = heading;
     this.caption = this.Text(0, heading).trim();
-    this.count = Math.max(0, lines - heading - 2);
+    this.notes = end < lines ? this.Text(end, lines).trim() : '';
+    this.count = Math.max(0, end - heading - 2);
     this.headings = heading < lines ? this.Cells(heading) : [];
     this.numeric = heading + 1 < lines ? this.Cells(heading + 1).map((a) => a.endsWith(':')) : [];
   }

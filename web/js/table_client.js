@@ -53,14 +53,14 @@ export class TableClient {
     const bytes = message.error !== undefined ? new TextEncoder().encode(message.error)
                                               : new Uint8Array(message.bytes);
     const lineStarts = message.lineStarts && new Uint32Array(message.lineStarts);
-    waiting.resolve({ status: message.status, bytes, lineStarts });
+    waiting.resolve({ status: message.status, bytes, lineStarts, fields: message.fields ?? [] });
     if (message.status === TableStatus.Failed) {
-      this.Drop();
+      this.Renew();
     }
   }
 
-  // { kind: 'table' (options hold the format) or 'picture', command, options as lines
-  // "name=value", lines: whether the answer says where each line starts }.
+  // { kind: 'table' (options hold the format) or 'picture', command, options as [name, value]
+  // pairs, lines: whether the answer says where each line starts }.
   Ask(question, onRows = () => {}) {
     if (this.workerMaximum !== this.memoryMaximum) {
       this.Drop();
@@ -70,9 +70,21 @@ export class TableClient {
     }
     const id = this.next++;
     return new Promise((resolve) => {
-      this.waiting.set(id, { resolve, onRows });
+      this.waiting.set(id, { resolve, onRows, question });
       this.worker.postMessage({ id, ...question });
     });
+  }
+
+  // A new worker, asked every question that was waiting for the old one.
+  Renew() {
+    this.worker.terminate();
+    this.worker = null;
+    if (this.waiting.size > 0) {
+      this.Start();
+      for (const [id, { question }] of this.waiting) {
+        this.worker.postMessage({ id, ...question });
+      }
+    }
   }
 
   // Ends the worker; every question not answered yet is answered so (cancelled: status null).
@@ -93,5 +105,10 @@ export class TableClient {
     if (this.waiting.size > 0) {
       this.Drop();
     }
+  }
+
+  // How many questions wait for their answer.
+  Pending() {
+    return this.waiting.size;
   }
 }

@@ -1,6 +1,7 @@
 // The tables' and charts' work, in a worker of its own so that a long table never holds up the
 // page: kalvestro-table's commands on the core, the rows written reported as they come.
-// This script follows the core's own in the worker, so that KalvestroCore is defined.
+// This script follows the core's own and chart_measures.js in the worker, so that KalvestroCore
+// and the chart's measures are defined.
 'use strict';
 
 // The most often the page hears of the rows written.
@@ -25,14 +26,30 @@ function Progress(rows) {
   }
 }
 
-function WithTexts(module, texts, call) {
-  const addresses = texts.map((text) => {
-    const size = module.lengthBytesUTF8(text) + 1;
-    const address = module._malloc(size);
+// The options [name, value] as the core unpacks them (web/packed_options.h): each text's UTF-8
+// after its length, so that every character typed reaches the core, a NUL as any other.
+function Packed(options) {
+  const encoder = new TextEncoder();
+  const texts = options.flat().map((text) => encoder.encode(text));
+  const packed = new Uint8Array(texts.reduce((size, text) => size + 4 + text.length, 0));
+  const view = new DataView(packed.buffer);
+  let at = 0;
+  for (const text of texts) {
+    view.setUint32(at, text.length, true);
+    packed.set(text, at + 4);
+    at += 4 + text.length;
+  }
+  return packed;
+}
+
+// Calls with the address of each of the byte arrays in the core's memory, then frees them.
+function WithBytes(module, arrays, call) {
+  const addresses = arrays.map((bytes) => {
+    const address = module._malloc(Math.max(1, bytes.length));
     if (address === 0) {
       throw new RangeError('no memory for the question');
     }
-    module.stringToUTF8(text, address, size);
+    module.HEAPU8.set(bytes, address);
     return address;
   });
   try {
@@ -63,19 +80,26 @@ function LineStarts(bytes) {
   return starts;
 }
 
-// A question: { id, kind: 'table' or 'picture', command, options, lines }. The answer: { id,
-// status, bytes }, the output or the refusal as UTF-8, with lineStarts when lines was asked.
+// A question: { id, kind: 'table' or 'picture', command, options: [name, value] pairs, lines,
+// font: the family a picture is drawn in }. The answer: { id, status, bytes }, the output or the
+// refusal as UTF-8, with lineStarts when lines was asked, and a refusal's fields: the options it
+// blames, the one to mend first first.
 function Answer(module, question) {
   asking = question.id;
+  chartMeasures.family = question.font ?? '';
   expected = 0;
   lastProgress = Date.now();
-  const status = WithTexts(module, [question.command, question.options], (command, options) =>
-    question.kind === 'table' ? module._kalvestro_table(command, options)
-                              : module._kalvestro_roc_picture(options));
+  const command = new TextEncoder().encode(question.command + '\0');
+  const options = Packed(question.options);
+  const status = WithBytes(module, [command, options], (commandAt, optionsAt) =>
+    question.kind === 'table' ? module._kalvestro_table(commandAt, optionsAt, options.length)
+                              : module._kalvestro_roc_picture(optionsAt, options.length));
   const start = module._kalvestro_result();
   const bytes = module.HEAPU8.slice(start, start + module._kalvestro_result_size());
   module._kalvestro_release_result();
-  const answer = { id: question.id, status, bytes: bytes.buffer };
+  const fields = module.UTF8ToString(module._kalvestro_refusal_fields());
+  const answer = { id: question.id, status, bytes: bytes.buffer,
+                   fields: fields === '' ? [] : fields.split('\n') };
   const transfer = [bytes.buffer];
   if (question.lines && status !== kFailed) {
     answer.lineStarts = LineStarts(bytes).buffer;
@@ -103,7 +127,9 @@ async function Load(wasm, memoryMaximum) {
   });
   // eslint-disable-next-line no-undef
   const module = await KalvestroCore({ wasmBinary: wasm, wasmMemory, onRows: Progress,
-                                       onRowsExpected: (rows) => { expected = rows; } });
+                                       onRowsExpected: (rows) => { expected = rows; },
+                                       measureFont: MeasureChartFont,
+                                       measureText: MeasureChartText });
   outOfMemory = module.UTF8ToString(module._kalvestro_out_of_memory());
   return module;
 }

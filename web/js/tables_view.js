@@ -1,8 +1,7 @@
 // The second view: kalvestro-table's sweep, required and roc, in its words. The fields are its
 // options, read by its own reading of the command line in the core; its refusals are shown
 // beside the field they name; the downloads are what it prints.
-import { ChartSvg, PngFile, SvgFile } from './chart_svg.js';
-import { ChartLayout } from './chart_layout.js';
+import { ChartSvg, kChartFontFamily, PngFile, SvgFile } from './chart_svg.js';
 import { FragmentTexts, WriteFragment } from './fragment_texts.js';
 import { Make } from './make_element.js';
 import { MarkdownRows } from './markdown_rows.js';
@@ -10,12 +9,17 @@ import { ScrolledTable } from './scrolled_table.js';
 import { TableStatus } from './table_client.js';
 
 const kCommands = ['sweep', 'required', 'roc'];
-// The options the page asks for; --format is each download's, --out the page's own.
-const kFields = ['pfa', 'pd', 'bw', 'rc', 'snr', 'd', 'x', 'y-scale', 'title', 'size'];
+// Options the page gives itself: --format is each download's, --out the page's own.
+const kPageOptions = ['format', 'out'];
 const kTableFormats = [['csv', 'csv'], ['json', 'json'], ['markdown', 'md']];
 // The chart's file as the program is told of it: the page draws it and downloads it.
 const kChartFile = 'kalvestro-roc.svg';
 const kView = 'tables';
+
+// "1 row", "2 rows".
+function Counted(count, noun) {
+  return count + ' ' + noun + (count === 1 ? '' : 's');
+}
 
 function Download(blob, name) {
   const url = URL.createObjectURL(blob);
@@ -27,20 +31,17 @@ function Download(blob, name) {
 }
 
 export class TablesView {
-  constructor(program, client, section, chartRefusal) {
+  constructor(program, client, section) {
     this.program = program;
-    this.chartRefusal = chartRefusal;
     this.client = client;
     this.section = section;
     this.decoder = new TextDecoder();
     this.fields = new Map();
-    this.asked = 0;
+    // The files being written, the first first; the rest wait for it in the worker.
+    this.downloading = [];
+    this.computing = false;
     this.table = null;
     this.Build();
-  }
-
-  Option(name) {
-    return this.program.options.find((option) => option.name === name);
   }
 
   Command() {
@@ -49,7 +50,8 @@ export class TablesView {
 
   Build() {
     const s = this.section;
-    Make('h1', { id: 'tables-title' }, s, 'kalvestro-table');
+    // Where the focus goes when the view comes in.
+    Make('h1', { id: 'tables-title', tabindex: '-1' }, s, 'kalvestro-table');
     const back = Make('p', {}, s);
     Make('a', { href: '#', id: 'to-window', lang: 'it' }, back, '← la finestra di KALVESTRO');
     this.form = Make('form', { id: 'table-form', novalidate: '' }, s);
@@ -62,8 +64,13 @@ export class TablesView {
       label.append(' ' + name + ': ' + command.brief);
     }
     this.form.elements.command.value = 'sweep';
-    for (const name of kFields) {
-      this.fields.set(name, this.Field(this.Option(name)));
+    // A field for each option the commands take, in the order of the program's help.
+    const taken = this.program.commands.filter((command) => kCommands.includes(command.name))
+      .flatMap((command) => command.options);
+    for (const option of this.program.options) {
+      if (taken.includes(option.name) && !kPageOptions.includes(option.name)) {
+        this.fields.set(option.name, this.Field(option));
+      }
     }
     this.commandRefusal = Make('p', { id: 'refusal-command', class: 'refusal' }, this.form);
     const buttons = Make('p', { class: 'buttons' }, this.form);
@@ -116,14 +123,15 @@ export class TablesView {
     }
   }
 
+  // The fields given, as [name, value].
   Given() {
-    const lines = [];
+    const given = [];
     for (const [name, { field, input }] of this.fields) {
       if (!field.hidden && input.value !== '') {
-        lines.push(name + '=' + input.value);
+        given.push([name, input.value]);
       }
     }
-    return lines;
+    return given;
   }
 
   KeepInFragment() {
@@ -160,11 +168,11 @@ export class TablesView {
     }
   }
 
-  // Beside the first field the reason names ("--bw, --rc: ..."), each named one marked.
-  ShowRefusal(reason) {
-    const named = (reason.match(/^(--[a-z-]+(, --[a-z-]+)*): /) || ['', ''])[1]
-      .split(', ').map((name) => name.slice(2))
-      .filter((name) => this.fields.has(name) && !this.fields.get(name).field.hidden);
+  // Beside the first field the refusal blames, each blamed one marked; beside the command when
+  // it blames none of the fields shown.
+  ShowRefusal(reason, fields) {
+    const named = fields.filter((name) => this.fields.has(name) &&
+                                          !this.fields.get(name).field.hidden);
     for (const name of named) {
       this.fields.get(name).input.setAttribute('aria-invalid', 'true');
     }
@@ -184,8 +192,15 @@ export class TablesView {
     this.status.classList.toggle('failed', failed);
   }
 
+  // Says what it stopped: the table being computed, the files not downloaded.
   Stop() {
+    const said = [...(this.computing ? ['Stopped'] : []),
+                  ...(this.downloading.length > 0 ? ['not downloaded: ' + this.downloading.join(', ')]
+                                                  : [])];
     this.client.Cancel();
+    this.downloading = [];
+    this.computing = false;
+    this.Say(said.join('; '));
   }
 
   // The command and the fields as they stand.
@@ -193,35 +208,30 @@ export class TablesView {
     return { command: this.Command(), options: this.Given() };
   }
 
-  // Asks the worker; null when the question was dropped for a newer one or stopped.
-  async Ask(question, kind, format, lines = false) {
+  // Asks the worker, behind any question asked before; the answer's status is null when the
+  // question was dropped (whoever dropped it says so). writing: what the progress names.
+  async Ask(question, kind, format, writing, lines = false) {
     const options = [...question.options,
-                     kind === 'picture' ? 'out=' + kChartFile : 'format=' + format];
-    this.client.Cancel();
+                     kind === 'picture' ? ['out', kChartFile] : ['format', format]];
     this.Busy(true);
-    this.progress.value = 0;
-    const asked = ++this.asked;
     // The lines written against the rows: a heading's lines count, so the end is near 1.
     const onRows = (written, rows) => {
       this.progress.value = rows > 0 ? Math.min(1, written / rows) : 0;
-      this.Say('Writing: ' + written + ' of ' + rows + ' rows');
+      this.Say('Writing' + writing + ': ' + written + ' of ' + Counted(rows, 'row'));
     };
     try {
-      const answer = await this.client.Ask(
-        { kind, command: question.command, options: options.join('\n'), lines }, onRows);
-      return answer.status === null || asked !== this.asked ? null : answer;
+      return await this.client.Ask(
+        { kind, command: question.command, options, lines, font: kChartFontFamily }, onRows);
     } finally {
-      if (asked === this.asked) {
-        this.Busy(false);
-      }
+      this.progress.value = 0;
+      this.Busy(this.client.Pending() > 0);
     }
   }
 
-  // What came instead of the output: a refusal beside its field, or a failure (memory ran out)
-  // in the status alone. True when it was one of them.
+  // What came instead of the output: nothing (dropped), a refusal beside its field, or a failure
+  // (memory ran out) in the status alone. True when it was one of them.
   Unanswered(answer) {
-    if (answer === null) {
-      this.Say('Stopped');
+    if (answer.status === null) {
       return true;
     }
     if (answer.status === TableStatus.Done) {
@@ -229,7 +239,7 @@ export class TablesView {
     }
     const reason = this.decoder.decode(answer.bytes);
     if (answer.status === TableStatus.Refused) {
-      this.ShowRefusal(reason);
+      this.ShowRefusal(reason, answer.fields);
     } else {
       this.Say('Failed: ' + reason, true);
     }
@@ -246,18 +256,28 @@ export class TablesView {
     this.output.textContent = '';
   }
 
+  // A new table: whatever the worker does meanwhile is dropped, and said so when it is a file.
   async Compute() {
+    const dropped = this.downloading;
+    this.downloading = [];
+    this.client.Cancel();
     this.ClearRefusals();
     this.ClearOutput();
-    this.Say('Computing');
+    this.Say(dropped.length > 0 ? 'Computing; not downloaded: ' + dropped.join(', ')
+                                : 'Computing');
     const question = this.Question();
     const roc = question.command === 'roc';
-    const answer = await this.Ask(question, roc ? 'picture' : 'table', 'markdown', !roc);
+    this.computing = true;
+    const answer = await this.Ask(question, roc ? 'picture' : 'table', 'markdown', '', !roc);
+    // Only the newest question is answered: every earlier one was dropped.
+    if (answer.status !== null) {
+      this.computing = false;
+    }
     if (this.Unanswered(answer)) {
       return;
     }
     if (roc) {
-      this.ShowChartThatFits(JSON.parse(this.decoder.decode(answer.bytes)));
+      this.ShowChart(JSON.parse(this.decoder.decode(answer.bytes)));
       return;
     }
     this.ShowTable(question, new MarkdownRows(answer.bytes, answer.lineStarts));
@@ -265,9 +285,12 @@ export class TablesView {
 
   // The table of question; its downloads are of the same question, whatever is typed since.
   ShowTable(question, rows) {
-    const counted = question.command + ': ' + rows.count + ' rows';
+    const counted = question.command + ': ' + Counted(rows.count, 'row');
     this.table = new ScrolledTable(rows, (rows.caption === '' ? '' : rows.caption + '. ') + counted,
                                    this.output);
+    if (rows.notes !== '') {
+      Make('p', { id: 'table-notes' }, this.output, rows.notes);
+    }
     for (const [format, extension] of kTableFormats) {
       const button = Make('button', { type: 'button', id: 'download-' + format }, this.downloads,
                           'Download ' + format);
@@ -276,32 +299,33 @@ export class TablesView {
     this.Say(counted);
   }
 
-  // A file only of a whole table: one refused or failed midway is not saved at all.
+  // A file only of a whole table: one refused or failed midway is not saved at all. A file
+  // asked for while another is written waits for it; the same file twice is written once.
   async DownloadTable(question, format, extension) {
-    const { command } = question;
-    const answer = await this.Ask(question, 'table', format);
+    const name = 'kalvestro-' + question.command + '.' + extension;
+    if (this.downloading.includes(name)) {
+      this.Say(name + ' is being written already');
+      return;
+    }
+    this.downloading = [...this.downloading, name];
+    this.Say(this.downloading.length === 1 ? 'Writing ' + name
+      : 'Writing ' + this.downloading[0] + '; then ' + this.downloading.slice(1).join(', '));
+    const answer = await this.Ask(question, 'table', format, ' ' + name);
+    if (answer.status === null) {
+      return;
+    }
+    this.downloading = this.downloading.filter((other) => other !== name);
     if (this.Unanswered(answer)) {
       return;
     }
-    Download(new Blob([answer.bytes], { type: 'text/plain' }), 'kalvestro-' + command + '.' +
-             extension);
-    this.Say('Downloaded kalvestro-' + command + '.' + extension);
+    Download(new Blob([answer.bytes], { type: 'text/plain' }), name);
+    this.Say('Downloaded ' + name +
+             (this.downloading.length > 0 ? '; writing ' + this.downloading.join(', ') : ''));
   }
 
-  // A chart too small for its legend and title is refused, as the program refuses it.
-  ShowChartThatFits(picture) {
-    const layout = ChartLayout(picture);
-    if (!layout.fits) {
-      const fits = (width, height, titled) =>
-        ChartLayout({ ...picture, width, height, title: titled ? picture.title : '' }).fits;
-      this.ShowRefusal(
-        this.chartRefusal(picture.width, picture.height, picture.legend.length, fits));
-      return;
-    }
-    this.ShowChart(picture, layout);
-  }
-
-  ShowChart(picture, layout) {
+  // The chart the core laid out with the page's fonts; one too small for its legend and title
+  // came refused, as the program refuses it.
+  ShowChart({ picture, layout }) {
     this.picture = picture;
     const svg = ChartSvg(picture, layout, this.program.palette);
     svg.id = 'chart';
@@ -315,7 +339,7 @@ export class TablesView {
                            'Download PNG');
     pngButton.addEventListener('click', async () =>
       Download(await PngFile(svg), 'kalvestro-roc.png'));
-    this.Say('roc: ' + picture.legend.length + ' curves');
+    this.Say('roc: ' + Counted(picture.legend.length, 'curve'));
   }
 }
 

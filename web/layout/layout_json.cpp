@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/json_string.h"
 #include "window/button_colours.h"
 #include "window/control_table.h"
 #include "window/decimal_point_hint.h"
@@ -16,19 +17,8 @@
 namespace kalvestro {
 namespace {
 
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-    }
-    quoted += c;
-  }
-  return quoted + '"';
-}
-
 std::string Css(QRgb rgb) {
-  return Quoted(QColor(rgb).name().toStdString());
+  return JsonString(QColor(rgb).name().toStdString());
 }
 
 std::string BgrCss(std::uint32_t bbggrr) {
@@ -58,14 +48,15 @@ const char* KindName(ControlKind kind) {
 }
 
 std::string OrNull(const char* text) {
-  return text == nullptr ? "null" : Quoted(text);
+  return text == nullptr ? "null" : JsonString(text);
 }
 
 void WriteControl(const ControlRow& row, std::ostream& out) {
-  out << "{\"name\": " << Quoted(row.name) << ", \"kind\": " << Quoted(KindName(row.kind))
+  out << "{\"name\": " << JsonString(row.name) << ", \"kind\": " << JsonString(KindName(row.kind))
       << ", \"left\": " << TwipsToPixels(row.left) << ", \"top\": " << TwipsToPixels(row.top)
       << ", \"width\": " << TwipsToPixels(row.width)
-      << ", \"height\": " << TwipsToPixels(row.height) << ", \"caption\": " << Quoted(row.caption)
+      << ", \"height\": " << TwipsToPixels(row.height)
+      << ", \"caption\": " << JsonString(row.caption)
       << ", \"fontPoints\": " << (row.fontPoints > 0 ? row.fontPoints : kFormFontPoints)
       << ", \"foreColour\": " << (row.foreColour ? BgrCss(*row.foreColour) : "null")
       << ", \"backColour\": " << (row.backColour ? BgrCss(*row.backColour) : "null")
@@ -95,11 +86,12 @@ void WritePalette(std::ostream& out) {
 }
 
 void WriteLayout(std::ostream& out) {
-  out << "{\"form\": {\"name\": " << Quoted(kFormName) << ", \"caption\": " << Quoted(kFormCaption)
-      << ", \"fontPoints\": " << kFormFontPoints << ", \"fontFamily\": " << Quoted(kFontFamily)
+  out << "{\"form\": {\"name\": " << JsonString(kFormName)
+      << ", \"caption\": " << JsonString(kFormCaption) << ", \"fontPoints\": " << kFormFontPoints
+      << ", \"fontFamily\": " << JsonString(kFontFamily)
       << "},\n\"busyColour\": " << BgrCss(kBusyColour)
       << ", \"idleColour\": " << BgrCss(kIdleColour)
-      << ",\n\"decimalPointHint\": " << Quoted(kDecimalPointHint) << ",\n\"palette\": ";
+      << ",\n\"decimalPointHint\": " << JsonString(kDecimalPointHint) << ",\n\"palette\": ";
   WritePalette(out);
   out << ",\n\"controls\": [";
   const char* separator = "\n";

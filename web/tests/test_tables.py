@@ -453,7 +453,7 @@ def test_stop_drops_a_long_table(tables_browser):
     tables_browser.find_element("id", "option-d").clear()
     tables_browser.find_element("id", "option-d").send_keys("2")
     tables_browser.find_element("id", "table-compute").click()
-    assert wait_for(lambda: status(tables_browser) == "sweep: 1 rows", SECONDS)
+    assert wait_for(lambda: status(tables_browser) == "sweep: 1 row", SECONDS)
 
 
 def test_the_link_keeps_the_views_inputs(tables_browser):
@@ -577,3 +577,157 @@ def test_the_view_asks_for_nothing_and_axe_finds_no_violation(where, server):
         assert driver.get_log("browser") == []
     finally:
         driver.quit()
+
+
+def record_statuses(driver):
+    """From now on, each text the status takes, in turn."""
+    driver.execute_script("""
+        const status = document.getElementById('table-status');
+        window.statuses = [];
+        new MutationObserver(() => statuses.push(status.textContent))
+            .observe(status, {childList: true, characterData: true, subtree: true});""")
+
+
+def statuses(driver):
+    return driver.execute_script("return statuses")
+
+
+def test_a_second_download_waits_for_the_first_and_each_is_said_as_it_happened(tables_browser,
+                                                                             downloads):
+    open_tables(tables_browser, "sweep", fields_of(LONG))
+    assert finished(tables_browser), status(tables_browser)
+    record_statuses(tables_browser)
+    # csv, json, csv again, in one task: each later click comes while the csv is written, however
+    # quick the machine.
+    tables_browser.execute_script("""
+        for (const format of ['csv', 'json', 'csv']) {
+          document.getElementById('download-' + format).click();
+        }""")
+    for format_name, extension in [("csv", "csv"), ("json", "json")]:
+        printed = kalvestro_table("sweep", *LONG, "--format", format_name).stdout
+        assert downloaded(downloads, "kalvestro-sweep." + extension) == printed
+    assert finished(tables_browser)
+    said = statuses(tables_browser)
+    assert not any("Stopped" in text for text in said), said
+    assert "kalvestro-sweep.csv is being written already" in said
+    assert "Downloaded kalvestro-sweep.csv; writing kalvestro-sweep.json" in said
+    assert said[-1] == "Downloaded kalvestro-sweep.json"
+    assert list(downloads.iterdir()) == []
+
+
+def test_compute_again_during_a_long_table_says_only_what_happened(tables_browser, downloads):
+    open_tables(tables_browser, "sweep", fields_of(LONG))
+    assert wait_for(lambda: status(tables_browser).startswith("Writing: "), SECONDS)
+    record_statuses(tables_browser)
+    ask(tables_browser, "sweep", {"pfa": "10", "d": "2"})
+    assert finished(tables_browser)
+    assert statuses(tables_browser)[-1] == "sweep: 1 row"
+    assert not any("Stopped" in text for text in statuses(tables_browser))
+    # A download dropped for a new table is said to be.
+    ask(tables_browser, "sweep", fields_of(LONG))
+    assert finished(tables_browser)
+    tables_browser.find_element("id", "download-json").click()
+    assert wait_for(lambda: status(tables_browser).startswith("Writing kalvestro-sweep.json"),
+                    SECONDS)
+    record_statuses(tables_browser)
+    tables_browser.find_element("id", "table-compute").click()
+    assert finished(tables_browser)
+    # The download's progress may be heard before the click, never after it.
+    said = statuses(tables_browser)
+    assert "Computing; not downloaded: kalvestro-sweep.json" in said
+    after = said[said.index("Computing; not downloaded: kalvestro-sweep.json"):]
+    assert not any(text.startswith(("Writing kalvestro", "Downloaded", "Stopped"))
+                   for text in after), said
+    assert status(tables_browser) == "sweep: 800004 rows"
+    time.sleep(1)
+    assert list(downloads.iterdir()) == []
+
+
+def test_one_curve_is_one(tables_browser):
+    open_tables(tables_browser, "roc", {"x": "pfa", "d": "2"})
+    assert finished(tables_browser)
+    assert status(tables_browser) == "roc: 1 curve"
+
+
+@pytest.fixture()
+def phone(tables_browser):
+    tables_browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": 360, "height": 640, "deviceScaleFactor": 1,
+                                    "mobile": True})
+    yield tables_browser
+    tables_browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": 1280, "height": 1024, "deviceScaleFactor": 1,
+                                    "mobile": False})
+
+
+@pytest.mark.parametrize("request_line", [
+    ["sweep", "--pfa", "1", "--bw", "1000", "--rc", "10", "--snr", "-30:-10:1"],
+    ["required", "--pfa", "1", "--pd", "90,99", "--bw", "1000", "--rc", "10"],
+    ["roc", "--x", "pfa", "--d", "1,2,4"],
+    ["sweep", "--pfa", "60", "--d", "1"],
+], ids=["sweep", "required", "roc", "refused"])
+def test_the_view_fits_a_phones_screen(phone, request_line):
+    command, *arguments = request_line
+    open_tables(phone, command, fields_of(arguments))
+    assert finished(phone)
+    assert phone.execute_script("return innerWidth") == 360
+    assert phone.execute_script("return document.documentElement.scrollWidth") <= 360
+    # Each field's label, entry, description and refusal one below the other.
+    for field in phone.find_elements("css selector", "#tables .field:not([hidden])"):
+        assert field.rect["x"] + field.rect["width"] <= 360
+        parts = [part.rect for part in field.find_elements("css selector", ":scope > *")
+                 if part.is_displayed()]
+        assert len({round(rect["x"]) for rect in parts}) == 1, parts
+        assert all(a["y"] + a["height"] <= b["y"] for a, b in zip(parts, parts[1:])), parts
+
+
+def test_switching_views_takes_the_focus_to_the_new_view(tables_browser):
+    tables_browser.get("about:blank")
+    open_page(tables_browser, PAGE.as_uri())
+    tables_browser.find_element("id", "to-tables").click()
+    assert tables_browser.switch_to.active_element.get_attribute("id") == "tables-title"
+    tables_browser.switch_to.active_element.send_keys(Keys.TAB)
+    assert tables_browser.switch_to.active_element.get_attribute("id") == "to-window"
+    tables_browser.find_element("id", "to-window").click()
+    assert tables_browser.switch_to.active_element.get_attribute("id") == "Command1"
+
+
+def test_the_link_holds_a_long_list_typed_fast(tables_browser):
+    open_view(tables_browser)
+    tables_browser.find_element("id", "command-sweep").click()
+    tables_browser.find_element("id", "option-pfa").send_keys("1")
+    snr = ",".join(str(-40 + i) for i in range(100))
+    entry = tables_browser.find_element("id", "option-snr")
+    entry.send_keys(snr)
+    assert wait_for(lambda: "snr=" + snr.replace(",", "%2C") in tables_browser.current_url)
+    assert "pfa=1" in tables_browser.current_url
+    assert tables_browser.switch_to.active_element == entry
+
+
+@pytest.mark.parametrize("fragment, field, reason", [
+    ("command=sweep&pfa=10&d=1%002", "d", "--d: '1\\x002' is not a number"),
+    ("command=sweep&pfa=1%00&d=1", "pfa", "--pfa: '1\\x00' is not a number"),
+    ("command=roc&x=pfa&d=1&title=a%00b", "title",
+     "--title: 'a\\x00b' holds a control character, which a chart cannot show"),
+])
+def test_a_nul_in_a_field_is_refused_naming_it(tables_browser, fragment, field, reason):
+    tables_browser.get("about:blank")
+    open_page(tables_browser, PAGE.as_uri() + "#view=tables&" + fragment)
+    assert finished(tables_browser)
+    assert status(tables_browser) == "Refused: " + reason
+    assert text_of(tables_browser, f"option-{field}-refusal") == reason
+    assert nothing_shown(tables_browser)
+
+
+def test_one_points_caption_and_note_are_no_rows(tables_browser):
+    arguments = ["--pfa", "10", "--pd", "5", "--bw", "1000", "--rc", "10"]
+    open_tables(tables_browser, "required", fields_of(arguments))
+    assert finished(tables_browser)
+    printed = kalvestro_table("required", *arguments, "--format", "markdown").stdout.decode()
+    table = [line for line in printed.splitlines() if line.startswith("|")]
+    assert status(tables_browser) == f"required: {len(table) - 2} rows"
+    assert shown_rows(tables_browser)[0] == len(table) - 1
+    shown = [cells for _, cells in sorted(shown_rows(tables_browser)[1])]
+    assert all(any(cell != "" for cell in cells) for cells in shown), shown
+    assert text_of(tables_browser, "table-notes") == "note: no signal needed"
+    assert "note: no signal needed" in printed

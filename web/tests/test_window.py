@@ -1,11 +1,14 @@
 """The window's view as a user meets it: typed key by key, pressed, read and waited for."""
 
+import io
 import time
 
+import numpy
 import pytest
+from PIL import Image
 from selenium.webdriver.common.keys import Keys
 
-from conftest import (PAGE, back_colour, load_factor, open_page, text_of, type_into, value_of,
+from conftest import (PAGE, back_colour, open_page, text_of, type_into, value_of,
                       wait_for)
 
 GREEN = "#00ff00"
@@ -25,27 +28,48 @@ def typical_use(driver):
     press(driver, "Command3")
 
 
-def test_the_typical_use_gives_the_windows_numbers(page):
+# The window's timer as the page runs it, its ticks counted: what a tick serves is told by the
+# count, which no load of the machine changes, not by the clock.
+COUNT_TICKS = """
+    window.ticks = 0;
+    const setIntervalAsGiven = window.setInterval;
+    window.setInterval = (tick, ms) => setIntervalAsGiven(() => { ++window.ticks; tick(); }, ms);"""
+
+
+# Clicks a button and says, in the same task, its back colour and what p(Riv.) shows.
+CLICK_AND_LOOK = """
+    const button = document.getElementById(arguments[0]);
+    button.click();
+    return [button.style.getPropertyValue('--back'),
+            document.getElementById('Label27').textContent];"""
+
+
+def test_the_typical_use_gives_the_windows_numbers(browser):
+    counting = browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                       {"source": COUNT_TICKS})
+    try:
+        open_page(browser, PAGE.as_uri())
+    finally:
+        browser.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", counting)
+    page = browser
     typical_use(page)
     assert text_of(page, "Label11") == "1.29"
     assert text_of(page, "Label20") == "2."
     assert back_colour(page, "Command1") == GREEN
-    # The page's own clock: when the button was pressed, and when p(Riv.) was shown.
     page.execute_script("""
         const button = document.getElementById('Command4');
         const display = document.getElementById('Label27');
-        button.addEventListener('click', () => { window.pressedAt = performance.now(); });
+        button.addEventListener('click', () => { window.pressedAt = window.ticks; });
         new MutationObserver(() => {
-          if (display.textContent !== '') window.shownAt = performance.now();
+          if (display.textContent !== '') window.shownAt = window.ticks;
         }).observe(display, {childList: true, characterData: true, subtree: true});""")
-    press(page, "Command4")
-    assert back_colour(page, "Command4") == RED
-    assert text_of(page, "Label27") == ""
+    # Pressed and looked at in one task: the timer cannot tick between, however loaded the
+    # machine, as it could between two commands of the driver.
+    assert page.execute_script(CLICK_AND_LOOK, "Command4") == [RED, ""]
     assert wait_for(lambda: back_colour(page, "Command4") == GREEN, 3)
     assert text_of(page, "Label27") == "   54.95"
-    waited = page.execute_script("return window.shownAt - window.pressedAt")
-    # Served by the next tick of the one-second timer, which a loaded machine may delay.
-    assert 0 < waited <= 1000 + 250 * load_factor()
+    # Served by the next tick of the one-second timer, however late a loaded machine makes it.
+    assert page.execute_script("return window.shownAt - window.pressedAt") == 1
 
 
 def test_an_italian_browser_shows_the_decimal_comma(italian_browser):
@@ -156,9 +180,10 @@ def test_reset_clears_the_window_but_not_the_stored_values(page):
         assert text_of(page, name) == ""
     for name in ("Text1", "Text3", "Text4", "Text6"):
         assert value_of(page, name) == ""
-    # Reset between the click and the tick does not cancel the request.
-    press(page, "Command4")
-    press(page, "Command2")
+    # Reset between the click and the tick does not cancel the request: both in one task, so
+    # that no tick falls between them.
+    page.execute_script("document.getElementById('Command4').click();"
+                        "document.getElementById('Command2').click();")
     assert wait_for(lambda: text_of(page, "Label27") == "   54.95", 3)
 
 
@@ -233,3 +258,83 @@ def test_hostile_entries_are_answered_as_the_window_answers_them(page):
     assert text_of(page, "Label20") == ""
     assert page.execute_script("return kalvestro.State().d") == 0
     assert page.get_log("browser") == []
+
+
+def test_the_link_holds_every_key_of_fast_typing_while_the_entry_keeps_the_focus(page):
+    # Chromium ignores a page's URL changes past 200 in 10 s: one key, one change would lose the
+    # last ones. 400 keys at once, far quicker than that.
+    digits = "1234567890" * 40
+    entry = page.find_element("id", "Text3")
+    entry.click()
+    entry.send_keys(digits)
+    assert value_of(page, "Text3") == digits
+    assert wait_for(lambda: page.current_url.endswith("#Text3=" + digits))
+    assert page.switch_to.active_element == entry
+    # Opened again, the link gives the same entry.
+    link = page.current_url
+    page.get("about:blank")
+    open_page(page, link)
+    assert value_of(page, "Text3") == digits
+
+
+def screenshot_of(driver, element, margin=6):
+    """The element as shown, with what is drawn just around it (an outline), without the caret,
+    which blinks."""
+    driver.execute_script("document.documentElement.style.caretColor = 'transparent'")
+    whole = Image.open(io.BytesIO(driver.get_screenshot_as_png())).convert("RGB")
+    rect = driver.execute_script("return arguments[0].getBoundingClientRect().toJSON()", element)
+    return whole.crop((round(rect["left"]) - margin, round(rect["top"]) - margin,
+                       round(rect["right"]) + margin, round(rect["bottom"]) + margin))
+
+
+def looks_different(before, after):
+    """Whether the two pictures of one element differ in enough pixels for an eye to see it."""
+    changed = numpy.any(numpy.asarray(before) != numpy.asarray(after), axis=2)
+    return changed.sum() >= 20
+
+
+def tab_to(driver, layout, kind):
+    """Tabs from the first control to the first one of this kind, as a keyboard user gets there."""
+    order = sorted((row for row in layout["controls"] if row["focusOrder"] >= 0),
+                   key=lambda row: row["focusOrder"])
+    name = next(row["name"] for row in order if row["kind"] == kind)
+    while driver.switch_to.active_element.get_attribute("id") != name:
+        driver.switch_to.active_element.send_keys(Keys.TAB)
+    return driver.find_element("id", name)
+
+
+def test_the_picture_frame_shows_its_focus(page, layout):
+    frame = page.find_element("id", next(row["name"] for row in layout["controls"]
+                                         if row["kind"] == "pictureBox"))
+    unfocused = screenshot_of(page, frame)
+    focused = tab_to(page, layout, "pictureBox")
+    assert focused == frame
+    assert looks_different(unfocused, screenshot_of(page, frame))
+
+
+@pytest.fixture()
+def forced_colours(page):
+    """The page in forced colours, as a high-contrast theme shows it."""
+    page.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                         {"features": [{"name": "forced-colors", "value": "active"}]})
+    assert page.execute_script("return matchMedia('(forced-colors: active)').matches")
+    yield page
+    page.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+
+def test_in_forced_colours_a_busy_button_and_a_focused_entry_still_show(forced_colours):
+    page = forced_colours
+    button = page.find_element("id", "Command4")
+    idle = screenshot_of(page, button)
+    # Busy until the timer's next tick: a picture taken while it is busy before and after.
+    busy = None
+    while busy is None:
+        assert wait_for(lambda: back_colour(page, "Command4") == GREEN, 3)
+        page.execute_script("arguments[0].click(); arguments[0].blur()", button)
+        picture = screenshot_of(page, button)
+        busy = picture if back_colour(page, "Command4") == RED else None
+    assert looks_different(idle, busy)
+    entry = page.find_element("id", "Text3")
+    unfocused = screenshot_of(page, entry)
+    entry.click()
+    assert looks_different(unfocused, screenshot_of(page, entry))

@@ -15,14 +15,11 @@ struct ChildOutcome {
 
 // Runs work in a forked child and returns what it handed back. A library that cannot survive
 // running out of memory (Qt Gui dereferences a failed allocation, or throws through a destructor)
-// takes only the child down: then failure says why the child ended (out of memory when any
-// allocation of the child failed) and the result is false. The child's stderr is discarded.
+// takes only the child down: then failure says what is known of why the child ended (out of
+// memory, or too many open files, where the child saw it; the kernel's killing it for want of
+// memory or at the limit of its processor time; else the signal that ended it) and the result is
+// false. The child's stderr is discarded, and it leaves no core file.
 bool RunInChildProcess(const std::function<ChildOutcome()>& work, ChildOutcome& outcome,
                        std::string& failure);
-
-// Whether a block of this many bytes cannot be mapped now: how a library's failure that names no
-// reason (a crash, the loader's "failed to map segment") is told to come from running out of
-// memory. Safe in a signal handler.
-bool CannotMap(std::size_t bytes);
 
 }  // namespace kalvestro

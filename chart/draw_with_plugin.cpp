@@ -1,4 +1,4 @@
-#include "chart/plugin_loader.h"
+#include "chart/draw_with_plugin.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "chart/child_process.h"
+#include "chart/memory_probe.h"
+#include "chart/run_in_child.h"
 #include "text/byte_text.h"
 #include "text/out_of_memory.h"
 

@@ -1,0 +1,115 @@
+#include "analysis/detection_percents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <span>
+#include <utility>
+
+#include "analysis/lane_set.h"
+#include "analysis/lanes.h"
+#include "analysis/partial_sums.h"
+#include "arith/detection_terms.h"
+#include "arith/outcomes.h"
+
+namespace kalvestro {
+namespace {
+
+// The points one at a time: the reference every lane set gives the bits of.
+void PercentsOneByOne(const double* q, std::size_t qStep, const double* d, double* p,
+                      std::size_t count, PartialSums::Reader& table) {
+  for (std::size_t k = 0; k < count; ++k) {
+    p[k] = ValueOrNaN(DetectionPercentAt(q[k * qStep], d[k], table));
+  }
+}
+
+#if defined(KALVESTRO_SSE2_LANES)
+
+// The AVX2 instances of these templates never stand alone (see PercentsAvx2): GCC's warning of how
+// its vectors would pass to a function compiled without AVX is moot. It gives it at the end of the
+// file.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// The table's sum at each lane's bound, kept in registers.
+template <typename L, std::size_t... I>
+[[gnu::always_inline]] inline typename L::Vector SumsTo(const double (&bounds)[L::kCount],
+                                                        PartialSums::Seen seen,
+                                                        std::index_sequence<I...>) {
+  return L::Of(seen.SumTo(bounds[I])...);
+}
+
+// DetectionPercentAt's steps in lanes (partial_sums.h, detection_terms.h): the same operations on
+// the same values, so the same bits. The table is read one lane at a time; the points left over
+// go one by one.
+template <typename L>
+[[gnu::always_inline]] inline void PercentsInLanes(const double* q, std::size_t qStep,
+                                                   const double* d, double* p, std::size_t count,
+                                                   PartialSums::Reader& table) {
+  using V = typename L::Vector;
+  const V erfFactor = L::All(2 / std::sqrt(kDetectionPi));
+  std::size_t k = 0;
+  for (; k + L::kCount <= count; k += L::kCount) {
+    const V qs = qStep == 0 ? L::All(*q) : L::Load(q + k);
+    const V ds = L::Load(d + k);
+    const V accepted = L::And(
+        L::And(L::AtLeast(ds, L::All(kLowestD)), L::AtMost(ds, L::All(kHighestD))), L::NotNaN(qs));
+    const V offset = L::Sub(qs, L::Sqrt(ds));
+    // A point skipped looks up the first entry: its bound may be NaN.
+    double bounds[L::kCount];
+    L::Store(bounds,
+             L::Select(accepted, L::Div(L::Abs(offset), L::All(std::sqrt(2.0))), L::All(0.0)));
+    double largest = 0.0;
+    for (const double bound : bounds) {
+      largest = std::max(largest, bound);
+    }
+    const V e = L::Mul(
+        erfFactor, SumsTo<L>(bounds, table.Cover(largest), std::make_index_sequence<L::kCount>()));
+    const V sum =
+        L::Select(L::AtLeast(offset, L::All(0.0)), L::Sub(L::All(1.0), e), L::Add(e, L::All(1.0)));
+    // Halving is exact: a product by 0.5 is the quotient by 2.
+    const V percent = L::Mul(L::Mul(sum, L::All(100.0)), L::All(0.5));
+    L::Store(p + k, L::Select(accepted, percent, L::All(kNaN)));
+  }
+  PercentsOneByOne(q + k * qStep, qStep, d + k, p + k, count - k, table);
+}
+
+void PercentsSse2(const double* q, std::size_t qStep, const double* d, double* p, std::size_t count,
+                  PartialSums::Reader& table) {
+  PercentsInLanes<Sse2Lanes>(q, qStep, d, p, count, table);
+}
+
+#endif
+
+#if defined(KALVESTRO_AVX2_LANES)
+
+// Flattened: the kernel and the lanes' AVX2 functions are compiled into this one AVX2 function.
+[[gnu::target("avx2"), gnu::flatten]] void PercentsAvx2(const double* q, std::size_t qStep,
+                                                        const double* d, double* p,
+                                                        std::size_t count,
+                                                        PartialSums::Reader& table) {
+  PercentsInLanes<Avx2Lanes>(q, qStep, d, p, count, table);
+}
+
+#endif
+
+}  // namespace
+
+void DetectionPercents(std::span<const double> q, std::span<const double> d, std::span<double> p,
+                       LaneSet lanes) {
+  const std::size_t qStep = q.size() == 1 ? 0 : 1;
+  PartialSums::Reader table(PartialSums::Get());
+  switch (lanes) {
+#if defined(KALVESTRO_AVX2_LANES)
+    case LaneSet::kAvx2:
+      return PercentsAvx2(q.data(), qStep, d.data(), p.data(), d.size(), table);
+#endif
+#if defined(KALVESTRO_SSE2_LANES)
+    case LaneSet::kSse2:
+      return PercentsSse2(q.data(), qStep, d.data(), p.data(), d.size(), table);
+#endif
+    default:
+      return PercentsOneByOne(q.data(), qStep, d.data(), p.data(), d.size(), table);
+  }
+}
+
+}  // namespace kalvestro

@@ -1,0 +1,34 @@
+#include "analysis/lane_set.h"
+
+#include <vector>
+
+#if defined(KALVESTRO_AVX2_LANES) && __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#endif
+
+namespace kalvestro {
+
+// A read of what the C library (or the compiler's runtime) found at start: cheap enough to ask at
+// every call, and so no lock, which a process forked mid-call would find taken.
+LaneSet WidestLaneSet() {
+#if defined(KALVESTRO_AVX2_LANES) && __has_include(<sys/platform/x86.h>)
+  return CPU_FEATURE_ACTIVE(AVX2) ? LaneSet::kAvx2 : LaneSet::kSse2;
+#elif defined(KALVESTRO_AVX2_LANES)
+  return __builtin_cpu_supports("avx2") ? LaneSet::kAvx2 : LaneSet::kSse2;
+#elif defined(KALVESTRO_SSE2_LANES)
+  return LaneSet::kSse2;
+#else
+  return LaneSet::kScalar;
+#endif
+}
+
+std::vector<LaneSet> LaneSetsHere() {
+  std::vector<LaneSet> sets;
+  for (LaneSet set = LaneSet::kScalar; set <= WidestLaneSet();
+       set = static_cast<LaneSet>(static_cast<int>(set) + 1)) {
+    sets.push_back(set);
+  }
+  return sets;
+}
+
+}  // namespace kalvestro

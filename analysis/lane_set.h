@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+namespace kalvestro {
+
+// What the CPU runs a kernel over many points in: one point at a time, or several doubles side by
+// side. Every set gives the same bits: the lanes do the scalar code's IEEE operations, each one
+// rounded on its own (explicit multiplies and adds, never fused).
+enum class LaneSet { kScalar, kSse2, kAvx2 };
+
+// The sets the kernels are built for: SSE2 on every x86-64, AVX2 beside it where GCC builds them
+// for Linux and the like. clang checks how the kernels' AVX2 instances would pass vectors before it
+// inlines them into the functions compiled for AVX2, and refuses them; GCC for Windows keeps the
+// stack aligned for SSE only, and may spill AVX registers to it with aligned moves.
+#if defined(__x86_64__)
+#define KALVESTRO_SSE2_LANES 1
+#if !defined(__clang__) && !defined(_WIN32)
+#define KALVESTRO_AVX2_LANES 1
+#endif
+#endif
+
+// The sets this process can run, from the scalar one up. On x86-64 they follow the C library's
+// view of the CPU, so that GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2 takes AVX2 away here too.
+std::vector<LaneSet> LaneSetsHere();
+
+// The widest of them.
+LaneSet WidestLaneSet();
+
+}  // namespace kalvestro

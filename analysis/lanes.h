@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "analysis/lane_set.h"
+
+#if defined(KALVESTRO_SSE2_LANES)
+#include <immintrin.h>
+#endif
+
+namespace kalvestro {
+
+#if defined(KALVESTRO_SSE2_LANES)
+
+// A lane set's operations, one double per lane. A mask holds all ones in a lane where it is true.
+// Comparisons are ordered: false where either side is NaN, as the scalar code's are.
+
+// Two lanes, x86-64's baseline.
+struct Sse2Lanes {
+  using Vector = __m128d;
+  static constexpr std::size_t kCount = 2;
+
+  static Vector Load(const double* from) { return _mm_loadu_pd(from); }
+  static void Store(double* to, Vector v) { _mm_storeu_pd(to, v); }
+  static Vector All(double x) { return _mm_set1_pd(x); }
+  // From values in registers: a load of what was just stored lane by lane would wait for the
+  // stores.
+  static Vector Of(double lane0, double lane1) { return _mm_set_pd(lane1, lane0); }
+  static Vector Add(Vector a, Vector b) { return _mm_add_pd(a, b); }
+  static Vector Sub(Vector a, Vector b) { return _mm_sub_pd(a, b); }
+  static Vector Mul(Vector a, Vector b) { return _mm_mul_pd(a, b); }
+  static Vector Div(Vector a, Vector b) { return _mm_div_pd(a, b); }
+  static Vector Sqrt(Vector a) { return _mm_sqrt_pd(a); }
+  // The sign bit cleared, as std::fabs clears it.
+  static Vector Abs(Vector a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
+  static Vector AtLeast(Vector a, Vector b) { return _mm_cmpge_pd(a, b); }
+  static Vector AtMost(Vector a, Vector b) { return _mm_cmple_pd(a, b); }
+  static Vector Above(Vector a, Vector b) { return _mm_cmpgt_pd(a, b); }
+  static Vector Equal(Vector a, Vector b) { return _mm_cmpeq_pd(a, b); }
+  static Vector NotNaN(Vector a) { return _mm_cmpord_pd(a, a); }
+  static Vector IsNaN(Vector a) { return _mm_cmpunord_pd(a, a); }
+  static Vector Max(Vector a, Vector b) { return _mm_max_pd(a, b); }
+  static Vector And(Vector a, Vector b) { return _mm_and_pd(a, b); }
+  static Vector Or(Vector a, Vector b) { return _mm_or_pd(a, b); }
+  // Each lane's bits as an unsigned integer, shifted right.
+  static void StoreBitsShifted(std::int64_t* to, Vector v, int shift) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_srli_epi64(_mm_castpd_si128(v), shift));
+  }
+  static Vector Select(Vector mask, Vector ifTrue, Vector ifFalse) {
+    return _mm_or_pd(_mm_and_pd(mask, ifTrue), _mm_andnot_pd(mask, ifFalse));
+  }
+};
+
+#endif
+
+#if defined(KALVESTRO_AVX2_LANES)
+
+// Four lanes, for the CPUs that have AVX2; its functions are compiled for it alone, inside the
+// kernels' AVX2 instances (kLanesAvx2).
+#define KALVESTRO_AVX2 [[gnu::target("avx2")]]
+struct Avx2Lanes {
+  using Vector = __m256d;
+  static constexpr std::size_t kCount = 4;
+
+  KALVESTRO_AVX2 static Vector Load(const double* from) { return _mm256_loadu_pd(from); }
+  KALVESTRO_AVX2 static void Store(double* to, Vector v) { _mm256_storeu_pd(to, v); }
+  KALVESTRO_AVX2 static Vector All(double x) { return _mm256_set1_pd(x); }
+  KALVESTRO_AVX2 static Vector Of(double lane0, double lane1, double lane2, double lane3) {
+    return _mm256_set_pd(lane3, lane2, lane1, lane0);
+  }
+  KALVESTRO_AVX2 static Vector Add(Vector a, Vector b) { return _mm256_add_pd(a, b); }
+  KALVESTRO_AVX2 static Vector Sub(Vector a, Vector b) { return _mm256_sub_pd(a, b); }
+  KALVESTRO_AVX2 static Vector Mul(Vector a, Vector b) { return _mm256_mul_pd(a, b); }
+  KALVESTRO_AVX2 static Vector Div(Vector a, Vector b) { return _mm256_div_pd(a, b); }
+  KALVESTRO_AVX2 static Vector Sqrt(Vector a) { return _mm256_sqrt_pd(a); }
+  KALVESTRO_AVX2 static Vector Abs(Vector a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
+  KALVESTRO_AVX2 static Vector AtLeast(Vector a, Vector b) {
+    return _mm256_cmp_pd(a, b, _CMP_GE_OQ);
+  }
+  KALVESTRO_AVX2 static Vector AtMost(Vector a, Vector b) {
+    return _mm256_cmp_pd(a, b, _CMP_LE_OQ);
+  }
+  KALVESTRO_AVX2 static Vector Above(Vector a, Vector b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+  KALVESTRO_AVX2 static Vector Equal(Vector a, Vector b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+  KALVESTRO_AVX2 static Vector NotNaN(Vector a) { return _mm256_cmp_pd(a, a, _CMP_ORD_Q); }
+  KALVESTRO_AVX2 static Vector IsNaN(Vector a) { return _mm256_cmp_pd(a, a, _CMP_UNORD_Q); }
+  KALVESTRO_AVX2 static Vector Max(Vector a, Vector b) { return _mm256_max_pd(a, b); }
+  KALVESTRO_AVX2 static Vector And(Vector a, Vector b) { return _mm256_and_pd(a, b); }
+  KALVESTRO_AVX2 static Vector Or(Vector a, Vector b) { return _mm256_or_pd(a, b); }
+  KALVESTRO_AVX2 static void StoreBitsShifted(std::int64_t* to, Vector v, int shift) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                        _mm256_srli_epi64(_mm256_castpd_si256(v), shift));
+  }
+  KALVESTRO_AVX2 static Vector Select(Vector mask, Vector ifTrue, Vector ifFalse) {
+    return _mm256_blendv_pd(ifFalse, ifTrue, mask);
+  }
+};
+
+#endif
+
+}  // namespace kalvestro
