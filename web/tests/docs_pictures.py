@@ -2,7 +2,7 @@
 """The page's two pictures in docs/, as Chromium draws them: the window view after the typical use,
 and the tables view with the ROC along p(FA) for d = 1, 4, 9, 16 and 25.
 
-Usage: KALVESTRO_PAGE=build-web/kalvestro.html KALVESTRO_LAYOUT=build-web/web/layout.json \
+Usage: KALVESTRO_PAGE="$PWD/build-web/kalvestro.html" KALVESTRO_LAYOUT="$PWD/build-web/web/layout.json" \
          /usr/bin/python3 web/tests/docs_pictures.py docs
 writes page.png and page-tables.png into the folder given; the page's tests compare the committed
 ones with what the page draws now.
