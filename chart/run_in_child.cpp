@@ -147,18 +147,21 @@ bool ReadAll(int fd, std::string& bytes) {
 }
 
 // Whether the child's processor time reached the most the kernel lets it have, past which the
-// kernel kills it. The kernel counts at its clock's ticks and the times it reports are split
-// between user and system in proportion, so a child killed there may report up to a tick less.
+// kernel kills it. The kernel kills on its own exact count, but the times it reports for the dead
+// child are rebuilt from its clock's samples, and were seen 1.7 % short of the limit under load:
+// a child killed within a twentieth of the limit (and a tick) is taken to have reached it.
 bool ReachedCpuLimit(const rusage& usage) {
   rlimit limit{};
   if (getrlimit(RLIMIT_CPU, &limit) != 0 || limit.rlim_max == RLIM_INFINITY) {
     return false;
   }
   constexpr long long kMicroseconds = 1'000'000;
+  constexpr long long kShortfallDivisor = 20;
+  const long long most = static_cast<long long>(limit.rlim_max) * kMicroseconds;
   const long long tick = kMicroseconds / sysconf(_SC_CLK_TCK);
   const long long used = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * kMicroseconds +
                          usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
-  return used + tick >= static_cast<long long>(limit.rlim_max) * kMicroseconds;
+  return used + most / kShortfallDivisor + tick >= most;
 }
 
 // The count of "oom_kill N" in a file of a memory cgroup, or -1.
