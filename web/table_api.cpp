@@ -170,7 +170,7 @@ EMSCRIPTEN_KEEPALIVE int kalvestro_roc_picture(const char* options, double size)
 // The kinds of the shown table's records and its marks, for the page's reading of them, in this
 // order: caption, headings, alignments, row, note, the cells' separator, a column of words.
 EMSCRIPTEN_KEEPALIVE const char* kalvestro_cell_marks() {
-  static constexpr std::array kMarks{kalvestro::kCaptionRecord, kalvestro::kHeadingsRecord,
+  static constexpr std::array kMarks{kalvestro::kCaptionRecord,    kalvestro::kHeadingsRecord,
                                      kalvestro::kAlignmentsRecord, kalvestro::kRowRecord,
                                      kalvestro::kNoteRecord,       kalvestro::kCellSeparator,
                                      kalvestro::kWordsColumn,      '\0'};
