@@ -202,6 +202,7 @@ std::string RenderedReport(const Report& report, Format format) {
     case Format::Json:
       return JsonArray(LongFormTable(report));
     case Format::Markdown:
+    case Format::Cells:
       return PeopleReport(report, true);
     case Format::Text:
       break;

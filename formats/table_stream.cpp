@@ -36,7 +36,37 @@ void AppendCsvField(Output& out, std::string_view text) {
   out.Append('"');
 }
 
+// Spaces around a cell mean nothing in markdown; the percent display's leading ones go.
+std::string_view Unpadded(std::string_view cell) {
+  cell.remove_prefix(std::min(cell.find_first_not_of(' '), cell.size()));
+  return cell;
+}
+
+const std::string_view kNoteLead = "note: ";
+
 }  // namespace
+
+void WriteCaption(Output& out, Format format, std::string_view caption) {
+  if (format == Format::Cells) {
+    out.Append(kCaptionRecord);
+    out.Append(caption);
+    out.Append('\n');
+    return;
+  }
+  out.Append(caption);
+  out.Append("\n\n");
+}
+
+void WriteNote(Output& out, Format format, std::string_view note) {
+  if (format == Format::Cells) {
+    out.Append(kNoteRecord);
+  } else {
+    out.Append('\n');
+  }
+  out.Append(kNoteLead);
+  out.Append(note);
+  out.Append('\n');
+}
 
 void AppendJsonString(Output& out, std::string_view text) {
   PutJsonString(text, [&](char c) { out.Append(c); });
@@ -86,8 +116,7 @@ void TableStream::TextLine(std::span<const std::string_view> cells) {
 void TableStream::MarkdownLine(std::span<const std::string_view> cells) {
   out_.Append('|');
   for (std::string_view cell : cells) {
-    // Spaces around a cell mean nothing in markdown; the percent display's leading ones go.
-    cell.remove_prefix(std::min(cell.find_first_not_of(' '), cell.size()));
+    cell = Unpadded(cell);
     out_.Append(' ');
     for (char c : cell) {
       if (c == '|') {
@@ -96,6 +125,20 @@ void TableStream::MarkdownLine(std::span<const std::string_view> cells) {
       out_.Append(c);
     }
     out_.Append(" |");
+  }
+  out_.Append('\n');
+}
+
+void TableStream::CellsRecord(char record, std::span<const std::string_view> cells) {
+  out_.Append(record);
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    if (c > 0) {
+      out_.Append(kCellSeparator);
+    }
+    // As markdown shows a cell: without the spaces around it.
+    std::string_view cell = Unpadded(cells[c]);
+    cell.remove_suffix(cell.size() - (cell.find_last_not_of(' ') + 1));
+    out_.Append(cell);
   }
   out_.Append('\n');
 }
@@ -114,6 +157,14 @@ void TableStream::Header() {
       out_.Append('|');
       for (const Column& column : columns_) {
         out_.Append(column.words ? " --- |" : " ---: |");
+      }
+      out_.Append('\n');
+      break;
+    case Format::Cells:
+      CellsRecord(kHeadingsRecord, texts_);
+      out_.Append(kAlignmentsRecord);
+      for (const Column& column : columns_) {
+        out_.Append(column.words ? kWordsColumn : kNumberColumn);
       }
       out_.Append('\n');
       break;
@@ -143,11 +194,16 @@ void TableStream::Write(const RowCells& row) {
   switch (format_) {
     case Format::Text:
     case Format::Markdown:
+    case Format::Cells:
       texts_.clear();
       for (std::size_t c = 0; c < row.size(); ++c) {
         texts_.push_back(CellText(row, c));
       }
-      format_ == Format::Text ? TextLine(texts_) : MarkdownLine(texts_);
+      if (format_ == Format::Cells) {
+        CellsRecord(kRowRecord, texts_);
+      } else {
+        format_ == Format::Text ? TextLine(texts_) : MarkdownLine(texts_);
+      }
       break;
     case Format::Csv:
       for (std::size_t c = 0; c < row.size(); ++c) {

@@ -21,7 +21,11 @@ enum class Layout { Rows, OneObject };
 // - text: aligned columns under their headings, numbers right and words left;
 // - markdown: a pipe table;
 // - csv: a header of keys, then one line per row;
-// - json: one object per row.
+// - json: one object per row;
+// - cells: records of one line each, the first byte saying which: kCaptionRecord, kHeadingsRecord
+//   (the headings, kCellSeparator between them), kAlignmentsRecord (kWordsColumn or kNumberColumn
+//   for each column), kRowRecord (a row's cells as markdown shows them, kCellSeparator between),
+//   kNoteRecord; no cell holds a line feed or a separator.
 // Text needs the width of every column before its first line: give it every row through Measure
 // first, then again through Write. The writer holds no row.
 class TableStream {
@@ -39,6 +43,7 @@ class TableStream {
   void Header();
   void TextLine(std::span<const std::string_view> cells);
   void MarkdownLine(std::span<const std::string_view> cells);
+  void CellsRecord(char record, std::span<const std::string_view> cells);
 
   Output& out_;
   Format format_;
@@ -62,6 +67,19 @@ void WriteTable(Output& out, Format format, std::span<const Column> columns, con
 
 // text as a json string, quoted and escaped.
 void AppendJsonString(Output& out, std::string_view text);
+
+// A caption before a table, and a note after it.
+void WriteCaption(Output& out, Format format, std::string_view caption);
+void WriteNote(Output& out, Format format, std::string_view note);
+
+inline constexpr char kCaptionRecord = 'C';
+inline constexpr char kHeadingsRecord = 'H';
+inline constexpr char kAlignmentsRecord = 'A';
+inline constexpr char kRowRecord = 'R';
+inline constexpr char kNoteRecord = 'N';
+inline constexpr char kCellSeparator = '\x1f';
+inline constexpr char kWordsColumn = 'w';
+inline constexpr char kNumberColumn = 'n';
 
 // The text of a blank cell in the formats for people.
 inline constexpr const char* kBlankCell = "n/a";

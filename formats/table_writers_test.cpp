@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
+#include "formats/output.h"
+#include "formats/table_stream.h"
+
 namespace kalvestro {
 namespace {
 
@@ -32,6 +38,46 @@ TEST(TableWritersTest, MarkdownEscapesPipesAndDropsLeadingSpaces) {
             "| 0.1 | n/a | a \"quoted\", \\|piped\\| note |\n");
   const Table shown{{{"p(Riv.) %", "p_riv"}}, {{NumberCell("   54.95")}}};
   EXPECT_EQ(MarkdownTable(shown), "| p(Riv.) % |\n| ---: |\n| 54.95 |\n");
+}
+
+// The cells a page shows: as markdown shows them (no spaces around, no escaped pipes, n/a for a
+// blank), the caption and the note records of their own.
+TEST(TableWritersTest, CellsAreMarkdownsCellsAsRecords) {
+  const std::array columns{Column{"p(Riv.) %", "p_riv"}, Column{"note", "note", true}};
+  std::string text;
+  Output out(text);
+  WriteCaption(out, Format::Cells, "p(FA) 10 %");
+  TableStream table(out, Format::Cells, columns);
+  RowCells cells;
+  cells.Number("   54.95");
+  cells.Words("a |piped| note ");
+  table.Write(cells);
+  cells.Clear();
+  cells.Blank();
+  cells.Words("");
+  table.Write(cells);
+  table.End();
+  WriteNote(out, Format::Cells, "no signal needed");
+  out.Finish();
+  EXPECT_EQ(text,
+            "Cp(FA) 10 %\n"
+            "Hp(Riv.) %\x1fnote\n"
+            "Anw\n"
+            "R54.95\x1f"
+            "a |piped| note\n"
+            "Rn/a\x1f\n"
+            "Nnote: no signal needed\n");
+}
+
+// A table without rows still says its headings.
+TEST(TableWritersTest, CellsOfNoRowsAreTheHeadings) {
+  const std::array columns{Column{"d", "d"}};
+  std::string text;
+  Output out(text);
+  TableStream table(out, Format::Cells, columns);
+  table.End();
+  out.Finish();
+  EXPECT_EQ(text, "Hd\nAn\n");
 }
 
 TEST(TableWritersTest, CsvLeavesBlankFieldsEmptyAndQuotesWhereNeeded) {

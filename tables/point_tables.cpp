@@ -156,8 +156,7 @@ struct Quantity {
 
 void WriteQuantities(Output& out, const std::string& caption, Format format,
                      const std::vector<Quantity>& quantities) {
-  out.Append(caption);
-  out.Append("\n\n");
+  WriteCaption(out, format, caption);
   const RowSource rows = [&](RowCells& cells, const std::function<void()>& take) {
     for (const Quantity& quantity : quantities) {
       cells.Clear();
@@ -326,7 +325,7 @@ void WriteRequired(const Question& request, Output& out) {
                     }}});
   const std::string note = RequiredNote(row);
   if (!note.empty()) {
-    out.Append("\nnote: " + note + "\n");
+    WriteNote(out, request.format, note);
   }
 }
 

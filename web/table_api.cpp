@@ -7,6 +7,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -17,7 +18,9 @@
 #include "chart/chart_picture.h"
 #include "chart/roc_picture.h"
 #include "chart/roc_series.h"
+#include "formats/format.h"
 #include "formats/output.h"
+#include "formats/table_stream.h"
 #include "options/given_options.h"
 #include "options/option_table.h"
 #include "options/read_request.h"
@@ -99,6 +102,15 @@ void WriteTable(const kalvestro::Question& request) {
   std::fclose(stream);
 }
 
+// The question of sweep or required, its options packed.
+kalvestro::Question TableQuestion(const char* command, const char* options, double size) {
+  const kalvestro::CommandEntry& entry = CommandOf(command);
+  if (entry.command != Command::Sweep && entry.command != Command::Required) {
+    kalvestro::Refuse(std::string("the page's tables are sweep and required, not ") + command);
+  }
+  return kalvestro::ReadRequest(entry, Unpacked(options, size));
+}
+
 template <typename Work>
 int Answer(Work work) {
   result.clear();
@@ -125,12 +137,17 @@ extern "C" {
 // The table of sweep or required, its options packed (web/packed_options.h; format among them):
 // a Status; the output, or the refusal's reason, in kalvestro_result().
 EMSCRIPTEN_KEEPALIVE int kalvestro_table(const char* command, const char* options, double size) {
+  return Answer([&] { WriteTable(TableQuestion(command, options, size)); });
+}
+
+// The table as the page shows it, options as for kalvestro_table (no format): its caption,
+// headings, rows and notes as the records of Format::Cells (formats/table_stream.h).
+EMSCRIPTEN_KEEPALIVE int kalvestro_shown_table(const char* command, const char* options,
+                                               double size) {
   return Answer([&] {
-    const kalvestro::CommandEntry& entry = CommandOf(command);
-    if (entry.command != Command::Sweep && entry.command != Command::Required) {
-      kalvestro::Refuse(std::string("the page's tables are sweep and required, not ") + command);
-    }
-    WriteTable(kalvestro::ReadRequest(entry, Unpacked(options, size)));
+    kalvestro::Question question = TableQuestion(command, options, size);
+    question.format = kalvestro::Format::Cells;
+    WriteTable(question);
   });
 }
 
@@ -148,6 +165,16 @@ EMSCRIPTEN_KEEPALIVE int kalvestro_roc_picture(const char* options, double size)
     }
     result = chart.json;
   });
+}
+
+// The kinds of the shown table's records and its marks, for the page's reading of them, in this
+// order: caption, headings, alignments, row, note, the cells' separator, a column of words.
+EMSCRIPTEN_KEEPALIVE const char* kalvestro_cell_marks() {
+  static constexpr std::array kMarks{kalvestro::kCaptionRecord,    kalvestro::kHeadingsRecord,
+                                     kalvestro::kAlignmentsRecord, kalvestro::kRowRecord,
+                                     kalvestro::kNoteRecord,       kalvestro::kCellSeparator,
+                                     kalvestro::kWordsColumn,      '\0'};
+  return kMarks.data();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kalvestro_result() {

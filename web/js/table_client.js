@@ -52,15 +52,16 @@ export class TableClient {
     this.waiting.delete(message.id);
     const bytes = message.error !== undefined ? new TextEncoder().encode(message.error)
                                               : new Uint8Array(message.bytes);
-    const lineStarts = message.lineStarts && new Uint32Array(message.lineStarts);
-    waiting.resolve({ status: message.status, bytes, lineStarts, fields: message.fields ?? [] });
+    const shown = message.shown && { ...message.shown,
+                                     rowStarts: new Uint32Array(message.shown.rowStarts) };
+    waiting.resolve({ status: message.status, bytes, shown, fields: message.fields ?? [] });
     if (message.status === TableStatus.Failed) {
       this.Renew();
     }
   }
 
-  // { kind: 'table' (options hold the format) or 'picture', command, options as [name, value]
-  // pairs, lines: whether the answer says where each line starts }.
+  // { kind: 'table' (options hold the format), 'shown' (the table as the page shows it) or
+  // 'picture', command, options as [name, value] pairs }.
   Ask(question, onRows = () => {}) {
     if (this.workerMaximum !== this.memoryMaximum) {
       this.Drop();

@@ -9,6 +9,7 @@ const kProgressEveryMs = 100;
 const kPageBytes = 65536;
 // What the core's WebAssembly asks for at the least (emscripten's INITIAL_MEMORY).
 const kCoreInitialBytes = 16 * 1024 * 1024;
+const kDone = 0;
 const kFailed = 1;
 const kNewline = 10;
 
@@ -59,31 +60,60 @@ function WithBytes(module, arrays, call) {
   }
 }
 
-// Where each line starts, and one past the end of the last: the page shows any row from the
-// bytes themselves, without a string for every row.
-function LineStarts(bytes) {
-  let lines = 0;
-  for (let i = 0; i < bytes.length; ++i) {
-    lines += bytes[i] === kNewline ? 1 : 0;
-  }
-  const unended = bytes.length > 0 && bytes[bytes.length - 1] !== kNewline;
-  const starts = new Uint32Array(lines + (unended ? 2 : 1));
-  let line = 1;
-  for (let i = 0; i < bytes.length; ++i) {
-    if (bytes[i] === kNewline) {
-      starts[line++] = i + 1;
-    }
-  }
-  if (unended) {
-    starts[line] = bytes.length + 1;
-  }
-  return starts;
+// The marks of the core's shown tables (formats/table_stream.h), as the core says them.
+let marks = null;
+
+function Marks(text) {
+  const [caption, headings, alignments, row, note, separator, words] =
+    [...text].map((mark) => mark.charCodeAt(0));
+  return { caption, headings, alignments, row, note, separator: String.fromCharCode(separator),
+           words };
 }
 
-// A question: { id, kind: 'table' or 'picture', command, options: [name, value] pairs, lines,
+// Calls visit(kind, from, to) for each record of bytes: its kind, and where its text starts and
+// ends (before its line feed).
+function EachRecord(bytes, visit) {
+  for (let at = 0; at < bytes.length;) {
+    const end = bytes.indexOf(kNewline, at);
+    const to = end < 0 ? bytes.length : end;
+    visit(bytes[at], at + 1, to);
+    at = to + 1;
+  }
+}
+
+// The shown table's records as the page takes them: the caption, headings, alignments and notes
+// as they are, and where each row starts (and one past the last row's line feed), 4 bytes a row:
+// the page reads a row from the bytes when it shows it.
+function ShownTable(bytes) {
+  const decoder = new TextDecoder();
+  const text = (from, to) => decoder.decode(bytes.subarray(from, to));
+  let rows = 0;
+  EachRecord(bytes, (kind) => { rows += kind === marks.row ? 1 : 0; });
+  const table = { caption: '', headings: [], numeric: [], notes: [], separator: marks.separator,
+                  rowStarts: new Uint32Array(rows + 1) };
+  let row = 0;
+  EachRecord(bytes, (kind, from, to) => {
+    if (kind === marks.row) {
+      table.rowStarts[row++] = from - 1;
+      table.rowStarts[row] = to + 1;
+    } else if (kind === marks.caption) {
+      table.caption = text(from, to);
+    } else if (kind === marks.headings) {
+      table.headings = text(from, to).split(marks.separator);
+    } else if (kind === marks.alignments) {
+      table.numeric = [...bytes.subarray(from, to)].map((mark) => mark !== marks.words);
+    } else if (kind === marks.note) {
+      table.notes.push(text(from, to));
+    }
+  });
+  table.notes = table.notes.join('\n');
+  return table;
+}
+
+// A question: { id, kind: 'table', 'shown' or 'picture', command, options: [name, value] pairs,
 // font: the family a picture is drawn in }. The answer: { id, status, bytes }, the output or the
-// refusal as UTF-8, with lineStarts when lines was asked, and a refusal's fields: the options it
-// blames, the one to mend first first.
+// refusal as UTF-8, with shown: the table's fields (ShownTable) when a shown table was asked, and
+// a refusal's fields: the options it blames, the one to mend first first.
 function Answer(module, question) {
   asking = question.id;
   chartMeasures.family = question.font ?? '';
@@ -91,9 +121,10 @@ function Answer(module, question) {
   lastProgress = Date.now();
   const command = new TextEncoder().encode(question.command + '\0');
   const options = Packed(question.options);
+  const ask = { table: module._kalvestro_table, shown: module._kalvestro_shown_table,
+                picture: (commandAt, ...packed) => module._kalvestro_roc_picture(...packed) };
   const status = WithBytes(module, [command, options], (commandAt, optionsAt) =>
-    question.kind === 'table' ? module._kalvestro_table(commandAt, optionsAt, options.length)
-                              : module._kalvestro_roc_picture(optionsAt, options.length));
+    ask[question.kind](commandAt, optionsAt, options.length));
   const start = module._kalvestro_result();
   const bytes = module.HEAPU8.slice(start, start + module._kalvestro_result_size());
   module._kalvestro_release_result();
@@ -101,9 +132,9 @@ function Answer(module, question) {
   const answer = { id: question.id, status, bytes: bytes.buffer,
                    fields: fields === '' ? [] : fields.split('\n') };
   const transfer = [bytes.buffer];
-  if (question.lines && status !== kFailed) {
-    answer.lineStarts = LineStarts(bytes).buffer;
-    transfer.push(answer.lineStarts);
+  if (question.kind === 'shown' && status === kDone) {
+    answer.shown = ShownTable(bytes);
+    transfer.push(answer.shown.rowStarts.buffer);
   }
   self.postMessage(answer, transfer);
 }
@@ -131,6 +162,7 @@ async function Load(wasm, memoryMaximum) {
                                        measureFont: MeasureChartFont,
                                        measureText: MeasureChartText });
   outOfMemory = module.UTF8ToString(module._kalvestro_out_of_memory());
+  marks = Marks(module.UTF8ToString(module._kalvestro_cell_marks()));
   return module;
 }
 

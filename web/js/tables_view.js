@@ -4,8 +4,8 @@
 import { ChartSvg, kChartFontFamily, PngFile, SvgFile } from './chart_svg.js';
 import { FragmentTexts, WriteFragment } from './fragment_texts.js';
 import { Make } from './make_element.js';
-import { MarkdownRows } from './markdown_rows.js';
 import { ScrolledTable } from './scrolled_table.js';
+import { ShownRows } from './shown_rows.js';
 import { TableStatus } from './table_client.js';
 
 const kCommands = ['sweep', 'required', 'roc'];
@@ -210,9 +210,9 @@ export class TablesView {
 
   // Asks the worker, behind any question asked before; the answer's status is null when the
   // question was dropped (whoever dropped it says so). writing: what the progress names.
-  async Ask(question, kind, format, writing, lines = false) {
-    const options = [...question.options,
-                     kind === 'picture' ? ['out', kChartFile] : ['format', format]];
+  async Ask(question, kind, format, writing) {
+    const own = { picture: [['out', kChartFile]], shown: [], table: [['format', format]] };
+    const options = [...question.options, ...own[kind]];
     this.Busy(true);
     // The lines written against the rows: a heading's lines count, so the end is near 1.
     const onRows = (written, rows) => {
@@ -221,7 +221,7 @@ export class TablesView {
     };
     try {
       return await this.client.Ask(
-        { kind, command: question.command, options, lines, font: kChartFontFamily }, onRows);
+        { kind, command: question.command, options, font: kChartFontFamily }, onRows);
     } finally {
       this.progress.value = 0;
       this.Busy(this.client.Pending() > 0);
@@ -268,7 +268,7 @@ export class TablesView {
     const question = this.Question();
     const roc = question.command === 'roc';
     this.computing = true;
-    const answer = await this.Ask(question, roc ? 'picture' : 'table', 'markdown', '', !roc);
+    const answer = await this.Ask(question, roc ? 'picture' : 'shown', null, '');
     // Only the newest question is answered: every earlier one was dropped.
     if (answer.status !== null) {
       this.computing = false;
@@ -280,7 +280,7 @@ export class TablesView {
       this.ShowChart(JSON.parse(this.decoder.decode(answer.bytes)));
       return;
     }
-    this.ShowTable(question, new MarkdownRows(answer.bytes, answer.lineStarts));
+    this.ShowTable(question, new ShownRows(answer.bytes, answer.shown));
   }
 
   // The table of question; its downloads are of the same question, whatever is typed since.
