@@ -544,6 +544,19 @@ std::string TemporaryCreated(int watch) {
   }
 }
 
+// Whether the stopped process holds signal blocked: it does while it renames its temporary, and a
+// signal sent then lands after the rename, on a chart already whole.
+bool Blocks(pid_t process, int signal) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("SigBlk:")) {
+      const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+      return ((mask >> (signal - 1)) & 1) != 0;
+    }
+  }
+  return false;
+}
+
 class InterruptedWriteTest : public testing::TestWithParam<int> {};
 
 // The program is stopped the moment its temporary appears, the signal sent, and the program let
@@ -589,13 +602,13 @@ TEST_P(InterruptedWriteTest, RemovesTheTemporaryAndLeavesTheOldFile) {
     waitpid(child, &status, WUNTRACED);
     close(watch);
     ASSERT_FALSE(temporary.empty());
-    const bool between = fs::exists(folder.path() / temporary);
+    const bool between = fs::exists(folder.path() / temporary) && !Blocks(child, signal);
     kill(child, signal);
     kill(child, SIGCONT);
     waitpid(child, &status, 0);
     EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"chart.svg"});
     if (!between) {
-      continue;  // renamed before it stopped: another try
+      continue;  // renamed before it stopped, or stopped renaming: another try
     }
     ++caught;
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;

@@ -1,4 +1,5 @@
-"""The README's kalvestro-table examples: each command shown after a "$ " prints what follows it."""
+"""The kalvestro-table examples of the README and the guides in docs/: each command shown after a
+"$ " prints what follows it."""
 
 import os
 import re
@@ -10,11 +11,17 @@ import pytest
 
 TABLE = os.environ["KALVESTRO_TABLE"]
 README = Path(__file__).resolve().parents[2] / "README.md"
+GUIDES = [README, README.parent / "HACKING.md", *sorted((README.parent / "docs").glob("*.md"))]
+
+
+def documentation():
+    """The README and every guide, as one text."""
+    return "\n".join(page.read_text() for page in GUIDES)
 
 
 def examples():
-    blocks = re.findall(r"```console\n\$ (kalvestro-table .*?)\n(.*?)```", README.read_text(), re.S)
-    assert len(blocks) >= 5, "the README shows fewer kalvestro-table examples than it did"
+    blocks = re.findall(r"```console\n\$ (kalvestro-table .*?)\n(.*?)```", documentation(), re.S)
+    assert len(blocks) >= 5, "the guides show fewer kalvestro-table examples than they did"
     return blocks
 
 
@@ -45,7 +52,7 @@ def path_steps():
 
 @needs_the_window
 def test_every_path_step_reaches_every_program_the_examples_call():
-    called = set(re.findall(r"^\$ (?:\S+=\S+ )*(kalvestro\S*)", README.read_text(), re.M))
+    called = set(re.findall(r"^\$ (?:\S+=\S+ )*(kalvestro\S*)", documentation(), re.M))
     assert called == {"kalvestro", "kalvestro-table"}
     for folders in path_steps():
         for program in called:
@@ -56,7 +63,7 @@ def test_every_path_step_reaches_every_program_the_examples_call():
 @needs_the_window
 def test_the_window_without_a_display_says_what_the_readme_shows():
     command, shown = re.search(r"```console\n\$ (QT_QPA_PLATFORM=\S+) kalvestro\n(.*?)```",
-                               README.read_text(), re.S).groups()
+                               documentation(), re.S).groups()
     name, value = command.split("=")
     done = subprocess.run([str(WINDOW)], capture_output=True, text=True,
                           env={**os.environ, name: value, "LC_ALL": "C.UTF-8"})
@@ -68,7 +75,7 @@ def test_the_window_without_a_display_says_what_the_readme_shows():
 
 
 def test_the_pandas_example_reads_every_number_exactly(tmp_path):
-    code, shown = re.search(r"```py\n(.*?)```\n\n```console\n(.*?)```", README.read_text(),
+    code, shown = re.search(r"```py\n(.*?)```\n\n```console\n(.*?)```", documentation(),
                             re.S).groups()
     path = ":".join(str(folder) for folder in path_steps()[0])
     done = subprocess.run(["/usr/bin/python3", "-c", code], capture_output=True, text=True,
@@ -80,7 +87,7 @@ def test_the_pandas_example_reads_every_number_exactly(tmp_path):
 
 
 def test_the_install_commands_need_sudo_only_where_one_is_not_root():
-    text = README.read_text()
+    text = documentation()
     commands = re.findall(r"```sh\n(.*?)```", text, re.S)
     assert not [line for block in commands for line in block.splitlines()
                 if line.startswith("sudo ")], "a command calls sudo as it stands"
@@ -96,3 +103,30 @@ def test_the_install_commands_need_sudo_only_where_one_is_not_root():
     else:
         mine = subprocess.run(["bash", "-c", script], capture_output=True, text=True)
         assert mine.stdout == "sudo"
+
+
+def shell_examples():
+    """The kalvestro-table lines of the guides' shell blocks, which print nothing to compare."""
+    blocks = re.findall(r"```sh\n(.*?)```", documentation(), re.S)
+    return [line for block in blocks for line in block.splitlines()
+            if line.startswith("kalvestro-table ")]
+
+
+def manual_examples():
+    """The examples of the manual page the build writes, unescaped from roff."""
+    page = BUILD / "packaging" / "kalvestro-table.1"
+    if not page.exists():
+        return []
+    examples = page.read_text().split(".SH EXAMPLES", 1)[-1].split("\n.SH ", 1)[0]
+    return [line[3:].replace("\\-", "-") for line in examples.splitlines()
+            if line.startswith(".B kalvestro-table ")]
+
+
+@pytest.mark.parametrize("command", shell_examples() + manual_examples())
+def test_every_example_runs_as_written(tmp_path, command):
+    # Charts go where the example says, moved into a folder of the test's own.
+    words = [word.replace("/tmp/", f"{tmp_path}/").replace("docs/", f"{tmp_path}/")
+             for word in shlex.split(command)[1:]]
+    done = subprocess.run([TABLE, *words], capture_output=True, cwd=tmp_path,
+                          env={**os.environ, "LC_ALL": "C.UTF-8"})
+    assert (done.returncode, done.stderr) == (0, b"")

@@ -223,10 +223,11 @@ def test_the_docstrings_examples_give_what_they_show(name):
 
 
 def readme_examples() -> list[tuple[str, str]]:
-    """The README's Python examples, each with the output it shows after it."""
-    text = (SOURCE / "README.md").read_text()
+    """The Python examples of the README and the guides, each with the output it shows after it."""
+    pages = [SOURCE / "README.md", *sorted((SOURCE / "docs").glob("*.md"))]
+    text = "\n".join(page.read_text() for page in pages)
     found = re.findall(r"```python\n(.*?)```\n\n```console\n(.*?)```", text, re.DOTALL)
-    assert len(found) >= 2, "the README shows fewer Python examples with their output"
+    assert len(found) >= 2, "the guides show fewer Python examples with their output"
     return found
 
 
