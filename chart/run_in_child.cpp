@@ -147,16 +147,18 @@ bool ReadAll(int fd, std::string& bytes) {
 }
 
 // Whether the child's processor time reached the most the kernel lets it have, past which the
-// kernel kills it.
+// kernel kills it. The kernel counts at its clock's ticks and the times it reports are split
+// between user and system in proportion, so a child killed there may report up to a tick less.
 bool ReachedCpuLimit(const rusage& usage) {
   rlimit limit{};
   if (getrlimit(RLIMIT_CPU, &limit) != 0 || limit.rlim_max == RLIM_INFINITY) {
     return false;
   }
   constexpr long long kMicroseconds = 1'000'000;
+  const long long tick = kMicroseconds / sysconf(_SC_CLK_TCK);
   const long long used = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * kMicroseconds +
                          usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
-  return used >= static_cast<long long>(limit.rlim_max) * kMicroseconds;
+  return used + tick >= static_cast<long long>(limit.rlim_max) * kMicroseconds;
 }
 
 // The count of "oom_kill N" in a file of a memory cgroup, or -1.
