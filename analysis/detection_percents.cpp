@@ -30,6 +30,10 @@ void PercentsOneByOne(const double* q, std::size_t qStep, const double* d, doubl
 // file.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+#endif
+
+#if defined(KALVESTRO_LANES)
+
 // The table's sum at each lane's bound, kept in registers.
 template <typename L, std::size_t... I>
 [[gnu::always_inline]] inline typename L::Vector SumsTo(const double (&bounds)[L::kCount],
@@ -73,9 +77,22 @@ template <typename L>
   PercentsOneByOne(q + k * qStep, qStep, d + k, p + k, count - k, table);
 }
 
+#endif
+
+#if defined(KALVESTRO_SSE2_LANES)
+
 void PercentsSse2(const double* q, std::size_t qStep, const double* d, double* p, std::size_t count,
                   PartialSums::Reader& table) {
   PercentsInLanes<Sse2Lanes>(q, qStep, d, p, count, table);
+}
+
+#endif
+
+#if defined(KALVESTRO_NEON_LANES)
+
+void PercentsNeon(const double* q, std::size_t qStep, const double* d, double* p, std::size_t count,
+                  PartialSums::Reader& table) {
+  PercentsInLanes<NeonLanes>(q, qStep, d, p, count, table);
 }
 
 #endif
@@ -106,6 +123,10 @@ void DetectionPercents(std::span<const double> q, std::span<const double> d, std
 #if defined(KALVESTRO_SSE2_LANES)
     case LaneSet::kSse2:
       return PercentsSse2(q.data(), qStep, d.data(), p.data(), d.size(), table);
+#endif
+#if defined(KALVESTRO_NEON_LANES)
+    case LaneSet::kNeon:
+      return PercentsNeon(q.data(), qStep, d.data(), p.data(), d.size(), table);
 #endif
     default:
       return PercentsOneByOne(q.data(), qStep, d.data(), p.data(), d.size(), table);

@@ -122,7 +122,7 @@ TEST_P(DetectionPercentsIn, GiveTheScalarBitsForEveryLengthAndStart) {
   }
 }
 
-// Every lane set this CPU runs, the scalar one included; x86-64 always has SSE2.
+// Every lane set this CPU runs, the scalar one included; x86-64 always has SSE2, arm64 NEON.
 INSTANTIATE_TEST_SUITE_P(EveryLaneSet, DetectionPercentsIn, testing::ValuesIn(LaneSetsHere()),
                          [](const testing::TestParamInfo<LaneSet>& info) {
                            switch (info.param) {
@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(EveryLaneSet, DetectionPercentsIn, testing::ValuesIn(La
                                return "Sse2";
                              case LaneSet::kAvx2:
                                return "Avx2";
+                             case LaneSet::kNeon:
+                               return "Neon";
                              default:
                                return "Scalar";
                            }
@@ -138,6 +140,13 @@ INSTANTIATE_TEST_SUITE_P(EveryLaneSet, DetectionPercentsIn, testing::ValuesIn(La
 #if defined(KALVESTRO_SSE2_LANES)
 TEST(LaneSets, IncludeSse2OnEveryX8664) {
   EXPECT_GE(LaneSetsHere().size(), 2u);
+}
+#endif
+
+#if defined(__aarch64__)
+TEST(LaneSets, AreScalarAndNeonOnEveryArm64) {
+  EXPECT_EQ(LaneSetsHere(), (std::vector{LaneSet::kScalar, LaneSet::kNeon}));
+  EXPECT_EQ(WidestLaneSet(), LaneSet::kNeon);
 }
 #endif
 

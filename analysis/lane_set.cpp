@@ -17,18 +17,24 @@ LaneSet WidestLaneSet() {
   return __builtin_cpu_supports("avx2") ? LaneSet::kAvx2 : LaneSet::kSse2;
 #elif defined(KALVESTRO_SSE2_LANES)
   return LaneSet::kSse2;
+#elif defined(KALVESTRO_NEON_LANES)
+  return LaneSet::kNeon;
 #else
   return LaneSet::kScalar;
 #endif
 }
 
 std::vector<LaneSet> LaneSetsHere() {
+#if defined(KALVESTRO_NEON_LANES)
+  return {LaneSet::kScalar, LaneSet::kNeon};
+#else
   std::vector<LaneSet> sets;
   for (LaneSet set = LaneSet::kScalar; set <= WidestLaneSet();
        set = static_cast<LaneSet>(static_cast<int>(set) + 1)) {
     sets.push_back(set);
   }
   return sets;
+#endif
 }
 
 }  // namespace kalvestro

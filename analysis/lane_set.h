@@ -7,7 +7,7 @@ namespace kalvestro {
 // What the CPU runs a kernel over many points in: one point at a time, or several doubles side by
 // side. Every set gives the same bits: the lanes do the scalar code's IEEE operations, each one
 // rounded on its own (explicit multiplies and adds, never fused).
-enum class LaneSet { kScalar, kSse2, kAvx2 };
+enum class LaneSet { kScalar, kSse2, kAvx2, kNeon };
 
 // The sets the kernels are built for: SSE2 on every x86-64, AVX2 beside it where GCC builds them
 // for Linux and the like. clang checks how the kernels' AVX2 instances would pass vectors before it
@@ -18,6 +18,13 @@ enum class LaneSet { kScalar, kSse2, kAvx2 };
 #if !defined(__clang__) && !defined(_WIN32)
 #define KALVESTRO_AVX2_LANES 1
 #endif
+#endif
+// NEON on every arm64: its Advanced SIMD is part of the architecture, so no run-time check.
+#if defined(__aarch64__)
+#define KALVESTRO_NEON_LANES 1
+#endif
+#if defined(KALVESTRO_SSE2_LANES) || defined(KALVESTRO_NEON_LANES)
+#define KALVESTRO_LANES 1
 #endif
 
 // The sets this process can run, from the scalar one up. On x86-64 they follow the C library's

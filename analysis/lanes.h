@@ -8,6 +8,9 @@
 #if defined(KALVESTRO_SSE2_LANES)
 #include <immintrin.h>
 #endif
+#if defined(KALVESTRO_NEON_LANES)
+#include <arm_neon.h>
+#endif
 
 namespace kalvestro {
 
@@ -95,6 +98,58 @@ struct Avx2Lanes {
   KALVESTRO_AVX2 static Vector Select(Vector mask, Vector ifTrue, Vector ifFalse) {
     return _mm256_blendv_pd(ifFalse, ifTrue, mask);
   }
+};
+
+#endif
+
+#if defined(KALVESTRO_NEON_LANES)
+
+// Two lanes, arm64's Advanced SIMD. Its comparisons give integer masks, kept here as doubles so
+// that a mask is a Vector as on x86-64. Never its fused multiply-adds (vfmaq_f64): they round once
+// where the scalar code rounds twice.
+struct NeonLanes {
+  using Vector = float64x2_t;
+  static constexpr std::size_t kCount = 2;
+
+  static Vector Load(const double* from) { return vld1q_f64(from); }
+  static void Store(double* to, Vector v) { vst1q_f64(to, v); }
+  static Vector All(double x) { return vdupq_n_f64(x); }
+  static Vector Of(double lane0, double lane1) {
+    return vcombine_f64(vdup_n_f64(lane0), vdup_n_f64(lane1));
+  }
+  static Vector Add(Vector a, Vector b) { return vaddq_f64(a, b); }
+  static Vector Sub(Vector a, Vector b) { return vsubq_f64(a, b); }
+  static Vector Mul(Vector a, Vector b) { return vmulq_f64(a, b); }
+  static Vector Div(Vector a, Vector b) { return vdivq_f64(a, b); }
+  static Vector Sqrt(Vector a) { return vsqrtq_f64(a); }
+  // Clears the sign bit alone, NaNs' too, as std::fabs does.
+  static Vector Abs(Vector a) { return vabsq_f64(a); }
+  static Vector AtLeast(Vector a, Vector b) { return Mask(vcgeq_f64(a, b)); }
+  static Vector AtMost(Vector a, Vector b) { return Mask(vcleq_f64(a, b)); }
+  static Vector Above(Vector a, Vector b) { return Mask(vcgtq_f64(a, b)); }
+  static Vector Equal(Vector a, Vector b) { return Mask(vceqq_f64(a, b)); }
+  static Vector NotNaN(Vector a) { return Mask(vceqq_f64(a, a)); }
+  static Vector IsNaN(Vector a) {
+    return vreinterpretq_f64_u32(vmvnq_u32(vreinterpretq_u32_u64(vceqq_f64(a, a))));
+  }
+  // b where either is NaN or both are zeros, as SSE2's maximum (vmaxq_f64 would give the NaN).
+  static Vector Max(Vector a, Vector b) { return Select(Above(a, b), a, b); }
+  static Vector And(Vector a, Vector b) {
+    return Mask(vandq_u64(vreinterpretq_u64_f64(a), vreinterpretq_u64_f64(b)));
+  }
+  static Vector Or(Vector a, Vector b) {
+    return Mask(vorrq_u64(vreinterpretq_u64_f64(a), vreinterpretq_u64_f64(b)));
+  }
+  // A shift left by a negative count shifts right, and takes a count known only at run time.
+  static void StoreBitsShifted(std::int64_t* to, Vector v, int shift) {
+    vst1q_s64(to, vreinterpretq_s64_u64(vshlq_u64(vreinterpretq_u64_f64(v), vdupq_n_s64(-shift))));
+  }
+  static Vector Select(Vector mask, Vector ifTrue, Vector ifFalse) {
+    return vbslq_f64(vreinterpretq_u64_f64(mask), ifTrue, ifFalse);
+  }
+
+ private:
+  static Vector Mask(uint64x2_t bits) { return vreinterpretq_f64_u64(bits); }
 };
 
 #endif

@@ -155,6 +155,10 @@ class ThresholdGrid {
 // of the file.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+#endif
+
+#if defined(KALVESTRO_LANES)
+
 // Each lane's threshold in its bucket, kept in registers.
 template <typename L, std::size_t... I>
 [[gnu::always_inline]] inline typename L::Vector InBuckets(const ThresholdGrid& grid,
@@ -191,9 +195,22 @@ template <typename L>
   return k;
 }
 
+#endif
+
+#if defined(KALVESTRO_SSE2_LANES)
+
 std::size_t ThresholdsSse2(const ThresholdGrid& grid, const double* pfa, double* q,
                            std::size_t count) {
   return ThresholdsInLanes<Sse2Lanes>(grid, pfa, q, count);
+}
+
+#endif
+
+#if defined(KALVESTRO_NEON_LANES)
+
+std::size_t ThresholdsNeon(const ThresholdGrid& grid, const double* pfa, double* q,
+                           std::size_t count) {
+  return ThresholdsInLanes<NeonLanes>(grid, pfa, q, count);
 }
 
 #endif
@@ -221,6 +238,10 @@ std::size_t ThresholdsIn(LaneSet lanes, [[maybe_unused]] const ThresholdGrid& gr
 #if defined(KALVESTRO_SSE2_LANES)
     case LaneSet::kSse2:
       return ThresholdsSse2(grid, pfa, q, count);
+#endif
+#if defined(KALVESTRO_NEON_LANES)
+    case LaneSet::kNeon:
+      return ThresholdsNeon(grid, pfa, q, count);
 #endif
     default:
       return 0;

@@ -90,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLaneSet, SearchThresholdsIn, testing::ValuesIn(Lan
                          [](const testing::TestParamInfo<LaneSet>& info) {
                            return info.param == LaneSet::kAvx2   ? "Avx2"
                                   : info.param == LaneSet::kSse2 ? "Sse2"
+                                  : info.param == LaneSet::kNeon ? "Neon"
                                                                  : "Scalar";
                          });
 

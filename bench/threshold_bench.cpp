@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -68,10 +69,11 @@ void BM_SearchThresholds(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchThresholds)->Unit(benchmark::kMicrosecond);
 
-// The same p(FA) into one array, in each lane set this CPU has (0 scalar, 1 SSE2, 2 AVX2).
+// The same p(FA) into one array, in each lane set this CPU has (0 scalar, 1 SSE2, 2 AVX2, 3 NEON).
 void BM_SearchThresholdsIn(benchmark::State& state) {
   const auto lanes = static_cast<kalvestro::LaneSet>(state.range(0));
-  if (lanes > kalvestro::WidestLaneSet()) {
+  const std::vector<kalvestro::LaneSet> here = kalvestro::LaneSetsHere();
+  if (std::ranges::find(here, lanes) == here.end()) {
     state.SkipWithError("not on this CPU");
     return;
   }
@@ -88,7 +90,7 @@ void BM_SearchThresholdsIn(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kManyPfa);
 }
-BENCHMARK(BM_SearchThresholdsIn)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchThresholdsIn)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
