@@ -960,6 +960,10 @@ TEST(ChartChildTest, ADrawingTheKernelKillsForMemoryIsOutOfMemory) {
 // Under every limit of open files from the fewest the program runs with, the chart is written or
 // the one line says that files ran short, never only that the drawing aborted.
 TEST(ChartChildTest, TooFewFilesAreSaidSo) {
+#ifdef KALVESTRO_TEST_SANITIZED
+  GTEST_SKIP() << "the sanitizers' own runtime needs descriptors, and reports its own errors "
+                  "where it finds none";
+#endif
   Scratch folder;
   const auto limited = [&folder](int files, const std::vector<std::string>& arguments) {
     std::vector<std::string> limit = {"--nofile=" + std::to_string(files), "--",
