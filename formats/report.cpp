@@ -158,38 +158,50 @@ std::size_t KeyIndex(const std::vector<std::string>& keys, const std::string& ke
 }
 
 Table LongFormTable(const Report& report) {
-  const std::vector<std::string> keys = LongFormKeys(report);
+  const LongForm form = LongFormOf(report);
   Table table;
-  for (const std::string& key : keys) {
+  for (const std::string& key : form.keys) {
     table.columns.push_back({key, key});
   }
-  const std::size_t sectionAt = KeyIndex(keys, kSectionKey);
-  const std::size_t noteAt = KeyIndex(keys, kNoteKey);
-  const std::size_t qAt = KeyIndex(keys, kQKey);
-  const auto newRow = [&](const ReportSection& section) -> std::vector<Cell>& {
-    std::vector<Cell>& cells = table.rows.emplace_back(keys.size(), NumberCell(std::nullopt));
-    cells[sectionAt] = WordsCell(section.key);
-    return cells;
-  };
-  for (const ReportSection& section : report.sections) {
-    for (const std::vector<ReportCell>& row : section.rows) {
-      std::vector<Cell>& cells = newRow(section);
-      for (std::size_t c = 0; c < section.columns.size(); ++c) {
-        if (!section.columns[c].key.empty()) {
-          cells[KeyIndex(keys, section.columns[c].key)] = ProgramCell(row[c]);
-        }
-      }
-    }
-    for (const ReportNote& note : section.notes) {
-      std::vector<Cell>& cells = newRow(section);
-      cells[noteAt] = WordsCell(note.text);
-      cells[qAt] = NumberCell(FullText(note.q));
+  for (const std::vector<ReportCell>& row : form.rows) {
+    std::vector<Cell>& cells = table.rows.emplace_back();
+    for (const ReportCell& cell : row) {
+      cells.push_back(ProgramCell(cell));
     }
   }
   return table;
 }
 
 }  // namespace
+
+LongForm LongFormOf(const Report& report) {
+  LongForm form{LongFormKeys(report), {}};
+  const std::vector<std::string>& keys = form.keys;
+  const std::size_t sectionAt = KeyIndex(keys, kSectionKey);
+  const std::size_t noteAt = KeyIndex(keys, kNoteKey);
+  const std::size_t qAt = KeyIndex(keys, kQKey);
+  const auto newRow = [&](const ReportSection& section) -> std::vector<ReportCell>& {
+    std::vector<ReportCell>& cells = form.rows.emplace_back(keys.size());
+    cells[sectionAt] = section.key;
+    return cells;
+  };
+  for (const ReportSection& section : report.sections) {
+    for (const std::vector<ReportCell>& row : section.rows) {
+      std::vector<ReportCell>& cells = newRow(section);
+      for (std::size_t c = 0; c < section.columns.size(); ++c) {
+        if (!section.columns[c].key.empty()) {
+          cells[KeyIndex(keys, section.columns[c].key)] = row[c];
+        }
+      }
+    }
+    for (const ReportNote& note : section.notes) {
+      std::vector<ReportCell>& cells = newRow(section);
+      cells[noteAt] = note.text;
+      cells[qAt] = note.q;
+    }
+  }
+  return form;
+}
 
 std::string NumberInStyle(double value, Style style) {
   return PeopleNumber(value, style).value_or(kBlankCell);

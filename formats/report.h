@@ -57,6 +57,13 @@ struct Report {
 // and a row leaves those of other tables empty (null in json).
 std::string RenderedReport(const Report& report, Format format);
 
+// That long form as data, before any cell is written: the keys, and a row per table row and note.
+struct LongForm {
+  std::vector<std::string> keys;
+  std::vector<std::vector<ReportCell>> rows;
+};
+LongForm LongFormOf(const Report& report);
+
 // A number as people read it in the style, kBlankCell where it has no text.
 std::string NumberInStyle(double value, Style style);
 

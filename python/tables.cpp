@@ -96,10 +96,14 @@ py::list Columns(Command command, PointGrid points) {
   return ColumnsOf(std::move(table));
 }
 
-std::string AccuracyCsv() {
-  Question question;
-  question.format = Format::Csv;
-  return AccuracyOutput(question);
+// The report computed with the GIL let go: it takes a while.
+py::list AccuracyColumnsOutsideGil() {
+  TableColumns table;
+  {
+    py::gil_scoped_release release;
+    table = AccuracyColumns();
+  }
+  return ColumnsOf(std::move(table));
 }
 
 py::array_t<double> Array(const std::vector<double>& values) {
@@ -153,7 +157,7 @@ void AddTables(py::module_& module) {
         return Columns(Command::Required, Points(pfa, bw, rc, {}, pd, {}));
       },
       py::arg("pfa"), py::arg("pd"), py::arg("bw"), py::arg("rc"));
-  module.def("accuracy_csv", AccuracyCsv);
+  module.def("accuracy_columns", AccuracyColumnsOutsideGil);
   module.def(
       "roc_series",
       [](Values pfa, Values bw, Values rc, Values snrDb, Values d, bool alongPfa) {

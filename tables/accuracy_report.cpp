@@ -1,7 +1,9 @@
 #include "tables/accuracy_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "analysis/accuracy_grids.h"
@@ -9,6 +11,7 @@
 #include "arith/outcomes.h"
 #include "arith/threshold.h"
 #include "formats/table_writers.h"
+#include "tables/column_cells.h"
 
 namespace kalvestro {
 
@@ -270,6 +273,23 @@ ReportSection NotesSection(const AccuracyStudy& m) {
   return section;
 }
 
+// A column of the long form holds words when any of its cells does.
+bool HoldsWords(const LongForm& form, std::size_t column) {
+  return std::any_of(form.rows.begin(), form.rows.end(), [column](const auto& row) {
+    return std::holds_alternative<std::string>(row[column]);
+  });
+}
+
+void AddCell(ColumnCells& cells, const ReportCell& cell) {
+  if (const auto* number = std::get_if<double>(&cell)) {
+    cells.Full(*number);
+  } else if (const auto* words = std::get_if<std::string>(&cell)) {
+    cells.Words(*words);
+  } else {
+    cells.Blank();
+  }
+}
+
 }  // namespace
 
 Report AccuracyReport() {
@@ -289,6 +309,22 @@ Report AccuracyReport() {
 
 std::string AccuracyOutput(const Question& request) {
   return RenderedReport(AccuracyReport(), request.format);
+}
+
+TableColumns AccuracyColumns() {
+  const LongForm form = LongFormOf(AccuracyReport());
+  TableColumns table;
+  for (std::size_t c = 0; c < form.keys.size(); ++c) {
+    table.columns.push_back({form.keys[c], HoldsWords(form, c), {}, true, {}, {}});
+  }
+  ColumnCells cells(table);
+  for (const std::vector<ReportCell>& row : form.rows) {
+    cells.Clear();
+    for (const ReportCell& cell : row) {
+      AddCell(cells, cell);
+    }
+  }
+  return table;
 }
 
 }  // namespace kalvestro

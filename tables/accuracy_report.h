@@ -4,6 +4,7 @@
 
 #include "formats/report.h"
 #include "tables/question.h"
+#include "tables/table_columns.h"
 
 namespace kalvestro {
 
@@ -12,5 +13,8 @@ Report AccuracyReport();
 
 // The report in the request's format.
 std::string AccuracyOutput(const Question& request);
+
+// The report's long form (as csv and json give it) as columns of numbers and words.
+TableColumns AccuracyColumns();
 
 }  // namespace kalvestro

@@ -11,7 +11,6 @@ functions only. A long table stops at Ctrl-C.
 
 from __future__ import annotations
 
-import io
 from typing import TYPE_CHECKING, Any
 
 import numpy as np
@@ -49,12 +48,6 @@ def _frame(columns: list[tuple[str, str, Any, list[str] | None]]) -> pandas.Data
     import pandas as pd
 
     return pd.DataFrame({key: _column(kind, data, words) for key, kind, data, words in columns})
-
-
-def _csv_frame(csv: str) -> pandas.DataFrame:
-    import pandas as pd
-
-    return pd.read_csv(io.StringIO(csv), float_precision="round_trip")
 
 
 def sweep(
@@ -149,4 +142,4 @@ def accuracy() -> pandas.DataFrame:
     >>> list(dict.fromkeys(report.section))[:3]
     ['thresholds', 'asked', 'detection_10']
     """
-    return _csv_frame(_core.accuracy_csv())
+    return _frame(_core.accuracy_columns())

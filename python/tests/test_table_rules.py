@@ -200,6 +200,10 @@ def test_the_frame_is_the_programs_csv_bit_for_bit():
     )
     snrs = [-40 + 0.5 * k for k in range(81)]
     same_bits(table.sweep([10, 1], [1000, 3], 10, snrs), program_frame(done))
+    done = subprocess.run(
+        [str(TABLE), "accuracy", "--format", "csv"], capture_output=True, text=True, check=True
+    )
+    same_bits(table.accuracy(), program_frame(done))
 
 
 # Each ended the interpreter with a segmentation fault.

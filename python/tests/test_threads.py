@@ -113,6 +113,7 @@ TABLES = {
     "table.sweep": lambda: kalvestro.table.sweep([10, 1], 1000, 10, SNR_DB),
     "table.required": lambda: kalvestro.table.required([10, 1], np.linspace(50, 99, 250), 1000, 10),
     "roc_series": lambda: kalvestro.roc_series([10, 5, 2, 1, 0.1, 0.01], 1000, 10, SNR_DB),
+    "table.accuracy": kalvestro.table.accuracy,
 }
 
 
