@@ -24,10 +24,11 @@ import socket
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 from PIL import Image, ImageChops
+
+from load_wait import LoadWait
 
 COMPOSITOR, KALVESTRO, RENDERER, GOLDEN, LOCPATH, ITALIAN = (sys.argv[1:] + [""] * 6)[:6]
 HERE = pathlib.Path(__file__).resolve().parent
@@ -61,21 +62,9 @@ KEY_NAMES = {".": "period", ",": "comma", "-": "minus"}
 KEY_SYMBOLS = {"Tab": 0xFF09, "space": 0x20, "period": 0x2E, "comma": 0x2C, "minus": 0x2D}
 
 
-def deadline_s():
-    return BASE_DEADLINE_S * max(1.0, os.getloadavg()[0] / os.cpu_count())
-
-
-def wait_for(what, condition):
-    """condition()'s value once true, polled until the deadline; a failure naming what if not."""
-    seconds = deadline_s()
-    end = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise AssertionError(f"no {what() if callable(what) else what} within {seconds:.0f} s")
-        time.sleep(0.1)
+WAITS = LoadWait(BASE_DEADLINE_S, 0.1)
+deadline_s = WAITS.deadline_s
+wait_for = WAITS.wait_for
 
 
 def key_names(keys):

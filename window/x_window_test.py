@@ -12,10 +12,11 @@ import os
 import re
 import subprocess
 import sys
-import time
 import unittest
 
 from PIL import ImageGrab
+
+from load_wait import LoadWait
 
 KALVESTRO = sys.argv[1] if len(sys.argv) > 1 else ""
 BASE_DEADLINE_S = 20
@@ -39,22 +40,9 @@ DOUBLE_CLICK_DELAY_MS = 80
 THEME_PLUGIN = "libqgtk3.so"
 
 
-def deadline_s():
-    """The base deadline, longer in proportion as the machine is busier than it has processors."""
-    return BASE_DEADLINE_S * max(1.0, os.getloadavg()[0] / os.cpu_count())
-
-
-def wait_for(what, condition):
-    """condition()'s value once true, polled until the deadline; a failure naming what if not."""
-    seconds = deadline_s()
-    end = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise AssertionError(f"no {what() if callable(what) else what} within {seconds:.0f} s")
-        time.sleep(0.05)
+WAITS = LoadWait(BASE_DEADLINE_S, 0.05)
+deadline_s = WAITS.deadline_s
+wait_for = WAITS.wait_for
 
 
 def run(*command):
