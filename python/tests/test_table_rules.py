@@ -31,7 +31,8 @@ ARGUMENT = {"snr": "snr_db"}
 
 def program_text(x: float) -> str:
     """x as the program writes a number in a refusal, the shortest text that reads back to it,
-    fixed or with an exponent, whichever is shorter."""
+    fixed or with an exponent, whichever is shorter; a whole number in fixed form with all its
+    exact digits, as C++'s to_chars writes it."""
     if x == 0:
         return "0"
     t = Decimal(repr(abs(x))).as_tuple()
@@ -43,8 +44,8 @@ def program_text(x: float) -> str:
         + ("e+" if exponent >= 0 else "e-") + f"{abs(exponent):02d}"
     )
     if exponent >= 0:
-        whole = digits.ljust(exponent + 1, "0")
         fraction = digits[exponent + 1 :]
+        whole = digits.ljust(exponent + 1, "0") if fraction else str(int(abs(x)))
         fixed = whole[: exponent + 1] + ("." + fraction if fraction else "")
     else:
         fixed = "0." + "0" * (-exponent - 1) + digits
