@@ -142,18 +142,23 @@ def outcome(call):
         return None, str(error)
 
 
-@settings(max_examples=300)
-@given(sweep_inputs())
-def test_sweep_answers_as_the_program_does(given_inputs):
-    pfa, bw, rc, snr, d = given_inputs
-    done = run("sweep", {"pfa": pfa, "bw": bw, "rc": rc, "snr": snr, "d": d}, "--format", "csv")
-    frame, refused = outcome(lambda: table.sweep(pfa, bw, rc, snr, d))
+def answers_alike(done, frame, refused):
+    """The module answered as the program did: both refused in the same words, or the same rows."""
     assert done.returncode in (0, 2), done.stderr
     if done.returncode == 2:
         assert refused == module_words(done.stderr)
     else:
         assert refused is None
         same_bits(frame, program_frame(done))
+
+
+@settings(max_examples=300)
+@given(sweep_inputs())
+def test_sweep_answers_as_the_program_does(given_inputs):
+    pfa, bw, rc, snr, d = given_inputs
+    done = run("sweep", {"pfa": pfa, "bw": bw, "rc": rc, "snr": snr, "d": d}, "--format", "csv")
+    frame, refused = outcome(lambda: table.sweep(pfa, bw, rc, snr, d))
+    answers_alike(done, frame, refused)
 
 
 @settings(max_examples=150)
@@ -161,12 +166,7 @@ def test_sweep_answers_as_the_program_does(given_inputs):
 def test_required_answers_as_the_program_does(pfa, pd_, bw, rc):
     done = run("required", {"pfa": pfa, "pd": pd_, "bw": bw, "rc": rc}, "--format", "csv")
     frame, refused = outcome(lambda: table.required(pfa, pd_, bw, rc))
-    assert done.returncode in (0, 2), done.stderr
-    if done.returncode == 2:
-        assert refused == module_words(done.stderr)
-    else:
-        assert refused is None
-        same_bits(frame, program_frame(done))
+    answers_alike(done, frame, refused)
 
 
 @settings(max_examples=80)
