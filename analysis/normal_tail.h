@@ -31,6 +31,17 @@ OuterTail OuterTailPercent(DoubleDouble x, TailPrecision precision);
 // from 50 would lose near 0.
 DoubleDouble CentralPercent(DoubleDouble x, TailPrecision precision);
 
+// T(x) rounded to the nearest double from OuterTailPercent(x).value for x >= 1/2, and from
+// OuterTailPercent(-x).value for x <= -1/2 (the mirror), as TailPercent rounds them.
+double RoundedOuterTail(const ScaledDoubleDouble& tail);
+double RoundedMirrorTail(const ScaledDoubleDouble& mirror);
+
+// The piece of the outer tail's table x lies in, for 1/2 <= x < kLastPiece.
+int PieceIndex(double x);
+
+// Beyond these T(x) rounds to 0 (and 100 - T(-x) to 100): T(40) is about 4e-348.
+inline constexpr double kLastPiece = 40.0;
+
 // Where the two forms meet: T(1/2), about 30.85 %.
 inline constexpr double kCentralEdge = 0.5;
 inline constexpr double kTailAtCentralEdge = 0x1.eda8f9d21a50dp+4;

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "analysis/detection_percents.h"
+#include "analysis/exact_tails.h"
 #include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
 #include "analysis/required_snr.h"
@@ -39,6 +40,15 @@ double TailPercentAt(double q) {
 void DetectionPercentsOf(std::span<const double> q, std::span<const double> d,
                          std::span<double> p) {
   DetectionPercents(q, d, p);
+}
+
+void ExactTailPercentsOf(std::span<const double> q, std::span<double> p) {
+  ExactTailPercents(q, p);
+}
+
+void ExactDetectionPercentsOf(std::span<const double> q, std::span<const double> d,
+                              std::span<double> p) {
+  ExactDetectionPercents(q, d, p);
 }
 
 double DetectionIndexAt(double bw, double rc, double snrDb) {

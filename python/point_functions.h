@@ -22,6 +22,12 @@ void DetectionPercentsOf(std::span<const double> q, std::span<const double> d, s
 // The Si/Ni kalvestro-table's required prints, NaN where it leaves it blank.
 double RequiredSnrDbAt(double pfa, double pd, double bw, double rc);
 
+// The exact theory's tail and p(D) at every point, in the CPU's widest lanes; q holds one value
+// for all or one per point.
+void ExactTailPercentsOf(std::span<const double> q, std::span<double> p);
+void ExactDetectionPercentsOf(std::span<const double> q, std::span<const double> d,
+                              std::span<double> p);
+
 double ExactRequiredSnrDbAt(double pfa, double pd, double bw, double rc);
 
 }  // namespace kalvestro::python

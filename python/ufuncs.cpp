@@ -108,9 +108,9 @@ void AddUfuncs(py::module_& module) {
   Add<DetectionPercentsOf>(module, "detection_percent", kDetectionPercentDoc);
   Add<RequiredSnrDbAt>(module, "required_snr_db", kRequiredSnrDbDoc);
 
-  Add<ExactTailPercent>(module, "exact_tail_percent", kExactTailPercentDoc);
+  Add<ExactTailPercentsOf>(module, "exact_tail_percent", kExactTailPercentDoc);
   Add<ExactThreshold>(module, "exact_threshold", kExactThresholdDoc);
-  Add<ExactDetectionPercent>(module, "exact_detection_percent", kExactDetectionPercentDoc);
+  Add<ExactDetectionPercentsOf>(module, "exact_detection_percent", kExactDetectionPercentDoc);
   Add<ExactRequiredSnrDbAt>(module, "exact_required_snr_db", kExactRequiredSnrDbDoc);
 }
 

@@ -1,0 +1,393 @@
+#include "analysis/exact_tails.h"
+
+#include "analysis/lane_set.h"
+
+// The AVX2 instances of the lanes' templates never stand alone (see TailsAvx2): GCC's warning of
+// how their vectors would pass to a function compiled without AVX is moot.
+#if defined(KALVESTRO_SSE2_LANES)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <span>
+#include <utility>
+
+#include "analysis/double_double_lanes.h"
+#include "analysis/exact_theory.h"
+#include "analysis/lanes.h"
+#include "analysis/normal_tail.h"
+#include "analysis/normal_tail_table.h"
+#include "arith/double_double.h"
+#include "arith/outcomes.h"
+#include "arith/quick_exp.h"
+
+namespace kalvestro {
+namespace {
+
+void TailsOneByOne(const double* q, double* p, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    p[k] = ExactTailPercent(q[k]);
+  }
+}
+
+void DetectionOneByOne(const double* q, std::size_t qStep, const double* d, double* p,
+                       std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    p[k] = ExactDetectionPercent(q[k * qStep], d[k]);
+  }
+}
+
+#if defined(KALVESTRO_LANES)
+
+using normal_tail::kFastSplit;
+
+constexpr int MostFastTerms() {
+  int most = 0;
+  for (const normal_tail::Piece& piece : normal_tail::kPieces) {
+    most = std::max(most, piece.fastDegree + 1);
+  }
+  return most;
+}
+
+constexpr int kFastTerms = MostFastTerms();
+
+// A piece of the outer tail's fast polynomial with every piece's number of terms, the missing
+// highest ones zeros: Horner's steps through them leave 0 * t + 0 = +-0 until the piece's own
+// highest coefficient, +-0 * t + c = c, so each lane then takes the scalar steps from the same
+// value and a lane may hold any piece.
+struct PaddedPiece {
+  double centre = 0.0;
+  double hi[kFastTerms] = {};
+  double lo[kFastSplit] = {};
+};
+
+constexpr auto PaddedPieces() {
+  std::array<PaddedPiece, std::size(normal_tail::kPieces)> padded{};
+  for (std::size_t i = 0; i < padded.size(); ++i) {
+    const normal_tail::Piece& piece = normal_tail::kPieces[i];
+    const normal_tail::Coefficient* c = normal_tail::kFast + piece.fastOffset;
+    if (c[piece.fastDegree].hi == 0) {
+      throw "a highest coefficient of zero would start Horner's steps from another zero";
+    }
+    padded[i].centre = piece.centre;
+    for (int k = 0; k <= piece.fastDegree; ++k) {
+      padded[i].hi[k] = c[k].hi;
+    }
+    for (int k = 0; k < kFastSplit; ++k) {
+      padded[i].lo[k] = c[k].lo;
+    }
+  }
+  return padded;
+}
+
+constexpr auto kPaddedPieces = PaddedPieces();
+
+// Points a chunk holds: its queues stay in the first-level cache.
+constexpr std::size_t kChunk = 256;
+// Room for a queue's last lanes, filled with copies of its last point.
+constexpr std::size_t kMostLanes = 4;
+
+// A chunk's points sorted by the form of their tail (TailPercent's branches), each form then
+// worked out in lanes, and the rest (NaN, beyond the last piece) one by one.
+struct Queues {
+  // 1/2 < |x| < 40: |x|, its piece, where the tail goes and whether it is 100 - T(|x|).
+  double outerHi[kChunk + kMostLanes];
+  double outerLo[kChunk + kMostLanes];
+  const PaddedPiece* piece[kChunk + kMostLanes];
+  double mantissaHi[kChunk + kMostLanes];
+  double mantissaLo[kChunk + kMostLanes];
+  int k[kChunk + kMostLanes];
+  std::uint16_t outerAt[kChunk];
+  bool mirror[kChunk];
+  std::size_t outer = 0;
+  // |x| <= 1/2.
+  double centralHi[kChunk + kMostLanes];
+  double centralLo[kChunk + kMostLanes];
+  double centralTail[kChunk + kMostLanes];
+  std::uint16_t centralAt[kChunk];
+  std::size_t central = 0;
+
+  // T(x) to p[at], now or once the queues are worked out.
+  void Take(std::size_t at, double hi, double lo, double* p) {
+    const double size = std::fabs(hi);
+    if (!(size < kLastPiece)) {
+      p[at] = WithCanonicalNaN(TailPercent({hi, lo}, TailPrecision::kFast));
+    } else if (size <= kCentralEdge) {
+      centralHi[central] = hi;
+      centralLo[central] = lo;
+      centralAt[central++] = static_cast<std::uint16_t>(at);
+    } else {
+      const bool below = hi < 0;
+      outerHi[outer] = below ? -hi : hi;
+      outerLo[outer] = below ? -lo : lo;
+      piece[outer] = &kPaddedPieces[static_cast<std::size_t>(PieceIndex(size))];
+      mirror[outer] = below;
+      outerAt[outer++] = static_cast<std::uint16_t>(at);
+    }
+  }
+};
+
+// A queue of count points (count > 0) filled up to whole lanes with copies of its last point.
+template <typename L, typename T>
+void FillLanes(T* queue, std::size_t count) {
+  for (std::size_t k = count; k % L::kCount != 0; ++k) {
+    queue[k] = queue[count - 1];
+  }
+}
+
+template <typename L>
+struct TailLanes {
+  using D = DoubleDoubleLanes<L>;
+  using V = typename L::Vector;
+  using Value = typename D::Value;
+
+  // normal_tail.cpp's Polynomial: c(k) gives the coefficient k's high parts, cLo(k) the low ones.
+  template <typename High, typename Low>
+  [[gnu::always_inline]] static Value Polynomial(High c, Low cLo, int degree, Value t) {
+    V high = c(degree);
+    for (int k = degree - 1; k >= kFastSplit; --k) {
+      high = L::Add(L::Mul(high, t.hi), c(k));
+    }
+    Value sum = D::Add(D::Multiply(t, high), Value{c(kFastSplit - 1), cLo(kFastSplit - 1)});
+    for (int k = kFastSplit - 2; k >= 0; --k) {
+      sum = D::Add(D::Multiply(sum, t), Value{c(k), cLo(k)});
+    }
+    return sum;
+  }
+
+  // OuterTailPercent(x, kFast).value's mantissa and ExpReducedFast's k, at queue[first...].
+  template <std::size_t... I>
+  [[gnu::always_inline]] static void Outer(Queues& queue, std::size_t first,
+                                           std::index_sequence<I...>) {
+    const PaddedPiece* const* piece = queue.piece + first;
+    const V half = L::All(0.5);
+    const V centre = L::Of(piece[I]->centre...);
+    const Value x = {L::Load(queue.outerHi + first), L::Load(queue.outerLo + first)};
+    const Value t = D::Add(D::TwoSum(x.hi, D::Negate(centre)), x.lo);
+    const Value scaled =
+        Polynomial([&](int k) { return L::Of(piece[I]->hi[k]...); },
+                   [&](int k) { return L::Of(piece[I]->lo[k]...); }, kFastTerms - 1, t);
+    // ExpOfMinusHalfSquare, fast.
+    const Value shifted = D::Add(Value{L::Mul(t.hi, half), L::Mul(t.lo, half)}, centre);
+    const Value w = D::Multiply(t, shifted);
+    const V minusHalfSquare = D::Negate(L::Mul(L::Mul(centre, centre), half));
+    const V k =
+        D::NearestInteger(L::Mul(L::Sub(minusHalfSquare, w.hi), L::All(k64ByLn2 / kSixtyFourths)));
+    const V kk = L::Mul(k, L::All(kSixtyFourths));
+    const V reduced = L::Sub(minusHalfSquare, L::Mul(kk, L::All(kLn2By64Hi)));
+    Value r = D::TwoSum(reduced, L::Mul(D::Negate(kk), L::All(kLn2By64Mid)));
+    r = D::Add(r, D::Negate(w));
+    r = D::Add(r, L::Mul(D::Negate(kk), L::All(kLn2By64Lo)));
+    // ExpReducedFast.
+    using namespace exp_constants;
+    const V y = r.hi;
+    V cube = L::All(kInverseFactorial8);
+    for (int n = 7; n >= 3; --n) {
+      cube = L::Add(L::Mul(cube, y), L::All(kInverseFactorial[n].hi));
+    }
+    cube = L::Mul(cube, L::Mul(L::Mul(y, y), y));
+    const Value square = D::Multiply(r, r);
+    const Value sum =
+        D::Add(D::Add(D::Add(Value{L::Mul(square.hi, half), L::Mul(square.lo, half)}, cube), r),
+               L::All(1.0));
+    double ks[L::kCount];
+    L::Store(ks, k);
+    int* const kOut = queue.k + first;
+    ((kOut[I] = static_cast<int>(ks[I])), ...);
+    const Value power = {L::Of(kTwoToJBy64[static_cast<std::size_t>(4 * (kOut[I] & 15))].hi...),
+                         L::Of(kTwoToJBy64[static_cast<std::size_t>(4 * (kOut[I] & 15))].lo...)};
+    const Value mantissa = D::Multiply(D::Multiply(power, sum), scaled);
+    L::Store(queue.mantissaHi + first, mantissa.hi);
+    L::Store(queue.mantissaLo + first, mantissa.lo);
+  }
+
+  // Add(Negate(CentralPercent(x, kFast)), 50).hi at queue[first...].
+  [[gnu::always_inline]] static void Central(Queues& queue, std::size_t first) {
+    const Value x = {L::Load(queue.centralHi + first), L::Load(queue.centralLo + first)};
+    const Value t = D::Add(D::Multiply(x, x), L::All(-normal_tail::kCentre));
+    const Value g = Polynomial([](int k) { return L::All(normal_tail::kCentralFast[k].hi); },
+                               [](int k) { return L::All(normal_tail::kCentralFast[k].lo); },
+                               static_cast<int>(std::size(normal_tail::kCentralFast)) - 1, t);
+    L::Store(queue.centralTail + first, D::Add(D::Negate(D::Multiply(x, g)), L::All(50.0)).hi);
+  }
+
+  // Every queued point's tail to p.
+  [[gnu::always_inline]] static void Finish(Queues& queue, double* p) {
+    if (queue.outer > 0) {
+      FillLanes<L>(queue.outerHi, queue.outer);
+      FillLanes<L>(queue.outerLo, queue.outer);
+      FillLanes<L>(queue.piece, queue.outer);
+      for (std::size_t first = 0; first < queue.outer; first += L::kCount) {
+        Outer(queue, first, std::make_index_sequence<L::kCount>());
+      }
+      for (std::size_t n = 0; n < queue.outer; ++n) {
+        const int k = queue.k[n];
+        const int j = k & 15;
+        const ScaledDoubleDouble tail = {{queue.mantissaHi[n], queue.mantissaLo[n]}, (k - j) / 16};
+        p[queue.outerAt[n]] = queue.mirror[n] ? RoundedMirrorTail(tail) : RoundedOuterTail(tail);
+      }
+    }
+    if (queue.central > 0) {
+      FillLanes<L>(queue.centralHi, queue.central);
+      FillLanes<L>(queue.centralLo, queue.central);
+      for (std::size_t first = 0; first < queue.central; first += L::kCount) {
+        Central(queue, first);
+      }
+      for (std::size_t n = 0; n < queue.central; ++n) {
+        p[queue.centralAt[n]] = queue.centralTail[n];
+      }
+    }
+    queue.outer = 0;
+    queue.central = 0;
+  }
+
+  // ExactTailPercent at each point.
+  [[gnu::always_inline]] static void Tails(const double* q, double* p, std::size_t count) {
+    Queues queue;
+    for (std::size_t first = 0; first < count; first += kChunk) {
+      const std::size_t points = std::min(kChunk, count - first);
+      for (std::size_t k = 0; k < points; ++k) {
+        queue.Take(k, q[first + k], 0.0, p + first);
+      }
+      Finish(queue, p + first);
+    }
+  }
+
+  // ExactDetectionPercent at each point: q - sqrt(d) in lanes where d > 0 and both are finite,
+  // the rest one by one.
+  [[gnu::always_inline]] static void Detection(const double* q, std::size_t qStep, const double* d,
+                                               double* p, std::size_t count) {
+    Queues queue;
+    double qs[kChunk + kMostLanes];
+    double ds[kChunk + kMostLanes];
+    double argumentHi[kChunk + kMostLanes];
+    double argumentLo[kChunk + kMostLanes];
+    for (std::size_t first = 0; first < count; first += kChunk) {
+      const std::size_t points = std::min(kChunk, count - first);
+      for (std::size_t k = 0; k < points; ++k) {
+        qs[k] = q[(first + k) * qStep];
+        ds[k] = d[first + k];
+      }
+      for (std::size_t k = points; k % L::kCount != 0; ++k) {
+        qs[k] = 1.0;
+        ds[k] = 1.0;
+      }
+      for (std::size_t k = 0; k < points; k += L::kCount) {
+        const Value amplitude = D::SqrtOfPositive({L::Load(ds + k), L::All(0.0)});
+        const Value x =
+            D::Add(D::TwoSum(L::Load(qs + k), D::Negate(amplitude.hi)), D::Negate(amplitude.lo));
+        L::Store(argumentHi + k, x.hi);
+        L::Store(argumentLo + k, x.lo);
+      }
+      for (std::size_t k = 0; k < points; ++k) {
+        if (std::isfinite(qs[k]) && ds[k] > 0 && std::isfinite(ds[k])) {
+          queue.Take(k, argumentHi[k], argumentLo[k], p + first);
+        } else {
+          p[first + k] = ExactDetectionPercent(qs[k], ds[k]);
+        }
+      }
+      Finish(queue, p + first);
+    }
+  }
+
+ private:
+  // The fast exponential's reduction by ln2 / 16, four of the table's sixty-fourths.
+  static constexpr double kSixtyFourths = 4;
+};
+
+#endif
+
+#if defined(KALVESTRO_SSE2_LANES)
+
+void TailsSse2(const double* q, double* p, std::size_t count) {
+  TailLanes<Sse2Lanes>::Tails(q, p, count);
+}
+
+void DetectionSse2(const double* q, std::size_t qStep, const double* d, double* p,
+                   std::size_t count) {
+  TailLanes<Sse2Lanes>::Detection(q, qStep, d, p, count);
+}
+
+#endif
+
+#if defined(KALVESTRO_NEON_LANES)
+
+void TailsNeon(const double* q, double* p, std::size_t count) {
+  TailLanes<NeonLanes>::Tails(q, p, count);
+}
+
+void DetectionNeon(const double* q, std::size_t qStep, const double* d, double* p,
+                   std::size_t count) {
+  TailLanes<NeonLanes>::Detection(q, qStep, d, p, count);
+}
+
+#endif
+
+#if defined(KALVESTRO_AVX2_LANES)
+
+// Flattened: the kernels and the lanes' AVX2 functions are compiled into these AVX2 functions.
+[[gnu::target("avx2"), gnu::flatten]] void TailsAvx2(const double* q, double* p,
+                                                     std::size_t count) {
+  TailLanes<Avx2Lanes>::Tails(q, p, count);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void DetectionAvx2(const double* q, std::size_t qStep,
+                                                         const double* d, double* p,
+                                                         std::size_t count) {
+  TailLanes<Avx2Lanes>::Detection(q, qStep, d, p, count);
+}
+
+#endif
+
+}  // namespace
+
+void ExactTailPercents(std::span<const double> q, std::span<double> p, LaneSet lanes) {
+  if (q.size() == 1) {
+    std::fill(p.begin(), p.end(), ExactTailPercent(q[0]));
+    return;
+  }
+  switch (lanes) {
+#if defined(KALVESTRO_AVX2_LANES)
+    case LaneSet::kAvx2:
+      return TailsAvx2(q.data(), p.data(), p.size());
+#endif
+#if defined(KALVESTRO_SSE2_LANES)
+    case LaneSet::kSse2:
+      return TailsSse2(q.data(), p.data(), p.size());
+#endif
+#if defined(KALVESTRO_NEON_LANES)
+    case LaneSet::kNeon:
+      return TailsNeon(q.data(), p.data(), p.size());
+#endif
+    default:
+      return TailsOneByOne(q.data(), p.data(), p.size());
+  }
+}
+
+void ExactDetectionPercents(std::span<const double> q, std::span<const double> d,
+                            std::span<double> p, LaneSet lanes) {
+  const std::size_t qStep = q.size() == 1 ? 0 : 1;
+  switch (lanes) {
+#if defined(KALVESTRO_AVX2_LANES)
+    case LaneSet::kAvx2:
+      return DetectionAvx2(q.data(), qStep, d.data(), p.data(), d.size());
+#endif
+#if defined(KALVESTRO_SSE2_LANES)
+    case LaneSet::kSse2:
+      return DetectionSse2(q.data(), qStep, d.data(), p.data(), d.size());
+#endif
+#if defined(KALVESTRO_NEON_LANES)
+    case LaneSet::kNeon:
+      return DetectionNeon(q.data(), qStep, d.data(), p.data(), d.size());
+#endif
+    default:
+      return DetectionOneByOne(q.data(), qStep, d.data(), p.data(), d.size());
+  }
+}
+
+}  // namespace kalvestro

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <span>
+
+#include "analysis/lane_set.h"
+
+namespace kalvestro {
+
+// ExactTailPercent(q[i]) for every point, bit for bit. lanes picks the instructions (the tests and
+// benchmarks try each); every set gives the same bits.
+void ExactTailPercents(std::span<const double> q, std::span<double> p,
+                       LaneSet lanes = WidestLaneSet());
+
+// ExactDetectionPercent(q[i], d[i]) for every point, bit for bit; q holds one value for every
+// point or one per point.
+void ExactDetectionPercents(std::span<const double> q, std::span<const double> d,
+                            std::span<double> p, LaneSet lanes = WidestLaneSet());
+
+}  // namespace kalvestro

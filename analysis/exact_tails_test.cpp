@@ -1,0 +1,221 @@
+#include "analysis/exact_tails.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "analysis/exact_theory.h"
+#include "analysis/lane_set.h"
+#include "arith/outcomes.h"
+
+namespace kalvestro {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+constexpr std::size_t kPoints = 1'000'000;
+
+// Where the tail changes form or piece: the central edge 1/2, the pieces' bounds (eighths up to 4,
+// quarters to 8, halves to 16, units to 40), 38.75 and the last piece's end, each with both
+// neighbours and of both signs.
+std::vector<double> Boundaries() {
+  std::vector<double> bounds = {0.5, 38.75, 40.0};
+  for (double x = 0.625; x < 4; x += 0.125) {
+    bounds.push_back(x);
+  }
+  for (double x = 4; x < 8; x += 0.25) {
+    bounds.push_back(x);
+  }
+  for (double x = 8; x < 16; x += 0.5) {
+    bounds.push_back(x);
+  }
+  for (double x = 16; x < 40; x += 1) {
+    bounds.push_back(x);
+  }
+  std::vector<double> edges;
+  for (const double bound : bounds) {
+    for (const double x : {std::nextafter(bound, 0.0), bound, std::nextafter(bound, kInf)}) {
+      edges.push_back(x);
+      edges.push_back(-x);
+    }
+  }
+  return edges;
+}
+
+// Values no tail takes as a piece: zeros, NaNs and infinities of both signs, subnormals, the
+// extremes of the doubles.
+const std::vector<double> kSpecials = {0.0,
+                                       -0.0,
+                                       kNaN,
+                                       -kNaN,
+                                       kInf,
+                                       -kInf,
+                                       kTiny,
+                                       -kTiny,
+                                       std::numeric_limits<double>::min(),
+                                       std::numeric_limits<double>::max(),
+                                       -std::numeric_limits<double>::max(),
+                                       1e-300,
+                                       -1e-300};
+
+// A draw from every kind of argument: spread over the whole domain of the tail, near the centre,
+// where the tail is subnormal (37.5 to 38.6) or vanishes, any bits at all, a boundary, a special.
+class Arguments {
+ public:
+  explicit Arguments(std::uint64_t seed) : random_(seed), boundaries_(Boundaries()) {}
+
+  double Next() {
+    switch (random_() % 8) {
+      case 0:
+        return Uniform(-0.6, 0.6);
+      case 1:
+        return Uniform(37.0, 41.0);
+      case 2:
+        return std::bit_cast<double>(random_());
+      case 3:
+        return boundaries_[random_() % boundaries_.size()];
+      case 4:
+        return kSpecials[random_() % kSpecials.size()];
+      default:
+        return Uniform(-41.0, 41.0);
+    }
+  }
+
+  double Uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random_);
+  }
+
+  std::mt19937_64& Random() { return random_; }
+
+ private:
+  std::mt19937_64 random_;
+  std::vector<double> boundaries_;
+};
+
+std::string Hex(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%a", x);
+  return text;
+}
+
+// Bits, so that a NaN of another sign or a zero of another sign would show; the point's q (and d)
+// said when they differ.
+void ExpectSameBits(double got, double expected, double q, double d = kNaN) {
+  ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected))
+      << "q " << Hex(q) << " d " << Hex(d) << " gave " << Hex(got) << " instead of "
+      << Hex(expected);
+}
+
+class ExactTailsIn : public testing::TestWithParam<LaneSet> {};
+
+TEST_P(ExactTailsIn, GiveTheScalarTailsAtAMillionPoints) {
+  Arguments arguments(20270104);
+  std::vector<double> q(kPoints);
+  for (double& x : q) {
+    x = arguments.Next();
+  }
+  std::vector<double> p(kPoints);
+  ExactTailPercents(q, p, GetParam());
+  for (std::size_t k = 0; k < kPoints; ++k) {
+    ExpectSameBits(p[k], ExactTailPercent(q[k]), q[k]);
+  }
+}
+
+// The arguments q - sqrt(d) of every kind, from d spread up to 41^2 and q put where the difference
+// takes each kind of value; and q and d of every special kind.
+TEST_P(ExactTailsIn, GiveTheScalarDetectionPercentsAtAMillionPoints) {
+  Arguments arguments(20270105);
+  std::vector<double> q(kPoints);
+  std::vector<double> d(kPoints);
+  for (std::size_t k = 0; k < kPoints; ++k) {
+    const int kind = static_cast<int>(arguments.Random()() % 8);
+    d[k] = kind == 0   ? kSpecials[arguments.Random()() % kSpecials.size()]
+           : kind == 1 ? arguments.Next()
+                       : arguments.Uniform(0.0, 1681.0);
+    q[k] = kind == 2 ? arguments.Next() : arguments.Next() + std::sqrt(d[k]);
+  }
+  std::vector<double> p(kPoints);
+  ExactDetectionPercents(q, d, p, GetParam());
+  for (std::size_t k = 0; k < kPoints; ++k) {
+    ExpectSameBits(p[k], ExactDetectionPercent(q[k], d[k]), q[k], d[k]);
+  }
+}
+
+TEST_P(ExactTailsIn, GiveTheScalarDetectionPercentsAtOneQForEveryPoint) {
+  Arguments arguments(20270106);
+  std::vector<double> d(kPoints / 100);
+  for (double& x : d) {
+    x = arguments.Uniform(0.0, 1681.0);
+  }
+  std::vector<double> qs = Boundaries();
+  qs.insert(qs.end(), kSpecials.begin(), kSpecials.end());
+  for (const double q : qs) {
+    std::vector<double> p(d.size());
+    ExactDetectionPercents(std::span(&q, 1), d, p, GetParam());
+    for (std::size_t k = 0; k < d.size(); ++k) {
+      ExpectSameBits(p[k], ExactDetectionPercent(q, d[k]), q, d[k]);
+    }
+  }
+}
+
+// Every length up to a few lanes and past a chunk, from every start: the lanes' last points are
+// filled with copies, and the copies' results go nowhere.
+TEST_P(ExactTailsIn, GiveTheScalarBitsForEveryLengthAndStart) {
+  Arguments arguments(20270107);
+  std::vector<double> q(1100);
+  std::vector<double> d(q.size());
+  for (std::size_t k = 0; k < q.size(); ++k) {
+    q[k] = arguments.Uniform(-3.0, 8.0);
+    d[k] = arguments.Uniform(0.0, 40.0);
+  }
+  for (std::size_t start = 0; start < 4; ++start) {
+    for (const std::size_t count : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 255, 256, 257, 1000}) {
+      const std::span<const double> qs(q.data() + start, count);
+      const std::span<const double> ds(d.data() + start, count);
+      std::vector<double> tails(count);
+      std::vector<double> percents(count);
+      ExactTailPercents(qs, tails, GetParam());
+      ExactDetectionPercents(qs, ds, percents, GetParam());
+      for (std::size_t k = 0; k < count; ++k) {
+        ExpectSameBits(tails[k], ExactTailPercent(qs[k]), qs[k]);
+        ExpectSameBits(percents[k], ExactDetectionPercent(qs[k], ds[k]), qs[k], ds[k]);
+      }
+    }
+  }
+}
+
+TEST_P(ExactTailsIn, TakeOneQForEveryTail) {
+  const double q = 1.5;
+  std::vector<double> p(5);
+  ExactTailPercents(std::span(&q, 1), p, GetParam());
+  for (const double tail : p) {
+    ExpectSameBits(tail, ExactTailPercent(q), q);
+  }
+}
+
+// Every lane set this CPU runs, the scalar one included.
+INSTANTIATE_TEST_SUITE_P(EveryLaneSet, ExactTailsIn, testing::ValuesIn(LaneSetsHere()),
+                         [](const testing::TestParamInfo<LaneSet>& info) {
+                           switch (info.param) {
+                             case LaneSet::kSse2:
+                               return "Sse2";
+                             case LaneSet::kAvx2:
+                               return "Avx2";
+                             case LaneSet::kNeon:
+                               return "Neon";
+                             default:
+                               return "Scalar";
+                           }
+                         });
+
+}  // namespace
+}  // namespace kalvestro
