@@ -21,6 +21,7 @@
 #include "analysis/exact_theory.h"
 #include "analysis/lanes.h"
 #include "analysis/normal_tail.h"
+#include "analysis/normal_tail_inverse.h"
 #include "analysis/normal_tail_table.h"
 #include "arith/double_double.h"
 #include "arith/outcomes.h"
@@ -32,6 +33,12 @@ namespace {
 void TailsOneByOne(const double* q, double* p, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) {
     p[k] = ExactTailPercent(q[k]);
+  }
+}
+
+void ThresholdsOneByOne(const double* pfa, double* q, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    q[k] = ExactThreshold(pfa[k]);
   }
 }
 
@@ -101,6 +108,7 @@ struct Queues {
   const PaddedPiece* piece[kChunk + kMostLanes];
   double mantissaHi[kChunk + kMostLanes];
   double mantissaLo[kChunk + kMostLanes];
+  double scaled[kChunk + kMostLanes];  // OuterTail's
   int k[kChunk + kMostLanes];
   std::uint16_t outerAt[kChunk];
   bool mirror[kChunk];
@@ -123,12 +131,22 @@ struct Queues {
       centralAt[central++] = static_cast<std::uint16_t>(at);
     } else {
       const bool below = hi < 0;
-      outerHi[outer] = below ? -hi : hi;
-      outerLo[outer] = below ? -lo : lo;
-      piece[outer] = &kPaddedPieces[static_cast<std::size_t>(PieceIndex(size))];
-      mirror[outer] = below;
-      outerAt[outer++] = static_cast<std::uint16_t>(at);
+      TakeOuter(at, below ? -hi : hi, below ? -lo : lo, below);
     }
+  }
+
+  // OuterTailPercent({hi, lo}) for p[at], to be rounded or taken on by the caller.
+  void TakeOuter(std::size_t at, double hi, double lo, bool mirrored) {
+    outerHi[outer] = hi;
+    outerLo[outer] = lo;
+    piece[outer] = &kPaddedPieces[static_cast<std::size_t>(PieceIndex(hi))];
+    mirror[outer] = mirrored;
+    outerAt[outer++] = static_cast<std::uint16_t>(at);
+  }
+
+  OuterTail OuterAt(std::size_t n) const {
+    const int j = k[n] & 15;
+    return {{{mantissaHi[n], mantissaLo[n]}, (k[n] - j) / 16}, scaled[n]};
   }
 };
 
@@ -204,6 +222,7 @@ struct TailLanes {
     const Value mantissa = D::Multiply(D::Multiply(power, sum), scaled);
     L::Store(queue.mantissaHi + first, mantissa.hi);
     L::Store(queue.mantissaLo + first, mantissa.lo);
+    L::Store(queue.scaled + first, scaled.hi);
   }
 
   // Add(Negate(CentralPercent(x, kFast)), 50).hi at queue[first...].
@@ -216,8 +235,8 @@ struct TailLanes {
     L::Store(queue.centralTail + first, D::Add(D::Negate(D::Multiply(x, g)), L::All(50.0)).hi);
   }
 
-  // Every queued point's tail to p.
-  [[gnu::always_inline]] static void Finish(Queues& queue, double* p) {
+  // Every queued outer tail.
+  [[gnu::always_inline]] static void OuterTails(Queues& queue) {
     if (queue.outer > 0) {
       FillLanes<L>(queue.outerHi, queue.outer);
       FillLanes<L>(queue.outerLo, queue.outer);
@@ -225,12 +244,15 @@ struct TailLanes {
       for (std::size_t first = 0; first < queue.outer; first += L::kCount) {
         Outer(queue, first, std::make_index_sequence<L::kCount>());
       }
-      for (std::size_t n = 0; n < queue.outer; ++n) {
-        const int k = queue.k[n];
-        const int j = k & 15;
-        const ScaledDoubleDouble tail = {{queue.mantissaHi[n], queue.mantissaLo[n]}, (k - j) / 16};
-        p[queue.outerAt[n]] = queue.mirror[n] ? RoundedMirrorTail(tail) : RoundedOuterTail(tail);
-      }
+    }
+  }
+
+  // Every queued point's tail to p.
+  [[gnu::always_inline]] static void Finish(Queues& queue, double* p) {
+    OuterTails(queue);
+    for (std::size_t n = 0; n < queue.outer; ++n) {
+      const ScaledDoubleDouble tail = queue.OuterAt(n).value;
+      p[queue.outerAt[n]] = queue.mirror[n] ? RoundedMirrorTail(tail) : RoundedOuterTail(tail);
     }
     if (queue.central > 0) {
       FillLanes<L>(queue.centralHi, queue.central);
@@ -295,6 +317,34 @@ struct TailLanes {
     }
   }
 
+  // ExactThreshold at each point: PointOfTail's fast step in lanes where it takes the outer tail,
+  // the rest one by one.
+  [[gnu::always_inline]] static void Thresholds(const double* pfa, double* q, std::size_t count) {
+    Queues queue;
+    double upper[kChunk];
+    for (std::size_t first = 0; first < count; first += kChunk) {
+      const std::size_t points = std::min(kChunk, count - first);
+      for (std::size_t k = 0; k < points; ++k) {
+        const double p = pfa[first + k];
+        const bool mirrored = p > 50;
+        upper[queue.outer] = mirrored ? 100 - p : p;
+        if (p > 0 && p < 100 && upper[queue.outer] < kTailAtCentralEdge) {
+          queue.TakeOuter(k, FirstPointOfUpperTail(upper[queue.outer]), mirrored ? -0.0 : 0.0,
+                          mirrored);
+        } else {
+          q[first + k] = ExactThreshold(p);
+        }
+      }
+      OuterTails(queue);
+      for (std::size_t n = 0; n < queue.outer; ++n) {
+        const DoubleDouble step =
+            FastOuterStep({queue.outerHi[n], queue.outerLo[n]}, upper[n], queue.OuterAt(n));
+        q[first + queue.outerAt[n]] = queue.mirror[n] ? -step.hi : step.hi;
+      }
+      queue.outer = 0;
+    }
+  }
+
  private:
   // The fast exponential's reduction by ln2 / 16, four of the table's sixty-fourths.
   static constexpr double kSixtyFourths = 4;
@@ -306,6 +356,10 @@ struct TailLanes {
 
 void TailsSse2(const double* q, double* p, std::size_t count) {
   TailLanes<Sse2Lanes>::Tails(q, p, count);
+}
+
+void ThresholdsSse2(const double* pfa, double* q, std::size_t count) {
+  TailLanes<Sse2Lanes>::Thresholds(pfa, q, count);
 }
 
 void DetectionSse2(const double* q, std::size_t qStep, const double* d, double* p,
@@ -321,6 +375,10 @@ void TailsNeon(const double* q, double* p, std::size_t count) {
   TailLanes<NeonLanes>::Tails(q, p, count);
 }
 
+void ThresholdsNeon(const double* pfa, double* q, std::size_t count) {
+  TailLanes<NeonLanes>::Thresholds(pfa, q, count);
+}
+
 void DetectionNeon(const double* q, std::size_t qStep, const double* d, double* p,
                    std::size_t count) {
   TailLanes<NeonLanes>::Detection(q, qStep, d, p, count);
@@ -334,6 +392,11 @@ void DetectionNeon(const double* q, std::size_t qStep, const double* d, double* 
 [[gnu::target("avx2"), gnu::flatten]] void TailsAvx2(const double* q, double* p,
                                                      std::size_t count) {
   TailLanes<Avx2Lanes>::Tails(q, p, count);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void ThresholdsAvx2(const double* pfa, double* q,
+                                                          std::size_t count) {
+  TailLanes<Avx2Lanes>::Thresholds(pfa, q, count);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void DetectionAvx2(const double* q, std::size_t qStep,
@@ -366,6 +429,29 @@ void ExactTailPercents(std::span<const double> q, std::span<double> p, LaneSet l
 #endif
     default:
       return TailsOneByOne(q.data(), p.data(), p.size());
+  }
+}
+
+void ExactThresholds(std::span<const double> pfa, std::span<double> q, LaneSet lanes) {
+  if (pfa.size() == 1) {
+    std::fill(q.begin(), q.end(), ExactThreshold(pfa[0]));
+    return;
+  }
+  switch (lanes) {
+#if defined(KALVESTRO_AVX2_LANES)
+    case LaneSet::kAvx2:
+      return ThresholdsAvx2(pfa.data(), q.data(), q.size());
+#endif
+#if defined(KALVESTRO_SSE2_LANES)
+    case LaneSet::kSse2:
+      return ThresholdsSse2(pfa.data(), q.data(), q.size());
+#endif
+#if defined(KALVESTRO_NEON_LANES)
+    case LaneSet::kNeon:
+      return ThresholdsNeon(pfa.data(), q.data(), q.size());
+#endif
+    default:
+      return ThresholdsOneByOne(pfa.data(), q.data(), q.size());
   }
 }
 

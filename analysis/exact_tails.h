@@ -11,6 +11,11 @@ namespace kalvestro {
 void ExactTailPercents(std::span<const double> q, std::span<double> p,
                        LaneSet lanes = WidestLaneSet());
 
+// ExactThreshold(pfa[i]) for every point, bit for bit; pfa holds one value for every point or one
+// per point.
+void ExactThresholds(std::span<const double> pfa, std::span<double> q,
+                     LaneSet lanes = WidestLaneSet());
+
 // ExactDetectionPercent(q[i], d[i]) for every point, bit for bit; q holds one value for every
 // point or one per point.
 void ExactDetectionPercents(std::span<const double> q, std::span<const double> d,

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <span>
@@ -15,6 +16,7 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/lane_set.h"
+#include "analysis/normal_tail.h"
 #include "arith/outcomes.h"
 
 namespace kalvestro {
@@ -175,7 +177,7 @@ TEST_P(ExactTailsIn, GiveTheScalarBitsForEveryLengthAndStart) {
   std::vector<double> d(q.size());
   for (std::size_t k = 0; k < q.size(); ++k) {
     q[k] = arguments.Uniform(-3.0, 8.0);
-    d[k] = arguments.Uniform(0.0, 40.0);
+    d[k] = arguments.Uniform(0.0, 100.0);
   }
   for (std::size_t start = 0; start < 4; ++start) {
     for (const std::size_t count : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 255, 256, 257, 1000}) {
@@ -183,22 +185,68 @@ TEST_P(ExactTailsIn, GiveTheScalarBitsForEveryLengthAndStart) {
       const std::span<const double> ds(d.data() + start, count);
       std::vector<double> tails(count);
       std::vector<double> percents(count);
+      std::vector<double> thresholds(count);
       ExactTailPercents(qs, tails, GetParam());
+      ExactThresholds(ds, thresholds, GetParam());
       ExactDetectionPercents(qs, ds, percents, GetParam());
       for (std::size_t k = 0; k < count; ++k) {
         ExpectSameBits(tails[k], ExactTailPercent(qs[k]), qs[k]);
+        ExpectSameBits(thresholds[k], ExactThreshold(ds[k]), ds[k]);
         ExpectSameBits(percents[k], ExactDetectionPercent(qs[k], ds[k]), qs[k], ds[k]);
       }
     }
   }
 }
 
-TEST_P(ExactTailsIn, TakeOneQForEveryTail) {
-  const double q = 1.5;
-  std::vector<double> p(5);
-  ExactTailPercents(std::span(&q, 1), p, GetParam());
-  for (const double tail : p) {
-    ExpectSameBits(tail, ExactTailPercent(q), q);
+// Percentages of every kind: spread over (0, 100) and over its binary scales down to the
+// subnormals, on both sides of T(1/2) and of 50, beside 100, any bits, and the specials.
+TEST_P(ExactTailsIn, GiveTheScalarThresholdsAtAMillionPoints) {
+  Arguments arguments(20270108);
+  const double edges[] = {kTailAtCentralEdge,
+                          std::nextafter(kTailAtCentralEdge, 0.0),
+                          std::nextafter(kTailAtCentralEdge, kInf),
+                          100 - kTailAtCentralEdge,
+                          50.0,
+                          std::nextafter(50.0, 0.0),
+                          std::nextafter(50.0, kInf),
+                          std::nextafter(100.0, 0.0),
+                          100.0,
+                          kTiny};
+  std::vector<double> pfa(kPoints);
+  for (double& p : pfa) {
+    switch (arguments.Random()() % 8) {
+      case 0:
+        p = std::ldexp(arguments.Uniform(1.0, 2.0), -static_cast<int>(arguments.Random()() % 1075));
+        break;
+      case 1:
+        p = edges[arguments.Random()() % std::size(edges)];
+        break;
+      case 2:
+        p = arguments.Next();
+        break;
+      case 3:
+        p = 100 - std::ldexp(1.0, -static_cast<int>(arguments.Random()() % 60));
+        break;
+      default:
+        p = arguments.Uniform(0.0, 100.0);
+    }
+  }
+  std::vector<double> q(kPoints);
+  ExactThresholds(pfa, q, GetParam());
+  for (std::size_t k = 0; k < kPoints; ++k) {
+    ExpectSameBits(q[k], ExactThreshold(pfa[k]), pfa[k]);
+  }
+}
+
+TEST_P(ExactTailsIn, TakeOneValueForEveryPoint) {
+  const double x = 1.5;
+  std::vector<double> tails(5);
+  std::vector<double> thresholds(5);
+  ExactTailPercents(std::span(&x, 1), tails, GetParam());
+  ExactThresholds(std::span(&x, 1), thresholds, GetParam());
+  for (std::size_t k = 0; k < tails.size(); ++k) {
+    ExpectSameBits(tails[k], ExactTailPercent(x), x);
+    ExpectSameBits(thresholds[k], ExactThreshold(x), x);
   }
 }
 

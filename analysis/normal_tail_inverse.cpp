@@ -63,8 +63,7 @@ double LogOnePlus(double e) {
 // Newton's step is R g; Halley's divides it by 1 - Newton (x R - 1) / (2 R). ln T is nearly a
 // parabola: Newton squares the error times at most 0.4, Halley cubes it. T / p - 1 is T - p, taken
 // in double-doubles at p's binary scale, over p.
-DoubleDouble OuterStep(DoubleDouble x, double pPercent, TailPrecision precision, bool halley) {
-  const OuterTail tail = OuterTailPercent(x, precision);
+DoubleDouble OuterStepFrom(DoubleDouble x, double pPercent, const OuterTail& tail, bool halley) {
   int exponent = 0;
   const double p = std::frexp(pPercent, &exponent);
   const double scale = std::ldexp(1.0, tail.value.exponent - exponent);
@@ -73,6 +72,10 @@ DoubleDouble OuterStep(DoubleDouble x, double pPercent, TailPrecision precision,
   const double mills = tail.scaled * kInverseSqrtTwoPi;
   const double newton = mills * LogOnePlus((excess.hi + excess.lo) / p);
   return Add(x, halley ? newton / (1 - newton * (x.hi * mills - 1) / (2 * mills)) : newton);
+}
+
+DoubleDouble OuterStep(DoubleDouble x, double pPercent, TailPrecision precision, bool halley) {
+  return OuterStepFrom(x, pPercent, OuterTailPercent(x, precision), halley);
 }
 
 // The point of a tail at most 50 %, one step from x: Halley's with the fast tail from the guess
@@ -93,6 +96,14 @@ DoubleDouble StepToTail(double pPercent, DoubleDouble x, TailPrecision precision
 }
 
 }  // namespace
+
+double FirstPointOfUpperTail(double pPercent) {
+  return Guess(pPercent);
+}
+
+DoubleDouble FastOuterStep(DoubleDouble x, double pPercent, const OuterTail& tail) {
+  return OuterStepFrom(x, pPercent, tail, true);
+}
 
 DoubleDouble PointOfTail(double pPercent, TailPrecision last) {
   const DoubleDouble fast =

@@ -46,6 +46,10 @@ void ExactTailPercentsOf(std::span<const double> q, std::span<double> p) {
   ExactTailPercents(q, p);
 }
 
+void ExactThresholdsOf(std::span<const double> pfa, std::span<double> q) {
+  ExactThresholds(pfa, q);
+}
+
 void ExactDetectionPercentsOf(std::span<const double> q, std::span<const double> d,
                               std::span<double> p) {
   ExactDetectionPercents(q, d, p);
