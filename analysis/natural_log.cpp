@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "analysis/binary_scale.h"
+
 namespace kalvestro {
 namespace {
 
@@ -14,7 +16,7 @@ constexpr double kSqrtHalf = 0x1.6a09e667f3bcdp-1;
 // to s^21 leaves below 2^-57 of the sum.
 double RoughLog(double x) {
   int exponent = 0;
-  double m = std::frexp(x, &exponent);
+  double m = FractionAndExponent(x, &exponent);
   if (m < kSqrtHalf) {
     m *= 2;
     --exponent;

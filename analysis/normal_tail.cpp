@@ -1,11 +1,10 @@
 #include "analysis/normal_tail.h"
 
 #include <cmath>
-#include <cstdint>
 #include <span>
 
+#include "analysis/binary_scale.h"
 #include "analysis/normal_tail_table.h"
-#include "arith/bit_cast.h"
 
 namespace kalvestro {
 namespace {
@@ -51,13 +50,6 @@ ScaledDoubleDouble ExpOfMinusHalfSquare(double c, DoubleDouble t, TailPrecision 
   return fast ? ExpReducedFast(static_cast<int>(k), r) : ExpReduced(static_cast<int>(k), r);
 }
 
-// 2^exponent for a normal power, -1022 <= exponent <= 1023, from its bits: ldexp is a call.
-double PowerOfTwo(int exponent) {
-  constexpr int kBias = 1023;
-  constexpr int kFractionBits = 52;
-  return BitCast<double>(static_cast<std::uint64_t>(exponent + kBias) << kFractionBits);
-}
-
 // (m.hi + m.lo) 2^exponent rounded once, for 0.99 < m < 2^7 and -1100 < exponent <= 0. Among the
 // normal doubles the product with m.hi is exact; below them it rounds, by the first factor kept
 // exact and the second rounding once, and the low part then settles what m.hi alone left as a tie.
@@ -100,22 +92,7 @@ double RoundedMirrorTail(const ScaledDoubleDouble& mirror) {
   return Add(Negate(Unscaled(mirror)), 100.0).hi;
 }
 
-// The pieces' layout, as the table's generator lays them out.
-int PieceIndex(double x) {
-  int index;
-  if (x < 4) {
-    index = static_cast<int>((x - 0.5) * 8);
-  } else if (x < 8) {
-    index = 28 + static_cast<int>((x - 4) * 4);
-  } else if (x < 16) {
-    index = 44 + static_cast<int>((x - 8) * 2);
-  } else {
-    index = 60 + static_cast<int>(x - 16);
-  }
-  constexpr int kLast = static_cast<int>(std::size(normal_tail::kPieces)) - 1;
-  // A Newton step may ask just below the first piece; its polynomial holds a little beyond.
-  return index < 0 ? 0 : (index > kLast ? kLast : index);
-}
+static_assert(kLastPieceIndex == static_cast<int>(std::size(normal_tail::kPieces)) - 1);
 
 OuterTail OuterTailPercent(DoubleDouble x, TailPrecision precision) {
   const normal_tail::Piece& piece = normal_tail::kPieces[PieceIndex(x.hi)];

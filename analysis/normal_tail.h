@@ -36,8 +36,24 @@ DoubleDouble CentralPercent(DoubleDouble x, TailPrecision precision);
 double RoundedOuterTail(const ScaledDoubleDouble& tail);
 double RoundedMirrorTail(const ScaledDoubleDouble& mirror);
 
-// The piece of the outer tail's table x lies in, for 1/2 <= x < kLastPiece.
-int PieceIndex(double x);
+// The piece of the outer tail's table x lies in, for 1/2 <= x < kLastPiece, in the table's layout
+// (analysis/normal_tail_table.py): eighths up to 4, quarters to 8, halves to 16, units to 40.
+inline constexpr int kLastPieceIndex = 83;
+
+inline int PieceIndex(double x) {
+  int index;
+  if (x < 4) {
+    index = static_cast<int>((x - 0.5) * 8);
+  } else if (x < 8) {
+    index = 28 + static_cast<int>((x - 4) * 4);
+  } else if (x < 16) {
+    index = 44 + static_cast<int>((x - 8) * 2);
+  } else {
+    index = 60 + static_cast<int>(x - 16);
+  }
+  // A Newton step may ask just below the first piece; its polynomial holds a little beyond.
+  return index < 0 ? 0 : (index > kLastPieceIndex ? kLastPieceIndex : index);
+}
 
 // Beyond these T(x) rounds to 0 (and 100 - T(-x) to 100): T(40) is about 4e-348.
 inline constexpr double kLastPiece = 40.0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/binary_scale.h"
 #include "analysis/natural_log.h"
 
 namespace kalvestro {
@@ -65,8 +66,8 @@ double LogOnePlus(double e) {
 // in double-doubles at p's binary scale, over p.
 DoubleDouble OuterStepFrom(DoubleDouble x, double pPercent, const OuterTail& tail, bool halley) {
   int exponent = 0;
-  const double p = std::frexp(pPercent, &exponent);
-  const double scale = std::ldexp(1.0, tail.value.exponent - exponent);
+  const double p = FractionAndExponent(pPercent, &exponent);
+  const double scale = PowerOfTwo(tail.value.exponent - exponent);
   const DoubleDouble t = {tail.value.mantissa.hi * scale, tail.value.mantissa.lo * scale};
   const DoubleDouble excess = Add(t, -p);
   const double mills = tail.scaled * kInverseSqrtTwoPi;
