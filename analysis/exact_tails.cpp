@@ -17,12 +17,15 @@
 #include <span>
 #include <utility>
 
+#include "analysis/binary_scale.h"
 #include "analysis/double_double_lanes.h"
 #include "analysis/exact_theory.h"
 #include "analysis/lanes.h"
+#include "analysis/natural_log.h"
 #include "analysis/normal_tail.h"
 #include "analysis/normal_tail_inverse.h"
 #include "analysis/normal_tail_table.h"
+#include "analysis/tail_point_constants.h"
 #include "arith/double_double.h"
 #include "arith/outcomes.h"
 #include "arith/quick_exp.h"
@@ -158,6 +161,38 @@ void FillLanes(T* queue, std::size_t count) {
   }
 }
 
+// The upper tails of a chunk's thresholds and what their steps take from them: the binary scales
+// of RoughLog (its mantissa in [sqrt(1/2), sqrt 2)) and of OuterStep (frexp's), and what the step
+// gives: its relative residual e and the point.
+struct Steps {
+  double upper[kChunk + kMostLanes];
+  double logMantissa[kChunk + kMostLanes];
+  double logExponent[kChunk + kMostLanes];
+  double fraction[kChunk + kMostLanes];
+  int exponent[kChunk + kMostLanes];
+  double e[kChunk + kMostLanes];
+  double step[kChunk + kMostLanes];
+
+  void Take(std::size_t n, double p) {
+    upper[n] = p;
+    int binary = 0;
+    fraction[n] = FractionAndExponent(p, &binary);
+    exponent[n] = binary;
+    const bool low = fraction[n] < kRoughLogSqrtHalf;
+    logMantissa[n] = low ? fraction[n] * 2 : fraction[n];
+    logExponent[n] = low ? binary - 1 : binary;
+  }
+
+  template <typename L>
+  void FillLanes(std::size_t count) {
+    kalvestro::FillLanes<L>(upper, count);
+    kalvestro::FillLanes<L>(logMantissa, count);
+    kalvestro::FillLanes<L>(logExponent, count);
+    kalvestro::FillLanes<L>(fraction, count);
+    kalvestro::FillLanes<L>(exponent, count);
+  }
+};
+
 template <typename L>
 struct TailLanes {
   using D = DoubleDoubleLanes<L>;
@@ -233,6 +268,74 @@ struct TailLanes {
                                [](int k) { return L::All(normal_tail::kCentralFast[k].lo); },
                                static_cast<int>(std::size(normal_tail::kCentralFast)) - 1, t);
     L::Store(queue.centralTail + first, D::Add(D::Negate(D::Multiply(x, g)), L::All(50.0)).hi);
+  }
+
+  // Guess, both of its forms in every lane and each lane's taken (RoughLog's series within).
+  [[gnu::always_inline]] static V Guess(const Steps& steps, std::size_t n) {
+    using namespace tail_point;
+    const V one = L::All(1.0);
+    const V p = L::Load(steps.upper + n);
+    const V m = L::Load(steps.logMantissa + n);
+    const V s = L::Div(L::Sub(m, one), L::Add(m, one));
+    const V s2 = L::Mul(s, s);
+    V series = L::All(1.0 / 21);
+    for (int k = 19; k >= 1; k -= 2) {
+      series = L::Add(L::Mul(series, s2), L::All(1.0 / k));
+    }
+    const V log = L::Add(L::Mul(L::Mul(L::All(2.0), s), series),
+                         L::Mul(L::Load(steps.logExponent + n), L::All(kLn2.hi)));
+    const V r = L::Sqrt(L::Mul(L::All(-2.0), L::Sub(log, L::All(kLn100))));
+    V num = L::All(kC[0]);
+    for (int k = 1; k < 6; ++k) {
+      num = L::Add(L::Mul(num, r), L::All(kC[k]));
+    }
+    V den = L::All(kD[0]);
+    for (int k = 1; k < 4; ++k) {
+      den = L::Add(L::Mul(den, r), L::All(kD[k]));
+    }
+    den = L::Add(L::Mul(den, r), one);
+    const V tail = L::Div(D::Negate(num), den);
+    const V c = L::Div(L::Sub(p, L::All(50.0)), L::All(100.0));
+    const V c2 = L::Mul(c, c);
+    num = L::All(kA[0]);
+    for (int k = 1; k < 6; ++k) {
+      num = L::Add(L::Mul(num, c2), L::All(kA[k]));
+    }
+    den = L::All(kB[0]);
+    for (int k = 1; k < 5; ++k) {
+      den = L::Add(L::Mul(den, c2), L::All(kB[k]));
+    }
+    den = L::Add(L::Mul(den, c2), one);
+    const V central = L::Div(L::Mul(D::Negate(c), num), den);
+    return L::Select(L::Above(L::All(kLowerTailPercent), p), tail, central);
+  }
+
+  // FastOuterStep with LogOnePlus's series; a lane whose e is beyond it is the caller's.
+  template <std::size_t... I>
+  [[gnu::always_inline]] static void OuterStep(const Queues& queue, Steps& steps, std::size_t n,
+                                               std::index_sequence<I...>) {
+    using namespace tail_point;
+    const int* k = queue.k + n;
+    const int* exponent = steps.exponent + n;
+    const V scale = L::Of(PowerOfTwo((k[I] - (k[I] & 15)) / 16 - exponent[I])...);
+    const Value t = {L::Mul(L::Load(queue.mantissaHi + n), scale),
+                     L::Mul(L::Load(queue.mantissaLo + n), scale)};
+    const V p = L::Load(steps.fraction + n);
+    const Value excess = D::Add(t, D::Negate(p));
+    const V mills = L::Mul(L::Load(queue.scaled + n), L::All(kInverseSqrtTwoPi));
+    const V e = L::Div(L::Add(excess.hi, excess.lo), p);
+    const V log = L::Add(
+        e,
+        L::Mul(L::Mul(e, e),
+               L::Add(L::All(-0.5), L::Mul(e, L::Sub(L::All(1.0 / 3), L::Div(e, L::All(4.0)))))));
+    const V one = L::All(1.0);
+    const V newton = L::Mul(mills, log);
+    const Value x = {L::Load(queue.outerHi + n), L::Load(queue.outerLo + n)};
+    const V halley =
+        L::Div(newton, L::Sub(one, L::Div(L::Mul(newton, L::Sub(L::Mul(x.hi, mills), one)),
+                                          L::Mul(L::All(2.0), mills))));
+    L::Store(steps.e + n, e);
+    L::Store(steps.step + n, D::Add(x, halley).hi);
   }
 
   // Every queued outer tail.
@@ -317,29 +420,47 @@ struct TailLanes {
     }
   }
 
-  // ExactThreshold at each point: PointOfTail's fast step in lanes where it takes the outer tail,
-  // the rest one by one.
+  // ExactThreshold at each point: PointOfTail's first guess and fast step in lanes where the step
+  // takes the outer tail (normal_tail_inverse.cpp's Guess and OuterStep), the rest one by one.
   [[gnu::always_inline]] static void Thresholds(const double* pfa, double* q, std::size_t count) {
     Queues queue;
-    double upper[kChunk];
+    Steps steps;
     for (std::size_t first = 0; first < count; first += kChunk) {
       const std::size_t points = std::min(kChunk, count - first);
       for (std::size_t k = 0; k < points; ++k) {
         const double p = pfa[first + k];
         const bool mirrored = p > 50;
-        upper[queue.outer] = mirrored ? 100 - p : p;
-        if (p > 0 && p < 100 && upper[queue.outer] < kTailAtCentralEdge) {
-          queue.TakeOuter(k, FirstPointOfUpperTail(upper[queue.outer]), mirrored ? -0.0 : 0.0,
-                          mirrored);
+        const double upper = mirrored ? 100 - p : p;
+        if (p > 0 && p < 100 && upper < kTailAtCentralEdge) {
+          steps.Take(queue.outer, upper);
+          queue.outerLo[queue.outer] = mirrored ? -0.0 : 0.0;
+          queue.mirror[queue.outer] = mirrored;
+          queue.outerAt[queue.outer++] = static_cast<std::uint16_t>(k);
         } else {
           q[first + k] = ExactThreshold(p);
         }
       }
-      OuterTails(queue);
+      if (queue.outer == 0) {
+        continue;
+      }
+      steps.FillLanes<L>(queue.outer);
+      for (std::size_t n = 0; n < queue.outer; n += L::kCount) {
+        L::Store(queue.outerHi + n, Guess(steps, n));
+      }
       for (std::size_t n = 0; n < queue.outer; ++n) {
-        const DoubleDouble step =
-            FastOuterStep({queue.outerHi[n], queue.outerLo[n]}, upper[n], queue.OuterAt(n));
-        q[first + queue.outerAt[n]] = queue.mirror[n] ? -step.hi : step.hi;
+        queue.piece[n] = &kPaddedPieces[static_cast<std::size_t>(PieceIndex(queue.outerHi[n]))];
+      }
+      OuterTails(queue);
+      for (std::size_t n = 0; n < queue.outer; n += L::kCount) {
+        OuterStep(queue, steps, n, std::make_index_sequence<L::kCount>());
+      }
+      for (std::size_t n = 0; n < queue.outer; ++n) {
+        const double step = std::fabs(steps.e[n]) > tail_point::kLogOnePlusSeries
+                                ? FastOuterStep({queue.outerHi[n], queue.outerLo[n]},
+                                                steps.upper[n], queue.OuterAt(n))
+                                      .hi
+                                : steps.step[n];
+        q[first + queue.outerAt[n]] = queue.mirror[n] ? -step : step;
       }
       queue.outer = 0;
     }
