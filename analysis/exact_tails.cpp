@@ -121,6 +121,7 @@ struct Queues {
   double centralLo[kChunk + kMostLanes];
   double centralTail[kChunk + kMostLanes];
   std::uint16_t centralAt[kChunk];
+  bool centralMirror[kChunk];  // a threshold's
   std::size_t central = 0;
 
   // T(x) to p[at], now or once the queues are worked out.
@@ -260,14 +261,67 @@ struct TailLanes {
     L::Store(queue.scaled + first, scaled.hi);
   }
 
-  // Add(Negate(CentralPercent(x, kFast)), 50).hi at queue[first...].
-  [[gnu::always_inline]] static void Central(Queues& queue, std::size_t first) {
-    const Value x = {L::Load(queue.centralHi + first), L::Load(queue.centralLo + first)};
+  // CentralPercent(x, kFast).
+  [[gnu::always_inline]] static Value CentralPercent(Value x) {
     const Value t = D::Add(D::Multiply(x, x), L::All(-normal_tail::kCentre));
     const Value g = Polynomial([](int k) { return L::All(normal_tail::kCentralFast[k].hi); },
                                [](int k) { return L::All(normal_tail::kCentralFast[k].lo); },
                                static_cast<int>(std::size(normal_tail::kCentralFast)) - 1, t);
-    L::Store(queue.centralTail + first, D::Add(D::Negate(D::Multiply(x, g)), L::All(50.0)).hi);
+    return D::Multiply(x, g);
+  }
+
+  // Add(Negate(CentralPercent(x, kFast)), 50).hi at queue[first...].
+  [[gnu::always_inline]] static void Central(Queues& queue, std::size_t first) {
+    const Value x = {L::Load(queue.centralHi + first), L::Load(queue.centralLo + first)};
+    L::Store(queue.centralTail + first, D::Add(D::Negate(CentralPercent(x)), L::All(50.0)).hi);
+  }
+
+  // Exp({a, 0}).hi for -1/8 <= a <= 0 (ExpScaled and ExpReduced; its power of two then a product).
+  template <std::size_t... I>
+  [[gnu::always_inline]] static V ExpOfSmallNegative(V a, std::index_sequence<I...>) {
+    using namespace exp_constants;
+    const V k = D::NearestInteger(L::Mul(a, L::All(k64ByLn2)));
+    Value r = D::TwoSum(a, L::Mul(D::Negate(k), L::All(kLn2By64Hi)));
+    r = D::Add(r, L::Mul(D::Negate(k), L::All(kLn2By64Mid)));
+    r = D::Add(r, L::All(0.0));
+    r = D::Add(r, L::Mul(D::Negate(k), L::All(kLn2By64Lo)));
+    const V y = r.hi;
+    const V high =
+        L::Add(L::All(kInverseFactorial8),
+               L::Mul(y, L::Add(L::All(kInverseFactorial9),
+                                L::Mul(y, L::Add(L::All(kInverseFactorial10),
+                                                 L::Mul(y, L::All(kInverseFactorial11)))))));
+    const auto factorial = [](int n) {
+      return Value{L::All(kInverseFactorial[static_cast<std::size_t>(n)].hi),
+                   L::All(kInverseFactorial[static_cast<std::size_t>(n)].lo)};
+    };
+    Value s = D::Add(factorial(7), D::Multiply(r, high));
+    for (int n = 6; n >= 2; --n) {
+      s = D::Add(factorial(n), D::Multiply(s, r));
+    }
+    s = D::Add(D::Multiply(s, r), L::All(1.0));
+    s = D::Add(D::Multiply(s, r), L::All(1.0));
+    double ks[L::kCount];
+    L::Store(ks, k);
+    const int kInt[] = {static_cast<int>(ks[I])...};
+    const std::size_t j[] = {static_cast<std::size_t>(kInt[I] & 63)...};
+    const Value power = {L::Of(kTwoToJBy64[j[I]].hi...), L::Of(kTwoToJBy64[j[I]].lo...)};
+    const V scale = L::Of(PowerOfTwo((kInt[I] - static_cast<int>(j[I])) / 64)...);
+    return L::Mul(D::Multiply(power, s).hi, scale);
+  }
+
+  // CentralStep(x, 50 - p, kFast, Halley's) at queue[first...], p being steps.upper.
+  [[gnu::always_inline]] static V CentralStep(const Queues& queue, const Steps& steps,
+                                              std::size_t first) {
+    const Value x = {L::Load(queue.centralHi + first), L::Load(queue.centralLo + first)};
+    const V gap = L::Sub(L::All(50.0), L::Load(steps.upper + first));
+    const Value residual = D::Add(D::Negate(CentralPercent(x)), gap);
+    const V exp = ExpOfSmallNegative(L::Div(L::Mul(D::Negate(x.hi), x.hi), L::All(2.0)),
+                                     std::make_index_sequence<L::kCount>());
+    const V density = L::Mul(L::All(tail_point::kHundredBySqrtTwoPi), exp);
+    const V newton = L::Div(residual.hi, density);
+    const V halley = L::Div(newton, L::Add(L::All(1.0), L::Div(L::Mul(x.hi, newton), L::All(2.0))));
+    return D::Add(x, halley).hi;
   }
 
   // Guess, both of its forms in every lane and each lane's taken (RoughLog's series within).
@@ -420,25 +474,47 @@ struct TailLanes {
     }
   }
 
-  // ExactThreshold at each point: PointOfTail's first guess and fast step in lanes where the step
-  // takes the outer tail (normal_tail_inverse.cpp's Guess and OuterStep), the rest one by one.
+  // ExactThreshold at each point: PointOfTail's first guess and fast step in lanes
+  // (normal_tail_inverse.cpp's Guess, CentralStep and OuterStep); a lane whose outer step needs
+  // the logarithm goes one by one.
   [[gnu::always_inline]] static void Thresholds(const double* pfa, double* q, std::size_t count) {
     Queues queue;
     Steps steps;
+    Steps central;
     for (std::size_t first = 0; first < count; first += kChunk) {
       const std::size_t points = std::min(kChunk, count - first);
       for (std::size_t k = 0; k < points; ++k) {
         const double p = pfa[first + k];
         const bool mirrored = p > 50;
         const double upper = mirrored ? 100 - p : p;
-        if (p > 0 && p < 100 && upper < kTailAtCentralEdge) {
+        if (!(p > 0 && p < 100)) {
+          q[first + k] = kNaN;
+        } else if (upper < kTailAtCentralEdge) {
           steps.Take(queue.outer, upper);
           queue.outerLo[queue.outer] = mirrored ? -0.0 : 0.0;
           queue.mirror[queue.outer] = mirrored;
           queue.outerAt[queue.outer++] = static_cast<std::uint16_t>(k);
         } else {
-          q[first + k] = ExactThreshold(p);
+          central.Take(queue.central, upper);
+          queue.centralLo[queue.central] = mirrored ? -0.0 : 0.0;
+          queue.centralMirror[queue.central] = mirrored;
+          queue.centralAt[queue.central++] = static_cast<std::uint16_t>(k);
         }
+      }
+      if (queue.central > 0) {
+        central.FillLanes<L>(queue.central);
+        FillLanes<L>(queue.centralLo, queue.central);
+        for (std::size_t n = 0; n < queue.central; n += L::kCount) {
+          L::Store(queue.centralHi + n, Guess(central, n));
+        }
+        for (std::size_t n = 0; n < queue.central; n += L::kCount) {
+          L::Store(central.step + n, CentralStep(queue, central, n));
+        }
+        for (std::size_t n = 0; n < queue.central; ++n) {
+          q[first + queue.centralAt[n]] =
+              queue.centralMirror[n] ? -central.step[n] : central.step[n];
+        }
+        queue.central = 0;
       }
       if (queue.outer == 0) {
         continue;
