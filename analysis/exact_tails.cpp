@@ -39,6 +39,12 @@ void TailsOneByOne(const double* q, double* p, std::size_t count) {
   }
 }
 
+void FastOuterTailsOneByOne(const DoubleDouble* x, OuterTail* tails, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    tails[k] = OuterTailPercent(x[k], TailPrecision::kFast);
+  }
+}
+
 void ThresholdsOneByOne(const double* pfa, double* q, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) {
     q[k] = ExactThreshold(pfa[k]);
@@ -425,6 +431,22 @@ struct TailLanes {
     queue.central = 0;
   }
 
+  [[gnu::always_inline]] static void FastOuterTails(const DoubleDouble* x, OuterTail* tails,
+                                                    std::size_t count) {
+    Queues queue;
+    for (std::size_t first = 0; first < count; first += kChunk) {
+      const std::size_t points = std::min(kChunk, count - first);
+      for (std::size_t k = 0; k < points; ++k) {
+        queue.TakeOuter(k, x[first + k].hi, x[first + k].lo, false);
+      }
+      OuterTails(queue);
+      for (std::size_t n = 0; n < points; ++n) {
+        tails[first + n] = queue.OuterAt(n);
+      }
+      queue.outer = 0;
+    }
+  }
+
   // ExactTailPercent at each point.
   [[gnu::always_inline]] static void Tails(const double* q, double* p, std::size_t count) {
     Queues queue;
@@ -555,6 +577,10 @@ void TailsSse2(const double* q, double* p, std::size_t count) {
   TailLanes<Sse2Lanes>::Tails(q, p, count);
 }
 
+void FastOuterTailsSse2(const DoubleDouble* x, OuterTail* tails, std::size_t count) {
+  TailLanes<Sse2Lanes>::FastOuterTails(x, tails, count);
+}
+
 void ThresholdsSse2(const double* pfa, double* q, std::size_t count) {
   TailLanes<Sse2Lanes>::Thresholds(pfa, q, count);
 }
@@ -570,6 +596,10 @@ void DetectionSse2(const double* q, std::size_t qStep, const double* d, double* 
 
 void TailsNeon(const double* q, double* p, std::size_t count) {
   TailLanes<NeonLanes>::Tails(q, p, count);
+}
+
+void FastOuterTailsNeon(const DoubleDouble* x, OuterTail* tails, std::size_t count) {
+  TailLanes<NeonLanes>::FastOuterTails(x, tails, count);
 }
 
 void ThresholdsNeon(const double* pfa, double* q, std::size_t count) {
@@ -589,6 +619,11 @@ void DetectionNeon(const double* q, std::size_t qStep, const double* d, double* 
 [[gnu::target("avx2"), gnu::flatten]] void TailsAvx2(const double* q, double* p,
                                                      std::size_t count) {
   TailLanes<Avx2Lanes>::Tails(q, p, count);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void FastOuterTailsAvx2(const DoubleDouble* x,
+                                                              OuterTail* tails, std::size_t count) {
+  TailLanes<Avx2Lanes>::FastOuterTails(x, tails, count);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void ThresholdsAvx2(const double* pfa, double* q,
@@ -670,6 +705,25 @@ void ExactDetectionPercents(std::span<const double> q, std::span<const double> d
 #endif
     default:
       return DetectionOneByOne(q.data(), qStep, d.data(), p.data(), d.size());
+  }
+}
+
+void FastOuterTails(std::span<const DoubleDouble> x, std::span<OuterTail> tails, LaneSet lanes) {
+  switch (lanes) {
+#if defined(KALVESTRO_AVX2_LANES)
+    case LaneSet::kAvx2:
+      return FastOuterTailsAvx2(x.data(), tails.data(), x.size());
+#endif
+#if defined(KALVESTRO_SSE2_LANES)
+    case LaneSet::kSse2:
+      return FastOuterTailsSse2(x.data(), tails.data(), x.size());
+#endif
+#if defined(KALVESTRO_NEON_LANES)
+    case LaneSet::kNeon:
+      return FastOuterTailsNeon(x.data(), tails.data(), x.size());
+#endif
+    default:
+      return FastOuterTailsOneByOne(x.data(), tails.data(), x.size());
   }
 }
 

@@ -3,6 +3,8 @@
 #include <span>
 
 #include "analysis/lane_set.h"
+#include "analysis/normal_tail.h"
+#include "arith/double_double.h"
 
 namespace kalvestro {
 
@@ -20,5 +22,11 @@ void ExactThresholds(std::span<const double> pfa, std::span<double> q,
 // point or one per point.
 void ExactDetectionPercents(std::span<const double> q, std::span<const double> d,
                             std::span<double> p, LaneSet lanes = WidestLaneSet());
+
+// OuterTailPercent(x[i], kFast) for every point, 0 < x[i].hi < kLastPiece, bit for bit in every
+// part: what the functions above round, for the tests, whose roundings would hide most of a
+// difference below the fast tail's bound.
+void FastOuterTails(std::span<const DoubleDouble> x, std::span<OuterTail> tails,
+                    LaneSet lanes = WidestLaneSet());
 
 }  // namespace kalvestro

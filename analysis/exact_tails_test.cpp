@@ -12,11 +12,13 @@
 #include <random>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/exact_theory.h"
 #include "analysis/lane_set.h"
 #include "analysis/normal_tail.h"
+#include "arith/double_double.h"
 #include "arith/outcomes.h"
 
 namespace kalvestro {
@@ -166,6 +168,29 @@ TEST_P(ExactTailsIn, GiveTheScalarDetectionPercentsAtOneQForEveryPoint) {
     for (std::size_t k = 0; k < d.size(); ++k) {
       ExpectSameBits(p[k], ExactDetectionPercent(q, d[k]), q, d[k]);
     }
+  }
+}
+
+// The outer tail before its rounding, every part of it: a difference of the lanes' far below an ulp
+// of the tail would change few of the rounded tails.
+TEST_P(ExactTailsIn, GiveTheScalarOuterTailsAtAMillionPoints) {
+  Arguments arguments(20270109);
+  std::vector<DoubleDouble> x(kPoints);
+  for (DoubleDouble& point : x) {
+    const double hi = std::fabs(arguments.Next());
+    point.hi = hi > 0.5 && hi < kLastPiece ? hi : arguments.Uniform(0.5, kLastPiece);
+    point.lo = point.hi * arguments.Uniform(-0x1p-53, 0x1p-53);
+  }
+  std::vector<OuterTail> tails(kPoints);
+  FastOuterTails(x, tails, GetParam());
+  for (std::size_t k = 0; k < kPoints; ++k) {
+    const OuterTail expected = OuterTailPercent(x[k], TailPrecision::kFast);
+    const auto bits = [](const OuterTail& t) {
+      return std::tuple(std::bit_cast<std::uint64_t>(t.value.mantissa.hi),
+                        std::bit_cast<std::uint64_t>(t.value.mantissa.lo), t.value.exponent,
+                        std::bit_cast<std::uint64_t>(t.scaled));
+    };
+    ASSERT_EQ(bits(tails[k]), bits(expected)) << "x " << Hex(x[k].hi) << " + " << Hex(x[k].lo);
   }
 }
 
