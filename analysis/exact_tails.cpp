@@ -25,6 +25,7 @@
 #include "analysis/normal_tail.h"
 #include "analysis/normal_tail_inverse.h"
 #include "analysis/normal_tail_table.h"
+#include "analysis/paired_lanes.h"
 #include "analysis/tail_point_constants.h"
 #include "arith/double_double.h"
 #include "arith/outcomes.h"
@@ -105,8 +106,8 @@ constexpr auto kPaddedPieces = PaddedPieces();
 
 // Points a chunk holds: its queues stay in the first-level cache.
 constexpr std::size_t kChunk = 256;
-// Room for a queue's last lanes, filled with copies of its last point.
-constexpr std::size_t kMostLanes = 4;
+// Room for a queue's last lanes, filled with copies of its last point: a step's eight.
+constexpr std::size_t kMostLanes = 8;
 
 // A chunk's points sorted by the form of their tail (TailPercent's branches), each form then
 // worked out in lanes, and the rest (NaN, beyond the last piece) one by one.
@@ -569,25 +570,38 @@ struct TailLanes {
   static constexpr double kSixtyFourths = 4;
 };
 
+// Eight points a step in every lane set: two AVX2 vectors, or four of SSE2's or NEON's, their
+// double-double chains side by side. As measured on x86-64, fewer chains leave the CPU waiting on
+// each step's result, and sixteen points spill registers.
+#if defined(KALVESTRO_SSE2_LANES)
+using Sse2Pairs = PairedLanes<PairedLanes<Sse2Lanes>>;
+#endif
+#if defined(KALVESTRO_AVX2_LANES)
+using Avx2Pairs = PairedLanes<Avx2Lanes>;
+#endif
+#if defined(KALVESTRO_NEON_LANES)
+using NeonPairs = PairedLanes<PairedLanes<NeonLanes>>;
+#endif
+
 #endif
 
 #if defined(KALVESTRO_SSE2_LANES)
 
 void TailsSse2(const double* q, double* p, std::size_t count) {
-  TailLanes<Sse2Lanes>::Tails(q, p, count);
+  TailLanes<Sse2Pairs>::Tails(q, p, count);
 }
 
 void FastOuterTailsSse2(const DoubleDouble* x, OuterTail* tails, std::size_t count) {
-  TailLanes<Sse2Lanes>::FastOuterTails(x, tails, count);
+  TailLanes<Sse2Pairs>::FastOuterTails(x, tails, count);
 }
 
 void ThresholdsSse2(const double* pfa, double* q, std::size_t count) {
-  TailLanes<Sse2Lanes>::Thresholds(pfa, q, count);
+  TailLanes<Sse2Pairs>::Thresholds(pfa, q, count);
 }
 
 void DetectionSse2(const double* q, std::size_t qStep, const double* d, double* p,
                    std::size_t count) {
-  TailLanes<Sse2Lanes>::Detection(q, qStep, d, p, count);
+  TailLanes<Sse2Pairs>::Detection(q, qStep, d, p, count);
 }
 
 #endif
@@ -595,20 +609,20 @@ void DetectionSse2(const double* q, std::size_t qStep, const double* d, double* 
 #if defined(KALVESTRO_NEON_LANES)
 
 void TailsNeon(const double* q, double* p, std::size_t count) {
-  TailLanes<NeonLanes>::Tails(q, p, count);
+  TailLanes<NeonPairs>::Tails(q, p, count);
 }
 
 void FastOuterTailsNeon(const DoubleDouble* x, OuterTail* tails, std::size_t count) {
-  TailLanes<NeonLanes>::FastOuterTails(x, tails, count);
+  TailLanes<NeonPairs>::FastOuterTails(x, tails, count);
 }
 
 void ThresholdsNeon(const double* pfa, double* q, std::size_t count) {
-  TailLanes<NeonLanes>::Thresholds(pfa, q, count);
+  TailLanes<NeonPairs>::Thresholds(pfa, q, count);
 }
 
 void DetectionNeon(const double* q, std::size_t qStep, const double* d, double* p,
                    std::size_t count) {
-  TailLanes<NeonLanes>::Detection(q, qStep, d, p, count);
+  TailLanes<NeonPairs>::Detection(q, qStep, d, p, count);
 }
 
 #endif
@@ -618,23 +632,23 @@ void DetectionNeon(const double* q, std::size_t qStep, const double* d, double* 
 // Flattened: the kernels and the lanes' AVX2 functions are compiled into these AVX2 functions.
 [[gnu::target("avx2"), gnu::flatten]] void TailsAvx2(const double* q, double* p,
                                                      std::size_t count) {
-  TailLanes<Avx2Lanes>::Tails(q, p, count);
+  TailLanes<Avx2Pairs>::Tails(q, p, count);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void FastOuterTailsAvx2(const DoubleDouble* x,
                                                               OuterTail* tails, std::size_t count) {
-  TailLanes<Avx2Lanes>::FastOuterTails(x, tails, count);
+  TailLanes<Avx2Pairs>::FastOuterTails(x, tails, count);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void ThresholdsAvx2(const double* pfa, double* q,
                                                           std::size_t count) {
-  TailLanes<Avx2Lanes>::Thresholds(pfa, q, count);
+  TailLanes<Avx2Pairs>::Thresholds(pfa, q, count);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void DetectionAvx2(const double* q, std::size_t qStep,
                                                          const double* d, double* p,
                                                          std::size_t count) {
-  TailLanes<Avx2Lanes>::Detection(q, qStep, d, p, count);
+  TailLanes<Avx2Pairs>::Detection(q, qStep, d, p, count);
 }
 
 #endif
