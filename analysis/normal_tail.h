@@ -36,22 +36,23 @@ DoubleDouble CentralPercent(DoubleDouble x, TailPrecision precision);
 double RoundedOuterTail(const ScaledDoubleDouble& tail);
 double RoundedMirrorTail(const ScaledDoubleDouble& mirror);
 
-// The piece of the outer tail's table x lies in, for 1/2 <= x < kLastPiece, in the table's layout
-// (analysis/normal_tail_table.py): eighths up to 4, quarters to 8, halves to 16, units to 40.
+// The outer tail's table (analysis/normal_tail_table.py) in runs of pieces: of 1/8 from 1/2, of 1/4
+// from 4, of 1/2 from 8 and of 1 from 16 up to kLastPiece.
+struct PieceRun {
+  double start;
+  double perUnit;  // pieces
+  int first;       // the run's first piece
+};
+inline constexpr PieceRun kPieceRuns[] = {{0.5, 8, 0}, {4, 4, 28}, {8, 2, 44}, {16, 1, 60}};
 inline constexpr int kLastPieceIndex = 83;
 
+// The piece x lies in, for 0 <= x < kLastPiece; a Newton step may ask just below the first piece,
+// whose polynomial holds a little beyond. The run is counted, not branched to: the pieces a
+// kernel's points fall in follow no pattern a branch predictor could learn.
 inline int PieceIndex(double x) {
-  int index;
-  if (x < 4) {
-    index = static_cast<int>((x - 0.5) * 8);
-  } else if (x < 8) {
-    index = 28 + static_cast<int>((x - 4) * 4);
-  } else if (x < 16) {
-    index = 44 + static_cast<int>((x - 8) * 2);
-  } else {
-    index = 60 + static_cast<int>(x - 16);
-  }
-  // A Newton step may ask just below the first piece; its polynomial holds a little beyond.
+  const PieceRun& run = kPieceRuns[(x >= kPieceRuns[1].start) + (x >= kPieceRuns[2].start) +
+                                   (x >= kPieceRuns[3].start)];
+  const int index = run.first + static_cast<int>((x - run.start) * run.perUnit);
   return index < 0 ? 0 : (index > kLastPieceIndex ? kLastPieceIndex : index);
 }
 
