@@ -460,37 +460,49 @@ struct TailLanes {
     }
   }
 
+  // q - sqrt(d) at the points from first on, lanes past count filled with 1 - sqrt(1).
+  [[gnu::always_inline]] static Value Argument(const double* q, std::size_t qStep, const double* d,
+                                               std::size_t first, std::size_t count) {
+    V qs;
+    V ds;
+    if (count == L::kCount) {
+      qs = qStep == 0 ? L::All(*q) : L::Load(q + first);
+      ds = L::Load(d + first);
+    } else {
+      double qPart[L::kCount];
+      double dPart[L::kCount];
+      for (std::size_t k = 0; k < L::kCount; ++k) {
+        qPart[k] = k < count ? q[(first + k) * qStep] : 1.0;
+        dPart[k] = k < count ? d[first + k] : 1.0;
+      }
+      qs = L::Load(qPart);
+      ds = L::Load(dPart);
+    }
+    const Value amplitude = D::SqrtOfPositive({ds, L::All(0.0)});
+    return D::Add(D::TwoSum(qs, D::Negate(amplitude.hi)), D::Negate(amplitude.lo));
+  }
+
   // ExactDetectionPercent at each point: q - sqrt(d) in lanes where d > 0 and both are finite,
   // the rest one by one.
   [[gnu::always_inline]] static void Detection(const double* q, std::size_t qStep, const double* d,
                                                double* p, std::size_t count) {
     Queues queue;
-    double qs[kChunk + kMostLanes];
-    double ds[kChunk + kMostLanes];
     double argumentHi[kChunk + kMostLanes];
     double argumentLo[kChunk + kMostLanes];
     for (std::size_t first = 0; first < count; first += kChunk) {
       const std::size_t points = std::min(kChunk, count - first);
-      for (std::size_t k = 0; k < points; ++k) {
-        qs[k] = q[(first + k) * qStep];
-        ds[k] = d[first + k];
-      }
-      for (std::size_t k = points; k % L::kCount != 0; ++k) {
-        qs[k] = 1.0;
-        ds[k] = 1.0;
-      }
       for (std::size_t k = 0; k < points; k += L::kCount) {
-        const Value amplitude = D::SqrtOfPositive({L::Load(ds + k), L::All(0.0)});
-        const Value x =
-            D::Add(D::TwoSum(L::Load(qs + k), D::Negate(amplitude.hi)), D::Negate(amplitude.lo));
+        const Value x = Argument(q, qStep, d, first + k, std::min(L::kCount, points - k));
         L::Store(argumentHi + k, x.hi);
         L::Store(argumentLo + k, x.lo);
       }
       for (std::size_t k = 0; k < points; ++k) {
-        if (std::isfinite(qs[k]) && ds[k] > 0 && std::isfinite(ds[k])) {
+        const double qk = q[(first + k) * qStep];
+        const double dk = d[first + k];
+        if (std::isfinite(qk) && dk > 0 && std::isfinite(dk)) {
           queue.Take(k, argumentHi[k], argumentLo[k], p + first);
         } else {
-          p[first + k] = ExactDetectionPercent(qs[k], ds[k]);
+          p[first + k] = ExactDetectionPercent(qk, dk);
         }
       }
       Finish(queue, p + first);
