@@ -186,9 +186,10 @@ struct Steps {
     int binary = 0;
     fraction[n] = FractionAndExponent(p, &binary);
     exponent[n] = binary;
-    const bool low = fraction[n] < kRoughLogSqrtHalf;
-    logMantissa[n] = low ? fraction[n] * 2 : fraction[n];
-    logExponent[n] = low ? binary - 1 : binary;
+    // Counted, not branched on: half the mantissas are low. A product by 1 is the mantissa itself.
+    const int low = fraction[n] < kRoughLogSqrtHalf;
+    logMantissa[n] = fraction[n] * (1 + low);
+    logExponent[n] = binary - low;
   }
 
   template <typename L>
