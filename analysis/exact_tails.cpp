@@ -2,7 +2,7 @@
 
 #include "analysis/lane_set.h"
 
-// The AVX2 instances of the lanes' templates never stand alone (see TailsAvx2): GCC's warning of
+// The AVX2 instances of the lanes' templates never stand alone (see InAvx2): GCC's warning of
 // how their vectors would pass to a function compiled without AVX is moot.
 #if defined(KALVESTRO_SSE2_LANES)
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -33,31 +33,6 @@
 
 namespace kalvestro {
 namespace {
-
-void TailsOneByOne(const double* q, double* p, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    p[k] = ExactTailPercent(q[k]);
-  }
-}
-
-void FastOuterTailsOneByOne(const DoubleDouble* x, OuterTail* tails, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    tails[k] = OuterTailPercent(x[k], TailPrecision::kFast);
-  }
-}
-
-void ThresholdsOneByOne(const double* pfa, double* q, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    q[k] = ExactThreshold(pfa[k]);
-  }
-}
-
-void DetectionOneByOne(const double* q, std::size_t qStep, const double* d, double* p,
-                       std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    p[k] = ExactDetectionPercent(q[k * qStep], d[k]);
-  }
-}
 
 #if defined(KALVESTRO_LANES)
 
@@ -598,73 +573,93 @@ using NeonPairs = PairedLanes<PairedLanes<NeonLanes>>;
 
 #endif
 
+// What a call works out, and its arrays.
+enum class Work { kTails, kThresholds, kDetection, kOuterTails };
+
+struct Task {
+  const double* q = nullptr;  // or p(FA)
+  std::size_t qStep = 1;
+  const double* d = nullptr;
+  double* out = nullptr;
+  const DoubleDouble* x = nullptr;
+  OuterTail* tails = nullptr;
+  std::size_t count = 0;
+};
+
+// The points one at a time: the reference every lane set gives the bits of.
+template <Work kWork>
+void OneByOne(const Task& task) {
+  for (std::size_t k = 0; k < task.count; ++k) {
+    if constexpr (kWork == Work::kTails) {
+      task.out[k] = ExactTailPercent(task.q[k]);
+    } else if constexpr (kWork == Work::kThresholds) {
+      task.out[k] = ExactThreshold(task.q[k]);
+    } else if constexpr (kWork == Work::kDetection) {
+      task.out[k] = ExactDetectionPercent(task.q[k * task.qStep], task.d[k]);
+    } else {
+      task.tails[k] = OuterTailPercent(task.x[k], TailPrecision::kFast);
+    }
+  }
+}
+
+#if defined(KALVESTRO_LANES)
+
+template <Work kWork, typename L>
+[[gnu::always_inline]] inline void InLanes(const Task& task) {
+  if constexpr (kWork == Work::kTails) {
+    TailLanes<L>::Tails(task.q, task.out, task.count);
+  } else if constexpr (kWork == Work::kThresholds) {
+    TailLanes<L>::Thresholds(task.q, task.out, task.count);
+  } else if constexpr (kWork == Work::kDetection) {
+    TailLanes<L>::Detection(task.q, task.qStep, task.d, task.out, task.count);
+  } else {
+    TailLanes<L>::FastOuterTails(task.x, task.tails, task.count);
+  }
+}
+
+#endif
+
 #if defined(KALVESTRO_SSE2_LANES)
-
-void TailsSse2(const double* q, double* p, std::size_t count) {
-  TailLanes<Sse2Pairs>::Tails(q, p, count);
+template <Work kWork>
+void InSse2(const Task& task) {
+  InLanes<kWork, Sse2Pairs>(task);
 }
-
-void FastOuterTailsSse2(const DoubleDouble* x, OuterTail* tails, std::size_t count) {
-  TailLanes<Sse2Pairs>::FastOuterTails(x, tails, count);
-}
-
-void ThresholdsSse2(const double* pfa, double* q, std::size_t count) {
-  TailLanes<Sse2Pairs>::Thresholds(pfa, q, count);
-}
-
-void DetectionSse2(const double* q, std::size_t qStep, const double* d, double* p,
-                   std::size_t count) {
-  TailLanes<Sse2Pairs>::Detection(q, qStep, d, p, count);
-}
-
 #endif
 
 #if defined(KALVESTRO_NEON_LANES)
-
-void TailsNeon(const double* q, double* p, std::size_t count) {
-  TailLanes<NeonPairs>::Tails(q, p, count);
+template <Work kWork>
+void InNeon(const Task& task) {
+  InLanes<kWork, NeonPairs>(task);
 }
-
-void FastOuterTailsNeon(const DoubleDouble* x, OuterTail* tails, std::size_t count) {
-  TailLanes<NeonPairs>::FastOuterTails(x, tails, count);
-}
-
-void ThresholdsNeon(const double* pfa, double* q, std::size_t count) {
-  TailLanes<NeonPairs>::Thresholds(pfa, q, count);
-}
-
-void DetectionNeon(const double* q, std::size_t qStep, const double* d, double* p,
-                   std::size_t count) {
-  TailLanes<NeonPairs>::Detection(q, qStep, d, p, count);
-}
-
 #endif
 
 #if defined(KALVESTRO_AVX2_LANES)
-
-// Flattened: the kernels and the lanes' AVX2 functions are compiled into these AVX2 functions.
-[[gnu::target("avx2"), gnu::flatten]] void TailsAvx2(const double* q, double* p,
-                                                     std::size_t count) {
-  TailLanes<Avx2Pairs>::Tails(q, p, count);
+// Flattened: the kernel and the lanes' AVX2 functions are compiled into this one AVX2 function.
+template <Work kWork>
+[[gnu::target("avx2"), gnu::flatten]] void InAvx2(const Task& task) {
+  InLanes<kWork, Avx2Pairs>(task);
 }
-
-[[gnu::target("avx2"), gnu::flatten]] void FastOuterTailsAvx2(const DoubleDouble* x,
-                                                              OuterTail* tails, std::size_t count) {
-  TailLanes<Avx2Pairs>::FastOuterTails(x, tails, count);
-}
-
-[[gnu::target("avx2"), gnu::flatten]] void ThresholdsAvx2(const double* pfa, double* q,
-                                                          std::size_t count) {
-  TailLanes<Avx2Pairs>::Thresholds(pfa, q, count);
-}
-
-[[gnu::target("avx2"), gnu::flatten]] void DetectionAvx2(const double* q, std::size_t qStep,
-                                                         const double* d, double* p,
-                                                         std::size_t count) {
-  TailLanes<Avx2Pairs>::Detection(q, qStep, d, p, count);
-}
-
 #endif
+
+template <Work kWork>
+void Run(const Task& task, LaneSet lanes) {
+  switch (lanes) {
+#if defined(KALVESTRO_AVX2_LANES)
+    case LaneSet::kAvx2:
+      return InAvx2<kWork>(task);
+#endif
+#if defined(KALVESTRO_SSE2_LANES)
+    case LaneSet::kSse2:
+      return InSse2<kWork>(task);
+#endif
+#if defined(KALVESTRO_NEON_LANES)
+    case LaneSet::kNeon:
+      return InNeon<kWork>(task);
+#endif
+    default:
+      return OneByOne<kWork>(task);
+  }
+}
 
 }  // namespace
 
@@ -673,22 +668,7 @@ void ExactTailPercents(std::span<const double> q, std::span<double> p, LaneSet l
     std::fill(p.begin(), p.end(), ExactTailPercent(q[0]));
     return;
   }
-  switch (lanes) {
-#if defined(KALVESTRO_AVX2_LANES)
-    case LaneSet::kAvx2:
-      return TailsAvx2(q.data(), p.data(), p.size());
-#endif
-#if defined(KALVESTRO_SSE2_LANES)
-    case LaneSet::kSse2:
-      return TailsSse2(q.data(), p.data(), p.size());
-#endif
-#if defined(KALVESTRO_NEON_LANES)
-    case LaneSet::kNeon:
-      return TailsNeon(q.data(), p.data(), p.size());
-#endif
-    default:
-      return TailsOneByOne(q.data(), p.data(), p.size());
-  }
+  Run<Work::kTails>({.q = q.data(), .out = p.data(), .count = p.size()}, lanes);
 }
 
 void ExactThresholds(std::span<const double> pfa, std::span<double> q, LaneSet lanes) {
@@ -696,62 +676,21 @@ void ExactThresholds(std::span<const double> pfa, std::span<double> q, LaneSet l
     std::fill(q.begin(), q.end(), ExactThreshold(pfa[0]));
     return;
   }
-  switch (lanes) {
-#if defined(KALVESTRO_AVX2_LANES)
-    case LaneSet::kAvx2:
-      return ThresholdsAvx2(pfa.data(), q.data(), q.size());
-#endif
-#if defined(KALVESTRO_SSE2_LANES)
-    case LaneSet::kSse2:
-      return ThresholdsSse2(pfa.data(), q.data(), q.size());
-#endif
-#if defined(KALVESTRO_NEON_LANES)
-    case LaneSet::kNeon:
-      return ThresholdsNeon(pfa.data(), q.data(), q.size());
-#endif
-    default:
-      return ThresholdsOneByOne(pfa.data(), q.data(), q.size());
-  }
+  Run<Work::kThresholds>({.q = pfa.data(), .out = q.data(), .count = q.size()}, lanes);
 }
 
 void ExactDetectionPercents(std::span<const double> q, std::span<const double> d,
                             std::span<double> p, LaneSet lanes) {
-  const std::size_t qStep = q.size() == 1 ? 0 : 1;
-  switch (lanes) {
-#if defined(KALVESTRO_AVX2_LANES)
-    case LaneSet::kAvx2:
-      return DetectionAvx2(q.data(), qStep, d.data(), p.data(), d.size());
-#endif
-#if defined(KALVESTRO_SSE2_LANES)
-    case LaneSet::kSse2:
-      return DetectionSse2(q.data(), qStep, d.data(), p.data(), d.size());
-#endif
-#if defined(KALVESTRO_NEON_LANES)
-    case LaneSet::kNeon:
-      return DetectionNeon(q.data(), qStep, d.data(), p.data(), d.size());
-#endif
-    default:
-      return DetectionOneByOne(q.data(), qStep, d.data(), p.data(), d.size());
-  }
+  Run<Work::kDetection>({.q = q.data(),
+                         .qStep = q.size() == 1 ? 0u : 1u,
+                         .d = d.data(),
+                         .out = p.data(),
+                         .count = d.size()},
+                        lanes);
 }
 
 void FastOuterTails(std::span<const DoubleDouble> x, std::span<OuterTail> tails, LaneSet lanes) {
-  switch (lanes) {
-#if defined(KALVESTRO_AVX2_LANES)
-    case LaneSet::kAvx2:
-      return FastOuterTailsAvx2(x.data(), tails.data(), x.size());
-#endif
-#if defined(KALVESTRO_SSE2_LANES)
-    case LaneSet::kSse2:
-      return FastOuterTailsSse2(x.data(), tails.data(), x.size());
-#endif
-#if defined(KALVESTRO_NEON_LANES)
-    case LaneSet::kNeon:
-      return FastOuterTailsNeon(x.data(), tails.data(), x.size());
-#endif
-    default:
-      return FastOuterTailsOneByOne(x.data(), tails.data(), x.size());
-  }
+  Run<Work::kOuterTails>({.x = x.data(), .tails = tails.data(), .count = x.size()}, lanes);
 }
 
 }  // namespace kalvestro

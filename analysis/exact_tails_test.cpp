@@ -17,6 +17,7 @@
 
 #include "analysis/exact_theory.h"
 #include "analysis/lane_set.h"
+#include "analysis/lane_set_names_for_tests.h"
 #include "analysis/normal_tail.h"
 #include "arith/double_double.h"
 #include "arith/outcomes.h"
@@ -277,18 +278,7 @@ TEST_P(ExactTailsIn, TakeOneValueForEveryPoint) {
 
 // Every lane set this CPU runs, the scalar one included.
 INSTANTIATE_TEST_SUITE_P(EveryLaneSet, ExactTailsIn, testing::ValuesIn(LaneSetsHere()),
-                         [](const testing::TestParamInfo<LaneSet>& info) {
-                           switch (info.param) {
-                             case LaneSet::kSse2:
-                               return "Sse2";
-                             case LaneSet::kAvx2:
-                               return "Avx2";
-                             case LaneSet::kNeon:
-                               return "Neon";
-                             default:
-                               return "Scalar";
-                           }
-                         });
+                         LaneSetName);
 
 }  // namespace
 }  // namespace kalvestro
