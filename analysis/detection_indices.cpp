@@ -98,8 +98,8 @@ template <typename L>
     const T exponent = L::Select(inRange, y.v, L::All(1.0));
     const power::ReducedArgument<T> reduced = power::QuickReduction(power::kTen, exponent);
     const TableRead<L> table = ReadTable<L>(reduced.k, std::make_index_sequence<L::kCount>());
-    const auto amplitude = DecidedRounding(QuickExpTimes(table.entry, reduced.r),
-                                           kQuickExpRelativeErrorBound);
+    const auto amplitude =
+        DecidedRounding(QuickExpTimes(table.entry, reduced.r), kQuickExpRelativeErrorBound);
     const auto fourth = fourth_power::QuickFourthPower(amplitude.value * table.scale);
     const T t = (2 * bw) * rc;
     const T index = t * fourth.value;

@@ -28,8 +28,8 @@ constexpr std::size_t kPoints = 1'000'000;
 
 // bw and rc that take every branch: zeros of both signs, NaN of both signs, infinities, negative,
 // subnormal, tiny and huge values.
-const std::vector<double> kFactorEdges = {0.0,  -0.0, kNaN, -kNaN, kInf, -kInf, -1.0, kMin,
-                                          -kMin, 1e-300, 1e300, kMax, 2.5, 1e-10};
+const std::vector<double> kFactorEdges = {0.0,  -0.0,  kNaN,   -kNaN, kInf, -kInf, -1.0,
+                                          kMin, -kMin, 1e-300, 1e300, kMax, 2.5,   1e-10};
 
 // Si/Ni (dB) at the ends of the lanes' range and beyond: 20 * 2^-56 and 20 * 64 and their
 // neighbours, 460 (10^23, the one midpoint), the ends of the range of doubles, NaN and infinities.
@@ -163,8 +163,8 @@ void ExpectSameBits(std::span<const double> bw, std::span<const double> rc,
   const std::vector<double> expected = OneByOne(bw, rc, snrDb);
   for (std::size_t k = 0; k < d.size(); ++k) {
     ASSERT_EQ(std::bit_cast<std::uint64_t>(d[k]), std::bit_cast<std::uint64_t>(expected[k]))
-        << "point " << k << ": bw " << At(bw, k) << " rc " << At(rc, k) << std::hexfloat
-        << " snr " << snrDb[k] << " gave " << d[k] << " instead of " << expected[k];
+        << "point " << k << ": bw " << At(bw, k) << " rc " << At(rc, k) << std::hexfloat << " snr "
+        << snrDb[k] << " gave " << d[k] << " instead of " << expected[k];
   }
 }
 

@@ -1,3 +1,5 @@
+#include "arith/fourth_power.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -5,7 +7,6 @@
 #include <cstdint>
 
 #include "arith/correctly_rounded_power.h"
-#include "arith/fourth_power.h"
 
 namespace kalvestro {
 namespace {
