@@ -180,13 +180,25 @@ struct LaneValues {
   LaneValues(Vector lanes) : v(lanes) {}
   LaneValues(double x) : v(L::All(x)) {}
 
-  friend LaneValues operator+(LaneValues a, LaneValues b) { return L::Add(a.v, b.v); }
-  friend LaneValues operator-(LaneValues a, LaneValues b) { return L::Sub(a.v, b.v); }
-  friend LaneValues operator*(LaneValues a, LaneValues b) { return L::Mul(a.v, b.v); }
-  friend LaneValues operator/(LaneValues a, LaneValues b) { return L::Div(a.v, b.v); }
+  [[gnu::always_inline]] friend LaneValues operator+(LaneValues a, LaneValues b) {
+    return L::Add(a.v, b.v);
+  }
+  [[gnu::always_inline]] friend LaneValues operator-(LaneValues a, LaneValues b) {
+    return L::Sub(a.v, b.v);
+  }
+  [[gnu::always_inline]] friend LaneValues operator*(LaneValues a, LaneValues b) {
+    return L::Mul(a.v, b.v);
+  }
+  [[gnu::always_inline]] friend LaneValues operator/(LaneValues a, LaneValues b) {
+    return L::Div(a.v, b.v);
+  }
   // -0 - a flips the sign of every a but a NaN, zeros included, as negation does.
-  friend LaneValues operator-(LaneValues a) { return L::Sub(L::All(-0.0), a.v); }
-  friend LaneValues operator==(LaneValues a, LaneValues b) { return L::Equal(a.v, b.v); }
+  [[gnu::always_inline]] friend LaneValues operator-(LaneValues a) {
+    return L::Sub(L::All(-0.0), a.v);
+  }
+  [[gnu::always_inline]] friend LaneValues operator==(LaneValues a, LaneValues b) {
+    return L::Equal(a.v, b.v);
+  }
 };
 #pragma GCC diagnostic pop
 

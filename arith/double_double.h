@@ -37,14 +37,16 @@ struct ScaledDoubleDouble {
 
 // Needs |a| >= |b| (or a == 0).
 template <typename T = double>
-inline DoubleDoubleOf<T> FastTwoSum(std::type_identity_t<T> a, std::type_identity_t<T> b) {
+[[gnu::always_inline]] inline DoubleDoubleOf<T> FastTwoSum(std::type_identity_t<T> a,
+                                                           std::type_identity_t<T> b) {
   const T s = a + b;
   const T z = s - a;
   return {s, b - z};
 }
 
 template <typename T = double>
-inline DoubleDoubleOf<T> TwoSum(std::type_identity_t<T> a, std::type_identity_t<T> b) {
+[[gnu::always_inline]] inline DoubleDoubleOf<T> TwoSum(std::type_identity_t<T> a,
+                                                       std::type_identity_t<T> b) {
   const T s = a + b;
   const T bb = s - a;
   const T err = (a - (s - bb)) + (b - bb);
@@ -54,7 +56,7 @@ inline DoubleDoubleOf<T> TwoSum(std::type_identity_t<T> a, std::type_identity_t<
 // Veltkamp's splitting: a == hi + lo with both halves of at most 26 significant bits. Needs
 // |a| < 2^995 so that the scaled copy does not overflow.
 template <typename T = double>
-inline DoubleDoubleOf<T> Split(std::type_identity_t<T> a) {
+[[gnu::always_inline]] inline DoubleDoubleOf<T> Split(std::type_identity_t<T> a) {
   constexpr double kSplitter = 134217729.0;  // 2^27 + 1
   const T c = kSplitter * a;
   const T hi = c - (c - a);
@@ -64,7 +66,8 @@ inline DoubleDoubleOf<T> Split(std::type_identity_t<T> a) {
 // Dekker's product: exact while the error term a * b - RN(a * b) is representable, that is while
 // |a * b| >= 2^-969 or the product is exact.
 template <typename T = double>
-inline DoubleDoubleOf<T> TwoProduct(std::type_identity_t<T> a, std::type_identity_t<T> b) {
+[[gnu::always_inline]] inline DoubleDoubleOf<T> TwoProduct(std::type_identity_t<T> a,
+                                                           std::type_identity_t<T> b) {
   const T p = a * b;
   const DoubleDoubleOf<T> as = Split<T>(a);
   const DoubleDoubleOf<T> bs = Split<T>(b);
@@ -75,7 +78,7 @@ inline DoubleDoubleOf<T> TwoProduct(std::type_identity_t<T> a, std::type_identit
 // x rounded to the nearest integer, ties to even, for |x| < 2^51: adding 1.5 * 2^52 leaves no
 // fraction bits, and the C library's nearbyint is a call that saves and restores its state.
 template <typename T = double>
-inline T NearestInteger(std::type_identity_t<T> x) {
+[[gnu::always_inline]] inline T NearestInteger(std::type_identity_t<T> x) {
   constexpr double kShifter = 0x1.8p52;
   return (x + kShifter) - kShifter;
 }

@@ -45,7 +45,7 @@ struct Reduction {
 };
 
 template <typename T>
-inline Reduction<T> Reduce(const FixedBase& base, T y) {
+[[gnu::always_inline]] inline Reduction<T> Reduce(const FixedBase& base, T y) {
   const DoubleDoubleOf<T> product = TwoProduct<T>(y, base.lnHi);
   const T k = NearestInteger<T>(product.hi * k64ByLn2);
   return {k, product.hi - k * kLn2By64Hi, product};
@@ -61,7 +61,7 @@ struct ReducedArgument {
 };
 
 template <typename T>
-inline ReducedArgument<T> QuickReduction(const FixedBase& base, T y) {
+[[gnu::always_inline]] inline ReducedArgument<T> QuickReduction(const FixedBase& base, T y) {
   const Reduction<T> reduced = Reduce<T>(base, y);
   const T k = reduced.k;
   const DoubleDoubleOf<T> u = TwoSum<T>(reduced.t, -k * kLn2By64Mid);

@@ -19,7 +19,7 @@ inline constexpr double kQuickBound = 0x1p-102;
 // below 2^-103.5. The rounding is kept where every value within twice the bound rounds alike. For
 // x between kSmallestQuick and kLargestQuick.
 template <typename T>
-inline auto QuickFourthPower(T x) {
+[[gnu::always_inline]] inline auto QuickFourthPower(T x) {
   const DoubleDoubleOf<T> square = TwoProduct<T>(x, x);
   const DoubleDoubleOf<T> p = TwoProduct<T>(square.hi, square.hi);
   const T lo = p.lo + (2 * square.hi) * square.lo;

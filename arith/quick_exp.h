@@ -110,7 +110,8 @@ inline constexpr double kQuickExpRelativeErrorBound = 0x1p-63;
 // 2^-66.6, doubled by Th. The five roundings of the rest, each below u * 2^-14.8, add 2^-65.6: in
 // all 2^-64.6 absolute, below 2^-64.5 relative, under the stated 2^-63.
 template <typename T>
-inline DoubleDoubleOf<T> QuickExpTimes(DoubleDoubleOf<T> t, DoubleDoubleOf<T> r) {
+[[gnu::always_inline]] inline DoubleDoubleOf<T> QuickExpTimes(DoubleDoubleOf<T> t,
+                                                              DoubleDoubleOf<T> r) {
   using namespace exp_constants;
   const T x = r.hi;
   // Estrin's scheme: the same terms as Horner's, in half the steps one after another.

@@ -19,7 +19,7 @@ struct Rounding {
 // the bound, which covers the roundings of lo +- e); rounding to nearest is monotonic, so where
 // both ends give one double every value between them does. For values in the normal range.
 template <typename T = double>
-inline auto DecidedRounding(DoubleDoubleOf<T> m, double relativeBound) {
+[[gnu::always_inline]] inline auto DecidedRounding(DoubleDoubleOf<T> m, double relativeBound) {
   const T e = 2 * relativeBound * m.hi;
   const T low = m.hi + (m.lo - e);
   const T high = m.hi + (m.lo + e);
