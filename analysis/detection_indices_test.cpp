@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/lane_set.h"
+#include "analysis/lane_set_names_for_tests.h"
 #include "arith/correctly_rounded_power.h"
 #include "arith/detection_index.h"
 #include "arith/fixed_base_power.h"
@@ -201,18 +202,7 @@ TEST_P(DetectionIndicesIn, GiveTheScalarBitsForEveryLengthAndStart) {
 
 // Every lane set this CPU runs, the scalar one included.
 INSTANTIATE_TEST_SUITE_P(EveryLaneSet, DetectionIndicesIn, testing::ValuesIn(LaneSetsHere()),
-                         [](const testing::TestParamInfo<LaneSet>& info) {
-                           switch (info.param) {
-                             case LaneSet::kSse2:
-                               return "Sse2";
-                             case LaneSet::kAvx2:
-                               return "Avx2";
-                             case LaneSet::kNeon:
-                               return "Neon";
-                             default:
-                               return "Scalar";
-                           }
-                         });
+                         LaneSetName);
 
 }  // namespace
 }  // namespace kalvestro
