@@ -6,7 +6,7 @@
 
 namespace kalvestro {
 
-// A lane set's name in a test's name, for the tests run in every lane set this CPU runs.
+// The name a test over every lane set gives each instance.
 inline const char* LaneSetName(const testing::TestParamInfo<LaneSet>& info) {
   switch (info.param) {
     case LaneSet::kSse2:

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <span>
 
+#include "analysis/detection_indices.h"
 #include "analysis/detection_percents.h"
 #include "analysis/exact_tails.h"
 #include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
 #include "analysis/required_snr.h"
-#include "arith/detection_index.h"
 #include "arith/outcomes.h"
 #include "arith/threshold.h"
 
@@ -55,8 +55,9 @@ void ExactDetectionPercentsOf(std::span<const double> q, std::span<const double>
   ExactDetectionPercents(q, d, p);
 }
 
-double DetectionIndexAt(double bw, double rc, double snrDb) {
-  return ValueOrNaN(DetectionIndex(bw, rc, snrDb));
+void DetectionIndicesOf(std::span<const double> bw, std::span<const double> rc,
+                        std::span<const double> snrDb, std::span<double> d) {
+  DetectionIndices(bw, rc, snrDb, d);
 }
 
 // The Si/Ni alone, without the rest of the row (the reasons for a blank cost far more than it):
