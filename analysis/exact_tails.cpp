@@ -155,6 +155,7 @@ struct Steps {
   int exponent[kChunk + kMostLanes];
   double e[kChunk + kMostLanes];
   double step[kChunk + kMostLanes];
+  double stepLo[kChunk + kMostLanes];
 
   void Take(std::size_t n, double p) {
     upper[n] = p;
@@ -294,8 +295,8 @@ struct TailLanes {
   }
 
   // CentralStep(x, 50 - p, kFast, Halley's) at queue[first...], p being steps.upper.
-  [[gnu::always_inline]] static V CentralStep(const Queues& queue, const Steps& steps,
-                                              std::size_t first) {
+  [[gnu::always_inline]] static Value CentralStep(const Queues& queue, const Steps& steps,
+                                                  std::size_t first) {
     const Value x = {L::Load(queue.centralHi + first), L::Load(queue.centralLo + first)};
     const V gap = L::Sub(L::All(50.0), L::Load(steps.upper + first));
     const Value residual = D::Add(D::Negate(CentralPercent(x)), gap);
@@ -304,7 +305,7 @@ struct TailLanes {
     const V density = L::Mul(L::All(tail_point::kHundredBySqrtTwoPi), exp);
     const V newton = L::Div(residual.hi, density);
     const V halley = L::Div(newton, L::Add(L::All(1.0), L::Div(L::Mul(x.hi, newton), L::All(2.0))));
-    return D::Add(x, halley).hi;
+    return D::Add(x, halley);
   }
 
   // Guess, both of its forms in every lane and each lane's taken (RoughLog's series within).
@@ -371,8 +372,10 @@ struct TailLanes {
     const V halley =
         L::Div(newton, L::Sub(one, L::Div(L::Mul(newton, L::Sub(L::Mul(x.hi, mills), one)),
                                           L::Mul(L::All(2.0), mills))));
+    const Value step = D::Add(x, halley);
     L::Store(steps.e + n, e);
-    L::Store(steps.step + n, D::Add(x, halley).hi);
+    L::Store(steps.step + n, step.hi);
+    L::Store(steps.stepLo + n, step.lo);
   }
 
   // Every queued outer tail.
@@ -485,21 +488,23 @@ struct TailLanes {
     }
   }
 
-  // ExactThreshold at each point: PointOfTail's first guess and fast step in lanes
-  // (normal_tail_inverse.cpp's Guess, CentralStep and OuterStep); a lane whose outer step needs
-  // the logarithm goes one by one.
-  [[gnu::always_inline]] static void Thresholds(const double* pfa, double* q, std::size_t count) {
+  // PointOfTail(p, kFast) at each percentage 0 < p < 100, handed to point(k, x), and for the rest
+  // nothing(k): the first guess and the fast step in lanes (normal_tail_inverse.cpp's Guess,
+  // CentralStep and OuterStep); a lane whose outer step needs the logarithm goes one by one.
+  template <typename Point, typename Nothing>
+  [[gnu::always_inline]] static void Points(const double* percent, std::size_t count, Point point,
+                                            Nothing nothing) {
     Queues queue;
     Steps steps;
     Steps central;
     for (std::size_t first = 0; first < count; first += kChunk) {
       const std::size_t points = std::min(kChunk, count - first);
       for (std::size_t k = 0; k < points; ++k) {
-        const double p = pfa[first + k];
+        const double p = percent[first + k];
         const bool mirrored = p > 50;
         const double upper = mirrored ? 100 - p : p;
         if (!(p > 0 && p < 100)) {
-          q[first + k] = kNaN;
+          nothing(first + k);
         } else if (upper < kTailAtCentralEdge) {
           steps.Take(queue.outer, upper);
           queue.outerLo[queue.outer] = mirrored ? -0.0 : 0.0;
@@ -519,11 +524,13 @@ struct TailLanes {
           L::Store(queue.centralHi + n, Guess(central, n));
         }
         for (std::size_t n = 0; n < queue.central; n += L::kCount) {
-          L::Store(central.step + n, CentralStep(queue, central, n));
+          const Value step = CentralStep(queue, central, n);
+          L::Store(central.step + n, step.hi);
+          L::Store(central.stepLo + n, step.lo);
         }
         for (std::size_t n = 0; n < queue.central; ++n) {
-          q[first + queue.centralAt[n]] =
-              queue.centralMirror[n] ? -central.step[n] : central.step[n];
+          const DoubleDouble step = {central.step[n], central.stepLo[n]};
+          point(first + queue.centralAt[n], queue.centralMirror[n] ? Negate(step) : step);
         }
         queue.central = 0;
       }
@@ -542,14 +549,61 @@ struct TailLanes {
         OuterStep(queue, steps, n, std::make_index_sequence<L::kCount>());
       }
       for (std::size_t n = 0; n < queue.outer; ++n) {
-        const double step = std::fabs(steps.e[n]) > tail_point::kLogOnePlusSeries
-                                ? FastOuterStep({queue.outerHi[n], queue.outerLo[n]},
-                                                steps.upper[n], queue.OuterAt(n))
-                                      .hi
-                                : steps.step[n];
-        q[first + queue.outerAt[n]] = queue.mirror[n] ? -step : step;
+        const DoubleDouble step = std::fabs(steps.e[n]) > tail_point::kLogOnePlusSeries
+                                      ? FastOuterStep({queue.outerHi[n], queue.outerLo[n]},
+                                                      steps.upper[n], queue.OuterAt(n))
+                                      : DoubleDouble{steps.step[n], steps.stepLo[n]};
+        point(first + queue.outerAt[n], queue.mirror[n] ? Negate(step) : step);
       }
       queue.outer = 0;
+    }
+  }
+
+  // ExactThreshold at each point.
+  [[gnu::always_inline]] static void Thresholds(const double* pfa, double* q, std::size_t count) {
+    Points(
+        pfa, count, [&](std::size_t k, DoubleDouble x) { q[k] = x.hi; },
+        [&](std::size_t k) { q[k] = kNaN; });
+  }
+
+  [[gnu::always_inline]] static void FastPoints(const double* p, DoubleDouble* x,
+                                                std::size_t count) {
+    Points(
+        p, count, [&](std::size_t k, DoubleDouble point) { x[k] = point; },
+        [&](std::size_t k) {
+          x[k] = {kNaN, 0.0};
+        });
+  }
+
+  // ExactRequiredSnrDb at each point, its two fast points from the lanes; pfa holds one value for
+  // every point (pfaStep 0) or one per point.
+  [[gnu::always_inline]] static void RequiredSnrDbs(const double* pfa, std::size_t pfaStep,
+                                                    const double* pd, const double* bw,
+                                                    const double* rc, double* snrDb,
+                                                    std::size_t count) {
+    DoubleDouble fa[kChunk];
+    DoubleDouble d[kChunk];
+    const DoubleDouble oneFa = pfaStep == 0 && *pfa > 0 && *pfa < 100
+                                   ? PointOfTail(*pfa, TailPrecision::kFast)
+                                   : DoubleDouble{kNaN, 0.0};
+    for (std::size_t first = 0; first < count; first += kChunk) {
+      const std::size_t points = std::min(kChunk, count - first);
+      const auto nothing = [](DoubleDouble* x) {
+        return [x](std::size_t k) { x[k] = {kNaN, 0.0}; };
+      };
+      const auto point = [](DoubleDouble* x) {
+        return [x](std::size_t k, DoubleDouble value) { x[k] = value; };
+      };
+      if (pfaStep == 0) {
+        std::fill(fa, fa + points, oneFa);
+      } else {
+        Points(pfa + first, points, point(fa), nothing(fa));
+      }
+      Points(pd + first, points, point(d), nothing(d));
+      for (std::size_t k = 0; k < points; ++k) {
+        snrDb[first + k] = ExactRequiredSnrDbFrom(pfa[(first + k) * pfaStep], bw[first + k],
+                                                  rc[first + k], pd[first + k], fa[k], d[k]);
+      }
     }
   }
 
@@ -574,14 +628,17 @@ using NeonPairs = PairedLanes<PairedLanes<NeonLanes>>;
 #endif
 
 // What a call works out, and its arrays.
-enum class Work { kTails, kThresholds, kDetection, kOuterTails };
+enum class Work { kTails, kThresholds, kDetection, kRequired, kPoints, kOuterTails };
 
 struct Task {
   const double* q = nullptr;  // or p(FA)
   std::size_t qStep = 1;
-  const double* d = nullptr;
+  const double* d = nullptr;  // or p(D)
+  const double* bw = nullptr;
+  const double* rc = nullptr;
   double* out = nullptr;
   const DoubleDouble* x = nullptr;
+  DoubleDouble* points = nullptr;
   OuterTail* tails = nullptr;
   std::size_t count = 0;
 };
@@ -596,6 +653,12 @@ void OneByOne(const Task& task) {
       task.out[k] = ExactThreshold(task.q[k]);
     } else if constexpr (kWork == Work::kDetection) {
       task.out[k] = ExactDetectionPercent(task.q[k * task.qStep], task.d[k]);
+    } else if constexpr (kWork == Work::kRequired) {
+      task.out[k] = ExactRequiredSnrDb(task.q[k * task.qStep], task.bw[k], task.rc[k], task.d[k]);
+    } else if constexpr (kWork == Work::kPoints) {
+      task.points[k] = task.q[k] > 0 && task.q[k] < 100
+                           ? PointOfTail(task.q[k], TailPrecision::kFast)
+                           : DoubleDouble{kNaN, 0.0};
     } else {
       task.tails[k] = OuterTailPercent(task.x[k], TailPrecision::kFast);
     }
@@ -612,6 +675,11 @@ template <Work kWork, typename L>
     TailLanes<L>::Thresholds(task.q, task.out, task.count);
   } else if constexpr (kWork == Work::kDetection) {
     TailLanes<L>::Detection(task.q, task.qStep, task.d, task.out, task.count);
+  } else if constexpr (kWork == Work::kRequired) {
+    TailLanes<L>::RequiredSnrDbs(task.q, task.qStep, task.d, task.bw, task.rc, task.out,
+                                 task.count);
+  } else if constexpr (kWork == Work::kPoints) {
+    TailLanes<L>::FastPoints(task.q, task.points, task.count);
   } else {
     TailLanes<L>::FastOuterTails(task.x, task.tails, task.count);
   }
@@ -687,6 +755,23 @@ void ExactDetectionPercents(std::span<const double> q, std::span<const double> d
                          .out = p.data(),
                          .count = d.size()},
                         lanes);
+}
+
+void ExactRequiredSnrDbs(std::span<const double> pfa, std::span<const double> pd,
+                         std::span<const double> bw, std::span<const double> rc,
+                         std::span<double> snrDb, LaneSet lanes) {
+  Run<Work::kRequired>({.q = pfa.data(),
+                        .qStep = pfa.size() == 1 ? 0u : 1u,
+                        .d = pd.data(),
+                        .bw = bw.data(),
+                        .rc = rc.data(),
+                        .out = snrDb.data(),
+                        .count = pd.size()},
+                       lanes);
+}
+
+void FastPointsOfTail(std::span<const double> p, std::span<DoubleDouble> x, LaneSet lanes) {
+  Run<Work::kPoints>({.q = p.data(), .points = x.data(), .count = p.size()}, lanes);
 }
 
 void FastOuterTails(std::span<const DoubleDouble> x, std::span<OuterTail> tails, LaneSet lanes) {

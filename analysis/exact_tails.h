@@ -23,6 +23,17 @@ void ExactThresholds(std::span<const double> pfa, std::span<double> q,
 void ExactDetectionPercents(std::span<const double> q, std::span<const double> d,
                             std::span<double> p, LaneSet lanes = WidestLaneSet());
 
+// ExactRequiredSnrDb(pfa[i], bw[i], rc[i], pd[i]) for every point, bit for bit; pfa holds one
+// value for every point or one per point.
+void ExactRequiredSnrDbs(std::span<const double> pfa, std::span<const double> pd,
+                         std::span<const double> bw, std::span<const double> rc,
+                         std::span<double> snrDb, LaneSet lanes = WidestLaneSet());
+
+// PointOfTail(p[i], kFast) for every point, 0 < p[i] < 100, bit for bit in both parts; {NaN, 0}
+// for the rest.
+void FastPointsOfTail(std::span<const double> p, std::span<DoubleDouble> x,
+                      LaneSet lanes = WidestLaneSet());
+
 // OuterTailPercent(x[i], kFast) for every point, 0 < x[i].hi < kLastPiece, bit for bit in every
 // part: what the functions above round, for the tests, whose roundings would hide most of a
 // difference below the fast tail's bound.

@@ -19,6 +19,7 @@
 #include "analysis/lane_set.h"
 #include "analysis/lane_set_names_for_tests.h"
 #include "analysis/normal_tail.h"
+#include "analysis/normal_tail_inverse.h"
 #include "arith/double_double.h"
 #include "arith/outcomes.h"
 
@@ -226,8 +227,8 @@ TEST_P(ExactTailsIn, GiveTheScalarBitsForEveryLengthAndStart) {
 
 // Percentages of every kind: spread over (0, 100) and over its binary scales down to the
 // subnormals, on both sides of T(1/2) and of 50, beside 100, any bits, and the specials.
-TEST_P(ExactTailsIn, GiveTheScalarThresholdsAtAMillionPoints) {
-  Arguments arguments(20270108);
+std::vector<double> Percentages(std::uint64_t seed) {
+  Arguments arguments(seed);
   const double edges[] = {kTailAtCentralEdge,
                           std::nextafter(kTailAtCentralEdge, 0.0),
                           std::nextafter(kTailAtCentralEdge, kInf),
@@ -238,8 +239,8 @@ TEST_P(ExactTailsIn, GiveTheScalarThresholdsAtAMillionPoints) {
                           std::nextafter(100.0, 0.0),
                           100.0,
                           kTiny};
-  std::vector<double> pfa(kPoints);
-  for (double& p : pfa) {
+  std::vector<double> percentages(kPoints);
+  for (double& p : percentages) {
     switch (arguments.Random()() % 8) {
       case 0:
         p = std::ldexp(arguments.Uniform(1.0, 2.0), -static_cast<int>(arguments.Random()() % 1075));
@@ -257,10 +258,71 @@ TEST_P(ExactTailsIn, GiveTheScalarThresholdsAtAMillionPoints) {
         p = arguments.Uniform(0.0, 100.0);
     }
   }
+  return percentages;
+}
+
+TEST_P(ExactTailsIn, GiveTheScalarThresholdsAtAMillionPoints) {
+  const std::vector<double> pfa = Percentages(20270108);
   std::vector<double> q(kPoints);
   ExactThresholds(pfa, q, GetParam());
   for (std::size_t k = 0; k < kPoints; ++k) {
     ExpectSameBits(q[k], ExactThreshold(pfa[k]), pfa[k]);
+  }
+}
+
+// Both parts of the fast points, which a required Si/Ni takes on.
+TEST_P(ExactTailsIn, GiveTheScalarPointsOfTailsAtAMillionPoints) {
+  const std::vector<double> p = Percentages(20270110);
+  std::vector<DoubleDouble> x(p.size());
+  FastPointsOfTail(p, x, GetParam());
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    const DoubleDouble expected =
+        p[k] > 0 && p[k] < 100 ? PointOfTail(p[k], TailPrecision::kFast) : DoubleDouble{kNaN, 0.0};
+    ASSERT_EQ(
+        std::tuple(std::bit_cast<std::uint64_t>(x[k].hi), std::bit_cast<std::uint64_t>(x[k].lo)),
+        std::tuple(std::bit_cast<std::uint64_t>(expected.hi),
+                   std::bit_cast<std::uint64_t>(expected.lo)))
+        << "p " << Hex(p[k]);
+  }
+}
+
+// Requirements of every kind: p(FA) and p(D) of every kind, p(D) just above p(FA) (the points
+// refined), 2 bw rc beside the index (Si/Ni near 0 dB, refined too), and bw and rc of every kind.
+TEST_P(ExactTailsIn, GiveTheScalarRequiredSnrAtAMillionPoints) {
+  Arguments arguments(20270111);
+  const std::vector<double> pfa = Percentages(20270112);
+  std::vector<double> pd(pfa.size());
+  std::vector<double> bw(pfa.size());
+  std::vector<double> rc(pfa.size());
+  for (std::size_t k = 0; k < pfa.size(); ++k) {
+    const int kind = static_cast<int>(arguments.Random()() % 8);
+    pd[k] = kind == 0   ? std::nextafter(pfa[k], 100.0) * (1 + arguments.Uniform(0, 1e-9))
+            : kind == 1 ? arguments.Next()
+                        : pfa[k] + (100 - pfa[k]) * arguments.Uniform(0, 1);
+    bw[k] = kind == 2 ? kSpecials[arguments.Random()() % kSpecials.size()]
+                      : std::pow(10.0, arguments.Uniform(-3, 9));
+    rc[k] = kind == 3 ? 0.5 * ExactRequiredIndex(pfa[k], pd[k]) / bw[k] *
+                            (1 + arguments.Uniform(-1e-6, 1e-6))
+            : kind == 4 ? kSpecials[arguments.Random()() % kSpecials.size()]
+                        : std::pow(10.0, arguments.Uniform(-3, 3));
+  }
+  std::vector<double> snrDb(pfa.size());
+  ExactRequiredSnrDbs(pfa, pd, bw, rc, snrDb, GetParam());
+  for (std::size_t k = 0; k < pfa.size(); ++k) {
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(snrDb[k]),
+              std::bit_cast<std::uint64_t>(ExactRequiredSnrDb(pfa[k], bw[k], rc[k], pd[k])))
+        << "p(FA) " << Hex(pfa[k]) << " p(D) " << Hex(pd[k]) << " bw " << Hex(bw[k]) << " rc "
+        << Hex(rc[k]);
+  }
+  const double onePfa = 1.0;
+  const std::size_t some = pfa.size() / 10;
+  std::vector<double> oneSnrDb(some);
+  ExactRequiredSnrDbs(std::span(&onePfa, 1), std::span(pd).first(some), std::span(bw).first(some),
+                      std::span(rc).first(some), oneSnrDb, GetParam());
+  for (std::size_t k = 0; k < some; ++k) {
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(oneSnrDb[k]),
+              std::bit_cast<std::uint64_t>(ExactRequiredSnrDb(onePfa, bw[k], rc[k], pd[k])))
+        << "p(D) " << Hex(pd[k]) << " bw " << Hex(bw[k]) << " rc " << Hex(rc[k]);
   }
 }
 

@@ -8,7 +8,6 @@
 #include "analysis/detection_indices.h"
 #include "analysis/detection_percents.h"
 #include "analysis/exact_tails.h"
-#include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
 #include "analysis/required_snr.h"
 #include "arith/outcomes.h"
@@ -67,8 +66,10 @@ double RequiredSnrDbAt(double pfa, double pd, double bw, double rc) {
   return found.outcome == CalcOutcome::Computed && !ReachedAtLowestSnr(found) ? found.snrDb : kNaN;
 }
 
-double ExactRequiredSnrDbAt(double pfa, double pd, double bw, double rc) {
-  return ExactRequiredSnrDb(pfa, bw, rc, pd);
+void ExactRequiredSnrDbsOf(std::span<const double> pfa, std::span<const double> pd,
+                           std::span<const double> bw, std::span<const double> rc,
+                           std::span<double> snrDb) {
+  ExactRequiredSnrDbs(pfa, pd, bw, rc, snrDb);
 }
 
 }  // namespace kalvestro::python

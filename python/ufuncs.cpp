@@ -110,7 +110,7 @@ void AddUfuncs(py::module_& module) {
   Add<ExactTailPercentsOf>(module, "exact_tail_percent", kExactTailPercentDoc);
   Add<ExactThresholdsOf>(module, "exact_threshold", kExactThresholdDoc);
   Add<ExactDetectionPercentsOf>(module, "exact_detection_percent", kExactDetectionPercentDoc);
-  Add<ExactRequiredSnrDbAt>(module, "exact_required_snr_db", kExactRequiredSnrDbDoc);
+  Add<ExactRequiredSnrDbsOf>(module, "exact_required_snr_db", kExactRequiredSnrDbDoc);
 }
 
 }  // namespace kalvestro::python
