@@ -17,23 +17,29 @@ constexpr std::size_t kPoints = 1'000'000;
 constexpr double kQForTenPercent = 1.2815515655446004;
 
 // The Python benchmark's points: q from 0 to 3, d from 0 to 40, p(FA) from 0.01 % to 49.5 % (even
-// in log).
+// in log), p(D) from 50 % to 99.9 %; its requirements' bw and rc.
 struct Points {
   std::vector<double> q;
   std::vector<double> d;
   std::vector<double> pfa;
+  std::vector<double> pd;
+  std::vector<double> bw;
+  std::vector<double> rc;
 };
 
 const Points& RandomPoints() {
   static const Points points = [] {
     std::mt19937_64 random(20261222);
     std::uniform_real_distribution<double> q(0, 3), d(0, 40),
-        logPfa(std::log(0.01), std::log(49.5));
+        logPfa(std::log(0.01), std::log(49.5)), pd(50, 99.9);
     Points made;
     for (std::size_t k = 0; k < kPoints; ++k) {
       made.q.push_back(q(random));
       made.d.push_back(d(random));
       made.pfa.push_back(std::exp(logPfa(random)));
+      made.pd.push_back(pd(random));
+      made.bw.push_back(1000);
+      made.rc.push_back(10);
     }
     return made;
   }();
@@ -82,6 +88,13 @@ void BM_ExactDetectionPercentsAtOneQIn(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ExactDetectionPercentsAtOneQIn)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+void BM_ExactRequiredSnrDbsIn(benchmark::State& state) {
+  InLanes(state, [](const Points& points, std::span<double> out, kalvestro::LaneSet lanes) {
+    kalvestro::ExactRequiredSnrDbs(points.pfa, points.pd, points.bw, points.rc, out, lanes);
+  });
+}
+BENCHMARK(BM_ExactRequiredSnrDbsIn)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
