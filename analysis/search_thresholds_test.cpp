@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +10,7 @@
 
 #include "analysis/lane_set.h"
 #include "analysis/partial_sums.h"
+#include "arith/bit_cast.h"
 #include "arith/outcomes.h"
 
 namespace kalvestro {
@@ -61,8 +61,7 @@ void ExpectThresholdForEach(std::span<const double> pfa, LaneSet lanes) {
   std::vector<double> q(pfa.size());
   SearchThresholds(pfa, q, lanes);
   for (std::size_t k = 0; k < pfa.size(); ++k) {
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(q[k]),
-              std::bit_cast<std::uint64_t>(ThresholdFor(pfa[k])))
+    ASSERT_EQ(BitCast<std::uint64_t>(q[k]), BitCast<std::uint64_t>(ThresholdFor(pfa[k])))
         << "point " << k << ": p(FA) " << pfa[k] << " gave " << q[k];
   }
 }
@@ -88,10 +87,11 @@ TEST_P(SearchThresholdsIn, GiveThresholdForForEveryLengthAndStart) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLaneSet, SearchThresholdsIn, testing::ValuesIn(LaneSetsHere()),
                          [](const testing::TestParamInfo<LaneSet>& info) {
-                           return info.param == LaneSet::kAvx2   ? "Avx2"
-                                  : info.param == LaneSet::kSse2 ? "Sse2"
-                                  : info.param == LaneSet::kNeon ? "Neon"
-                                                                 : "Scalar";
+                           return info.param == LaneSet::kAvx2      ? "Avx2"
+                                  : info.param == LaneSet::kSse2    ? "Sse2"
+                                  : info.param == LaneSet::kNeon    ? "Neon"
+                                  : info.param == LaneSet::kWasm128 ? "Wasm128"
+                                                                    : "Scalar";
                          });
 
 }  // namespace

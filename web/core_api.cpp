@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/lane_set.h"
 #include "analysis/sweep.h"
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
@@ -87,6 +88,11 @@ EMSCRIPTEN_KEEPALIVE void kalvestro_sweep_detection_percent(double q, const doub
     values[i] = swept[i].value;
     outcomes[i] = static_cast<int>(swept[i].outcome);
   }
+}
+
+// The widest lane set of this build of the core: Wasm128 with SIMD128, else the scalar one.
+EMSCRIPTEN_KEEPALIVE int kalvestro_lane_set() {
+  return static_cast<int>(kalvestro::WidestLaneSet());
 }
 
 EMSCRIPTEN_KEEPALIVE double kalvestro_value() {
