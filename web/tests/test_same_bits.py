@@ -8,7 +8,7 @@ import subprocess
 
 import pytest
 
-from conftest import BUILDS, LANE_SETS, open_page, page_uri
+from conftest import BUILDS, LANE_SETS, PAGE, chromium, open_page, page_uri
 
 POINTS = 3000
 
@@ -63,6 +63,17 @@ def entry_texts(rng):
 def open_build(browser, build):
     open_page(browser, page_uri(build))
     assert browser.execute_script("return globalThis.kalvestro.LaneSet()") == LANE_SETS[build]
+
+
+def test_a_browser_that_validates_no_simd128_runs_the_scalar_build():
+    driver = chromium()
+    try:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                               {"source": "WebAssembly.validate = () => false;"})
+        open_page(driver, PAGE.as_uri())
+        assert driver.execute_script("return globalThis.kalvestro.LaneSet()") == LANE_SETS["scalar"]
+    finally:
+        driver.quit()
 
 
 @pytest.mark.parametrize("build", BUILDS)
