@@ -1,6 +1,5 @@
 #include "analysis/detection_percents.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <span>
@@ -58,16 +57,13 @@ template <typename L>
     const V accepted = L::And(
         L::And(L::AtLeast(ds, L::All(kLowestD)), L::AtMost(ds, L::All(kHighestD))), L::NotNaN(qs));
     const V offset = L::Sub(qs, L::Sqrt(ds));
-    // A point skipped looks up the first entry: its bound may be NaN.
+    // A point skipped looks up the first entry: its bound may be NaN. None is NaN then.
+    const V bound =
+        L::Select(accepted, L::Div(L::Abs(offset), L::All(std::sqrt(2.0))), L::All(0.0));
     double bounds[L::kCount];
-    L::Store(bounds,
-             L::Select(accepted, L::Div(L::Abs(offset), L::All(std::sqrt(2.0))), L::All(0.0)));
-    double largest = 0.0;
-    for (const double bound : bounds) {
-      largest = std::max(largest, bound);
-    }
-    const V e = L::Mul(
-        erfFactor, SumsTo<L>(bounds, table.Cover(largest), std::make_index_sequence<L::kCount>()));
+    L::Store(bounds, bound);
+    const V e = L::Mul(erfFactor, SumsTo<L>(bounds, table.Cover(L::Largest(bound)),
+                                            std::make_index_sequence<L::kCount>()));
     const V sum =
         L::Select(L::AtLeast(offset, L::All(0.0)), L::Sub(L::All(1.0), e), L::Add(e, L::All(1.0)));
     // Halving is exact: a product by 0.5 is the quotient by 2.

@@ -58,6 +58,8 @@ struct Sse2Lanes {
   }
   // Bit i set where lane i of the mask is true.
   static int TrueLanes(Vector mask) { return _mm_movemask_pd(mask); }
+  // The largest of lanes none of which is NaN, without a branch on which it is.
+  static double Largest(Vector v) { return _mm_cvtsd_f64(_mm_max_sd(v, _mm_unpackhi_pd(v, v))); }
 };
 
 #endif
@@ -104,6 +106,10 @@ struct Avx2Lanes {
     return _mm256_blendv_pd(ifFalse, ifTrue, mask);
   }
   KALVESTRO_AVX2 static int TrueLanes(Vector mask) { return _mm256_movemask_pd(mask); }
+  KALVESTRO_AVX2 static double Largest(Vector v) {
+    const __m128d halves = _mm_max_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1));
+    return _mm_cvtsd_f64(_mm_max_sd(halves, _mm_unpackhi_pd(halves, halves)));
+  }
 };
 
 #endif
@@ -157,6 +163,7 @@ struct NeonLanes {
     const uint64x2_t bits = vshrq_n_u64(vreinterpretq_u64_f64(mask), 63);
     return static_cast<int>(vgetq_lane_u64(bits, 0) | vgetq_lane_u64(bits, 1) << 1);
   }
+  static double Largest(Vector v) { return vmaxvq_f64(v); }
 
  private:
   static Vector Mask(uint64x2_t bits) { return vreinterpretq_f64_u64(bits); }
@@ -201,6 +208,11 @@ struct Wasm128Lanes {
     return wasm_v128_bitselect(ifTrue, ifFalse, mask);
   }
   static int TrueLanes(Vector mask) { return static_cast<int>(wasm_i64x2_bitmask(mask)); }
+  // Lane 0 of the pseudo-maximum of the lanes and the lanes swapped: the engines compile a choice
+  // between two doubles as a branch, which random bounds would mispredict.
+  static double Largest(Vector v) {
+    return wasm_f64x2_extract_lane(wasm_f64x2_pmax(v, wasm_i64x2_shuffle(v, v, 1, 0)), 0);
+  }
 };
 
 #endif
