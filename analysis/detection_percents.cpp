@@ -42,9 +42,47 @@ template <typename L, std::size_t... I>
   return L::Of(seen.SumTo(bounds[I])...);
 }
 
+// The sum of each lane's entry.
+template <typename L, std::size_t... I>
+[[gnu::always_inline]] inline typename L::Vector SumsAt(const double (&entries)[L::kCount],
+                                                        PartialSums::Seen seen,
+                                                        std::index_sequence<I...>) {
+  return L::Of(seen.SumAt(entries[I])...);
+}
+
+// The sums at the bounds, each lane's entry guessed in lanes (PartialSums::kStepsPerUnit): one
+// read of the table a lane where every guess is sure, which is nearly always; else each lane looks
+// its bound up among the abscissae.
+template <typename L>
+[[gnu::always_inline]] inline typename L::Vector SumsOf(typename L::Vector bound,
+                                                        PartialSums::Reader& table) {
+  using V = typename L::Vector;
+  double bounds[L::kCount];
+  L::Store(bounds, bound);
+  double largest = 0.0;
+  for (const double upper : bounds) {
+    largest = std::max(largest, upper);
+  }
+  const PartialSums::Seen seen = table.Cover(largest);
+  // Capped, so that an infinite bound has a whole part too, one no guess takes.
+  const V steps =
+      L::Min(L::Mul(bound, L::All(PartialSums::kStepsPerUnit)), L::All(seen.LastGuess() + 1));
+  const V whole = L::Truncate(steps);
+  const V fraction = L::Sub(steps, whole);
+  const V sure = L::And(
+      L::And(L::AtLeast(fraction, L::Min(whole, L::All(PartialSums::kGuessMargin))),
+             L::AtMost(fraction, L::All(PartialSums::kLastFraction))),
+      L::AtMost(whole, L::All(seen.LastGuess())));
+  if (L::AllTrue(sure)) [[likely]] {
+    double entries[L::kCount];
+    L::Store(entries, whole);
+    return SumsAt<L>(entries, seen, std::make_index_sequence<L::kCount>());
+  }
+  return SumsTo<L>(bounds, seen, std::make_index_sequence<L::kCount>());
+}
+
 // DetectionPercentAt's steps in lanes (partial_sums.h, detection_terms.h): the same operations on
-// the same values, so the same bits. The table is read one lane at a time; the points left over
-// go one by one.
+// the same values, so the same bits. The points left over go one by one.
 template <typename L>
 [[gnu::always_inline]] inline void PercentsInLanes(const double* q, std::size_t qStep,
                                                    const double* d, double* p, std::size_t count,
@@ -59,15 +97,10 @@ template <typename L>
         L::And(L::AtLeast(ds, L::All(kLowestD)), L::AtMost(ds, L::All(kHighestD))), L::NotNaN(qs));
     const V offset = L::Sub(qs, L::Sqrt(ds));
     // A point skipped looks up the first entry: its bound may be NaN.
-    double bounds[L::kCount];
-    L::Store(bounds,
-             L::Select(accepted, L::Div(L::Abs(offset), L::All(std::sqrt(2.0))), L::All(0.0)));
-    double largest = 0.0;
-    for (const double bound : bounds) {
-      largest = std::max(largest, bound);
-    }
-    const V e = L::Mul(
-        erfFactor, SumsTo<L>(bounds, table.Cover(largest), std::make_index_sequence<L::kCount>()));
+    const V e = L::Mul(erfFactor, SumsOf<L>(L::Select(accepted,
+                                                      L::Div(L::Abs(offset), L::All(std::sqrt(2.0))),
+                                                      L::All(0.0)),
+                                            table));
     const V sum =
         L::Select(L::AtLeast(offset, L::All(0.0)), L::Sub(L::All(1.0), e), L::Add(e, L::All(1.0)));
     // Halving is exact: a product by 0.5 is the quotient by 2.

@@ -45,6 +45,13 @@ class PartialSums {
     // SumTo(upper) for an upper >= 0 that the entries cover.
     double SumTo(double upper) const { return table_->SumNotAbove(upper, lastGuess_); }
 
+    // For a loop in lanes that guesses each bound's entry itself (see kStepsPerUnit): the last
+    // entry it may guess, and the sum of entry k, a whole number up to it.
+    double LastGuess() const { return lastGuess_; }
+    double SumAt(double k) const {
+      return table_->At(static_cast<std::size_t>(static_cast<std::int64_t>(k))).sum;
+    }
+
    private:
     friend class PartialSums;
     Seen(const PartialSums& table, std::size_t count)
@@ -90,6 +97,15 @@ class PartialSums {
   // The number of entries up to the one where the sum settles (grows the table to its end).
   std::size_t size() const;
 
+  // The entry of a bound upper >= 0, without reading an abscissa: the whole part k of
+  // upper * kStepsPerUnit, rounded, is its entry wherever the fraction left lies from
+  // kGuessMargin (from 0 for k = 0: no bound lies below the first abscissa) up to kLastFraction.
+  // The accumulated abscissae drift from k times the step by far less than the margin, which a
+  // test proves at every entry.
+  static constexpr double kStepsPerUnit = 1 / kRectangleStep;
+  static constexpr double kGuessMargin = 0x1p-20;
+  static constexpr double kLastFraction = 1 - kGuessMargin;
+
  private:
   // An accumulated abscissa and the sum with its term added.
   struct Entry {
@@ -130,9 +146,8 @@ class PartialSums {
     // first abscissa is 0, never above upper. Through a signed integer, which converts without a
     // test of the sign. No loop: the guess is nearly always right, and the next entry, nearly
     // always in the same block, nearly always above upper.
-    constexpr double kPerUnit = 1 / kRectangleStep;
     const auto k = static_cast<std::size_t>(
-        static_cast<std::int64_t>(std::clamp(upper * kPerUnit, 1.0, lastGuess)));
+        static_cast<std::int64_t>(std::clamp(upper * kStepsPerUnit, 1.0, lastGuess)));
     const Entry* guess = &At(k);
     const Entry& next = (k + 1) % kBlockSize != 0 ? guess[1] : At(k + 1);
     if (next.abscissa <= upper) [[unlikely]] {
