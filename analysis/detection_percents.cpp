@@ -69,10 +69,10 @@ template <typename L>
       L::Min(L::Mul(bound, L::All(PartialSums::kStepsPerUnit)), L::All(seen.LastGuess() + 1));
   const V whole = L::Truncate(steps);
   const V fraction = L::Sub(steps, whole);
-  const V sure = L::And(
-      L::And(L::AtLeast(fraction, L::Min(whole, L::All(PartialSums::kGuessMargin))),
-             L::AtMost(fraction, L::All(PartialSums::kLastFraction))),
-      L::AtMost(whole, L::All(seen.LastGuess())));
+  const V sure =
+      L::And(L::And(L::AtLeast(fraction, L::Min(whole, L::All(PartialSums::kGuessMargin))),
+                    L::AtMost(fraction, L::All(PartialSums::kLastFraction))),
+             L::AtMost(whole, L::All(seen.LastGuess())));
   if (L::AllTrue(sure)) [[likely]] {
     double entries[L::kCount];
     L::Store(entries, whole);
@@ -97,10 +97,10 @@ template <typename L>
         L::And(L::AtLeast(ds, L::All(kLowestD)), L::AtMost(ds, L::All(kHighestD))), L::NotNaN(qs));
     const V offset = L::Sub(qs, L::Sqrt(ds));
     // A point skipped looks up the first entry: its bound may be NaN.
-    const V e = L::Mul(erfFactor, SumsOf<L>(L::Select(accepted,
-                                                      L::Div(L::Abs(offset), L::All(std::sqrt(2.0))),
-                                                      L::All(0.0)),
-                                            table));
+    const V e = L::Mul(
+        erfFactor,
+        SumsOf<L>(L::Select(accepted, L::Div(L::Abs(offset), L::All(std::sqrt(2.0))), L::All(0.0)),
+                  table));
     const V sum =
         L::Select(L::AtLeast(offset, L::All(0.0)), L::Sub(L::All(1.0), e), L::Add(e, L::All(1.0)));
     // Halving is exact: a product by 0.5 is the quotient by 2.
