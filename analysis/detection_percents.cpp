@@ -51,19 +51,14 @@ template <typename L, std::size_t... I>
 }
 
 // The sums at the bounds, each lane's entry guessed in lanes (PartialSums::kStepsPerUnit): one
-// read of the table a lane where every guess is sure, which is nearly always; else each lane looks
-// its bound up among the abscissae.
+// read of the table a lane where every guess is sure, which is nearly always, and lies among the
+// entries seen; else the entries are seen as far as the bounds, and each lane looks its bound up
+// among the abscissae.
 template <typename L>
 [[gnu::always_inline]] inline typename L::Vector SumsOf(typename L::Vector bound,
                                                         PartialSums::Reader& table) {
   using V = typename L::Vector;
-  double bounds[L::kCount];
-  L::Store(bounds, bound);
-  double largest = 0.0;
-  for (const double upper : bounds) {
-    largest = std::max(largest, upper);
-  }
-  const PartialSums::Seen seen = table.Cover(largest);
+  const PartialSums::Seen seen = table.Entries();
   // Capped, so that an infinite bound has a whole part too, one no guess takes.
   const V steps =
       L::Min(L::Mul(bound, L::All(PartialSums::kStepsPerUnit)), L::All(seen.LastGuess() + 1));
@@ -78,7 +73,13 @@ template <typename L>
     L::Store(entries, whole);
     return SumsAt<L>(entries, seen, std::make_index_sequence<L::kCount>());
   }
-  return SumsTo<L>(bounds, seen, std::make_index_sequence<L::kCount>());
+  double bounds[L::kCount];
+  L::Store(bounds, bound);
+  double largest = 0.0;
+  for (const double upper : bounds) {
+    largest = std::max(largest, upper);
+  }
+  return SumsTo<L>(bounds, table.Cover(largest), std::make_index_sequence<L::kCount>());
 }
 
 // DetectionPercentAt's steps in lanes (partial_sums.h, detection_terms.h): the same operations on

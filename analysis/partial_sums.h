@@ -56,6 +56,8 @@ class PartialSums {
     friend class PartialSums;
     Seen(const PartialSums& table, std::size_t count)
         : table_(&table), lastGuess_(static_cast<double>(count - 2)) {}
+    // None yet: no guess is sure, and nothing is read before the reader sees the entries.
+    explicit Seen(const PartialSums& table) : table_(&table), lastGuess_(-1.0) {}
 
     const PartialSums* table_;
     // The last entry that has both neighbours among them.
@@ -66,7 +68,7 @@ class PartialSums {
   // only when a bound passes the entries the reader has seen, and the lookup is inline.
   class Reader {
    public:
-    explicit Reader(const PartialSums& table) : table_(table), seen_(table, kBlockSize) {}
+    explicit Reader(const PartialSums& table) : table_(table), seen_(table) {}
 
     double SumTo(double upper) {
       // Written so that NaN takes no term too.
@@ -76,6 +78,10 @@ class PartialSums {
       return Cover(upper).SumTo(upper);
     }
     double Erf(double upper, double piValue) { return ErfOfSum(SumTo(upper), piValue); }
+
+    // The entries seen so far, for a loop that guesses entries itself: a sure guess lies among
+    // them.
+    Seen Entries() const { return seen_; }
 
     // The entries, seen as far as upper at least: for a loop that looks up many bounds at once.
     Seen Cover(double upper) {
