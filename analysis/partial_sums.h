@@ -103,11 +103,11 @@ class PartialSums {
   // The number of entries up to the one where the sum settles (grows the table to its end).
   std::size_t size() const;
 
-  // The entry of a bound upper >= 0, without reading an abscissa: the whole part k of
-  // upper * kStepsPerUnit, rounded, is its entry wherever the fraction left lies from
-  // kGuessMargin (from 0 for k = 0: no bound lies below the first abscissa) up to kLastFraction.
-  // The accumulated abscissae drift from k times the step by far less than the margin, which a
-  // test proves at every entry.
+  // The entry of a bound upper >= 0, without reading an abscissa: the whole part k of the rounded
+  // product upper * kStepsPerUnit is its entry wherever the fraction left lies from kGuessMargin
+  // (from 0 for k = 0: no bound lies below the first abscissa) up to kLastFraction. The
+  // accumulated abscissae drift from k times the step by far less than the margin, which a test
+  // proves at every entry.
   static constexpr double kStepsPerUnit = 1 / kRectangleStep;
   static constexpr double kGuessMargin = 0x1p-20;
   static constexpr double kLastFraction = 1 - kGuessMargin;
