@@ -82,33 +82,52 @@ template <typename L>
   return SumsTo<L>(bounds, table.Cover(largest), std::make_index_sequence<L::kCount>());
 }
 
+// Points a pass of the kernel takes at a time: their offsets and bounds stay in the first-level
+// cache between its two loops.
+constexpr std::size_t kChunkPoints = 256;
+
 // DetectionPercentAt's steps in lanes (partial_sums.h, detection_terms.h): the same operations on
-// the same values, so the same bits. The points left over go one by one.
+// the same values, so the same bits. In two loops over a chunk of points: the roots and quotients
+// first, then the table's reads, which no longer wait behind them. The points left over go one by
+// one.
 template <typename L>
 [[gnu::always_inline]] inline void PercentsInLanes(const double* q, std::size_t qStep,
                                                    const double* d, double* p, std::size_t count,
                                                    PartialSums::Reader& table) {
   using V = typename L::Vector;
   const V erfFactor = L::All(2 / std::sqrt(kDetectionPi));
-  std::size_t k = 0;
-  for (; k + L::kCount <= count; k += L::kCount) {
-    const V qs = qStep == 0 ? L::All(*q) : L::Load(q + k);
-    const V ds = L::Load(d + k);
-    const V accepted = L::And(
-        L::And(L::AtLeast(ds, L::All(kLowestD)), L::AtMost(ds, L::All(kHighestD))), L::NotNaN(qs));
-    const V offset = L::Sub(qs, L::Sqrt(ds));
-    // A point skipped looks up the first entry: its bound may be NaN.
-    const V e = L::Mul(
-        erfFactor,
-        SumsOf<L>(L::Select(accepted, L::Div(L::Abs(offset), L::All(std::sqrt(2.0))), L::All(0.0)),
-                  table));
-    const V sum =
-        L::Select(L::AtLeast(offset, L::All(0.0)), L::Sub(L::All(1.0), e), L::Add(e, L::All(1.0)));
-    // Halving is exact: a product by 0.5 is the quotient by 2.
-    const V percent = L::Mul(L::Mul(sum, L::All(100.0)), L::All(0.5));
-    L::Store(p + k, L::Select(accepted, percent, L::All(kNaN)));
+  // The offset of each point accepted, NaN for one skipped (an offset is never NaN).
+  double offsets[kChunkPoints];
+  double bounds[kChunkPoints];
+  std::size_t first = 0;
+  while (count - first >= L::kCount) {
+    const std::size_t points = std::min(kChunkPoints, (count - first) / L::kCount * L::kCount);
+    const double* qs = q + first * qStep;
+    const double* ds = d + first;
+    for (std::size_t k = 0; k < points; k += L::kCount) {
+      const V qk = qStep == 0 ? L::All(*q) : L::Load(qs + k);
+      const V dk = L::Load(ds + k);
+      const V accepted =
+          L::And(L::And(L::AtLeast(dk, L::All(kLowestD)), L::AtMost(dk, L::All(kHighestD))),
+                 L::NotNaN(qk));
+      const V offset = L::Sub(qk, L::Sqrt(dk));
+      L::Store(offsets + k, L::Select(accepted, offset, L::All(kNaN)));
+      // A point skipped looks up the first entry: its bound may be NaN.
+      L::Store(bounds + k,
+               L::Select(accepted, L::Div(L::Abs(offset), L::All(std::sqrt(2.0))), L::All(0.0)));
+    }
+    for (std::size_t k = 0; k < points; k += L::kCount) {
+      const V offset = L::Load(offsets + k);
+      const V e = L::Mul(erfFactor, SumsOf<L>(L::Load(bounds + k), table));
+      const V sum = L::Select(L::AtLeast(offset, L::All(0.0)), L::Sub(L::All(1.0), e),
+                              L::Add(e, L::All(1.0)));
+      // Halving is exact: a product by 0.5 is the quotient by 2.
+      const V percent = L::Mul(L::Mul(sum, L::All(100.0)), L::All(0.5));
+      L::Store(p + first + k, L::Select(L::NotNaN(offset), percent, L::All(kNaN)));
+    }
+    first += points;
   }
-  PercentsOneByOne(q + k * qStep, qStep, d + k, p + k, count - k, table);
+  PercentsOneByOne(q + first * qStep, qStep, d + first, p + first, count - first, table);
 }
 
 #endif
