@@ -127,10 +127,15 @@ TEST_P(DetectionPercentsIn, GiveTheScalarBitsAtBoundsOnAndNextToEveryAbscissa) {
 }
 
 // Every length up to a few lanes, from every start: the points the lanes leave over go one by one.
+// And lengths next to a few hundred points, where the kernel's chunks of points end.
 TEST_P(DetectionPercentsIn, GiveTheScalarBitsForEveryLengthAndStart) {
   const Points points = MillionPoints();
+  std::vector<std::size_t> counts = {255, 256, 257, 511, 512, 513, 1029};
+  for (std::size_t count = 0; count <= 9; ++count) {
+    counts.push_back(count);
+  }
   for (std::size_t start = 0; start < 4; ++start) {
-    for (std::size_t count = 0; count <= 9; ++count) {
+    for (const std::size_t count : counts) {
       const std::span<const double> q(points.q.data() + start, count);
       const std::span<const double> d(points.d.data() + start, count);
       std::vector<double> p(count);
