@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/lane_set.h"
+#include "analysis/lane_set_names_for_tests.h"
 #include "analysis/partial_sums.h"
 #include "arith/outcomes.h"
 
@@ -147,18 +148,7 @@ TEST_P(DetectionPercentsIn, GiveTheScalarBitsForEveryLengthAndStart) {
 
 // Every lane set this CPU runs, the scalar one included; x86-64 always has SSE2, arm64 NEON.
 INSTANTIATE_TEST_SUITE_P(EveryLaneSet, DetectionPercentsIn, testing::ValuesIn(LaneSetsHere()),
-                         [](const testing::TestParamInfo<LaneSet>& info) {
-                           switch (info.param) {
-                             case LaneSet::kSse2:
-                               return "Sse2";
-                             case LaneSet::kAvx2:
-                               return "Avx2";
-                             case LaneSet::kNeon:
-                               return "Neon";
-                             default:
-                               return "Scalar";
-                           }
-                         });
+                         LaneSetName);
 
 #if defined(KALVESTRO_SSE2_LANES)
 TEST(LaneSets, IncludeSse2OnEveryX8664) {

@@ -58,6 +58,8 @@ struct Sse2Lanes {
   static Vector Select(Vector mask, Vector ifTrue, Vector ifFalse) {
     return _mm_or_pd(_mm_and_pd(mask, ifTrue), _mm_andnot_pd(mask, ifFalse));
   }
+  // Bit i set where lane i of the mask is true.
+  static int TrueLanes(Vector mask) { return _mm_movemask_pd(mask); }
 };
 
 #endif
@@ -108,6 +110,7 @@ struct Avx2Lanes {
   KALVESTRO_AVX2 static Vector Select(Vector mask, Vector ifTrue, Vector ifFalse) {
     return _mm256_blendv_pd(ifFalse, ifTrue, mask);
   }
+  KALVESTRO_AVX2 static int TrueLanes(Vector mask) { return _mm256_movemask_pd(mask); }
 };
 
 #endif
@@ -163,10 +166,57 @@ struct NeonLanes {
   static Vector Select(Vector mask, Vector ifTrue, Vector ifFalse) {
     return vbslq_f64(vreinterpretq_u64_f64(mask), ifTrue, ifFalse);
   }
+  static int TrueLanes(Vector mask) {
+    const uint64x2_t bits = vshrq_n_u64(vreinterpretq_u64_f64(mask), 63);
+    return static_cast<int>(vgetq_lane_u64(bits, 0) | vgetq_lane_u64(bits, 1) << 1);
+  }
 
  private:
   static Vector Mask(uint64x2_t bits) { return vreinterpretq_f64_u64(bits); }
 };
+
+#endif
+
+#if defined(KALVESTRO_LANES)
+
+// A lane set's vectors with double's operators, each lane rounded as a double is: the core's
+// templates over a value type (arith/double_double.h and those built on it) run in lanes as they
+// are written for one double. A comparison gives the lanes' mask. Its AVX2 instance is only ever
+// inlined into the kernels' AVX2 functions, where GCC's warning of how it would pass vectors to a
+// function compiled without AVX is moot.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <typename L>
+struct LaneValues {
+  using Vector = typename L::Vector;
+  Vector v;
+
+  LaneValues() = default;
+  // Implicit, as a double converts in double's arithmetic: a constant goes to every lane.
+  LaneValues(Vector lanes) : v(lanes) {}
+  LaneValues(double x) : v(L::All(x)) {}
+
+  [[gnu::always_inline]] friend LaneValues operator+(LaneValues a, LaneValues b) {
+    return L::Add(a.v, b.v);
+  }
+  [[gnu::always_inline]] friend LaneValues operator-(LaneValues a, LaneValues b) {
+    return L::Sub(a.v, b.v);
+  }
+  [[gnu::always_inline]] friend LaneValues operator*(LaneValues a, LaneValues b) {
+    return L::Mul(a.v, b.v);
+  }
+  [[gnu::always_inline]] friend LaneValues operator/(LaneValues a, LaneValues b) {
+    return L::Div(a.v, b.v);
+  }
+  // -0 - a flips the sign of every a but a NaN, zeros included, as negation does.
+  [[gnu::always_inline]] friend LaneValues operator-(LaneValues a) {
+    return L::Sub(L::All(-0.0), a.v);
+  }
+  [[gnu::always_inline]] friend LaneValues operator==(LaneValues a, LaneValues b) {
+    return L::Equal(a.v, b.v);
+  }
+};
+#pragma GCC diagnostic pop
 
 #endif
 

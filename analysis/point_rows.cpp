@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "analysis/detection_curve.h"
+#include "analysis/detection_indices.h"
 #include "analysis/partial_sums.h"
-#include "arith/detection_index.h"
 #include "arith/outcomes.h"
 #include "arith/threshold.h"
 
@@ -31,6 +32,13 @@ void Detect(std::span<SweepRow> rows, std::vector<double>& indices) {
   }
 }
 
+// DetectionIndex's answer from its value: Skipped (with 0) exactly where DetectionIndices gives
+// NaN.
+Calculation IndexOf(double d) {
+  return std::isnan(d) ? Calculation{CalcOutcome::Skipped, 0.0}
+                       : Calculation{CalcOutcome::Computed, d};
+}
+
 // Calls each(first, count) over [0, size) in blocks.
 template <typename Each>
 void InBlocks(std::size_t size, Each each) {
@@ -45,6 +53,7 @@ void SweepRows(const PointGrid& points, const std::function<void(std::span<const
                SweepProbabilities probabilities) {
   std::vector<SweepRow> rows;
   std::vector<double> indices;
+  std::vector<double> computed;
   for (double pfa : points.pfas) {
     // Each p(FA) is searched once, for all its rows.
     const Thresholds q = ThresholdsFor(pfa);
@@ -70,12 +79,15 @@ void SweepRows(const PointGrid& points, const std::function<void(std::span<const
       for (double rc : points.rcs) {
         InBlocks(points.snrDb.size(), [&](std::size_t first, std::size_t count) {
           rows.assign(count, base);
+          const std::span<const double> snrDb(points.snrDb.data() + first, count);
+          computed.resize(count);
+          DetectionIndices(std::span(&bw, 1), std::span(&rc, 1), snrDb, computed);
           for (std::size_t i = 0; i < count; ++i) {
             SweepRow& row = rows[i];
             row.bw = bw;
             row.rc = rc;
-            row.snrDb = points.snrDb[first + i];
-            row.d = DetectionIndex(bw, rc, row.snrDb);
+            row.snrDb = snrDb[i];
+            row.d = IndexOf(computed[i]);
           }
           emit();
         });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/lane_set.h"
+#include "analysis/lane_set_names_for_tests.h"
 #include "analysis/partial_sums.h"
 #include "arith/outcomes.h"
 
@@ -87,12 +88,7 @@ TEST_P(SearchThresholdsIn, GiveThresholdForForEveryLengthAndStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLaneSet, SearchThresholdsIn, testing::ValuesIn(LaneSetsHere()),
-                         [](const testing::TestParamInfo<LaneSet>& info) {
-                           return info.param == LaneSet::kAvx2   ? "Avx2"
-                                  : info.param == LaneSet::kSse2 ? "Sse2"
-                                  : info.param == LaneSet::kNeon ? "Neon"
-                                                                 : "Scalar";
-                         });
+                         LaneSetName);
 
 }  // namespace
 }  // namespace kalvestro

@@ -12,13 +12,18 @@
 // magnitude between about 2^-969 and 2^995.
 
 #include <cmath>
+#include <type_traits>
 
 namespace kalvestro {
 
-struct DoubleDouble {
-  double hi = 0.0;
-  double lo = 0.0;
+// T is double, or several doubles side by side whose operators round each lane as double does
+// (the many-point kernels' lanes): the error-free transformations below are written once for both.
+template <typename T>
+struct DoubleDoubleOf {
+  T hi{};
+  T lo{};
 };
+using DoubleDouble = DoubleDoubleOf<double>;
 
 // A value mantissa * 2^exponent with 0.99 < mantissa < 2: the scale is kept apart so that results
 // outside the range of doubles lose nothing.
@@ -27,44 +32,53 @@ struct ScaledDoubleDouble {
   int exponent = 0;
 };
 
-// Error-free transformations: hi + lo equals the exact result.
+// Error-free transformations: hi + lo equals the exact result. T is double unless named (the
+// templates over lanes name it), so that any number converts to it.
 
 // Needs |a| >= |b| (or a == 0).
-inline DoubleDouble FastTwoSum(double a, double b) {
-  const double s = a + b;
-  const double z = s - a;
+template <typename T = double>
+[[gnu::always_inline]] inline DoubleDoubleOf<T> FastTwoSum(std::type_identity_t<T> a,
+                                                           std::type_identity_t<T> b) {
+  const T s = a + b;
+  const T z = s - a;
   return {s, b - z};
 }
 
-inline DoubleDouble TwoSum(double a, double b) {
-  const double s = a + b;
-  const double bb = s - a;
-  const double err = (a - (s - bb)) + (b - bb);
+template <typename T = double>
+[[gnu::always_inline]] inline DoubleDoubleOf<T> TwoSum(std::type_identity_t<T> a,
+                                                       std::type_identity_t<T> b) {
+  const T s = a + b;
+  const T bb = s - a;
+  const T err = (a - (s - bb)) + (b - bb);
   return {s, err};
 }
 
 // Veltkamp's splitting: a == hi + lo with both halves of at most 26 significant bits. Needs
 // |a| < 2^995 so that the scaled copy does not overflow.
-inline DoubleDouble Split(double a) {
+template <typename T = double>
+[[gnu::always_inline]] inline DoubleDoubleOf<T> Split(std::type_identity_t<T> a) {
   constexpr double kSplitter = 134217729.0;  // 2^27 + 1
-  const double c = kSplitter * a;
-  const double hi = c - (c - a);
+  const T c = kSplitter * a;
+  const T hi = c - (c - a);
   return {hi, a - hi};
 }
 
 // Dekker's product: exact while the error term a * b - RN(a * b) is representable, that is while
 // |a * b| >= 2^-969 or the product is exact.
-inline DoubleDouble TwoProduct(double a, double b) {
-  const double p = a * b;
-  const DoubleDouble as = Split(a);
-  const DoubleDouble bs = Split(b);
-  const double err = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
+template <typename T = double>
+[[gnu::always_inline]] inline DoubleDoubleOf<T> TwoProduct(std::type_identity_t<T> a,
+                                                           std::type_identity_t<T> b) {
+  const T p = a * b;
+  const DoubleDoubleOf<T> as = Split<T>(a);
+  const DoubleDoubleOf<T> bs = Split<T>(b);
+  const T err = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
   return {p, err};
 }
 
 // x rounded to the nearest integer, ties to even, for |x| < 2^51: adding 1.5 * 2^52 leaves no
 // fraction bits, and the C library's nearbyint is a call that saves and restores its state.
-inline double NearestInteger(double x) {
+template <typename T = double>
+[[gnu::always_inline]] inline T NearestInteger(std::type_identity_t<T> x) {
   constexpr double kShifter = 0x1.8p52;
   return (x + kShifter) - kShifter;
 }

@@ -1,12 +1,12 @@
+#include "arith/fourth_power.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 #include "arith/correctly_rounded_power.h"
-#include "arith/double_double.h"
 
 namespace kalvestro {
 namespace {
@@ -66,28 +66,6 @@ std::uint64_t BitsFrom(const Natural& n, int from) {
   return offset == 0 ? low : low >> offset | LimbAt(n, limb + 2) << (64 - offset);
 }
 
-// From 2^-240 to 2^255 the fourth power lies well inside the normal range and the products
-// below are exact.
-constexpr double kSmallestQuick = 0x1p-240;
-constexpr double kLargestQuick = 0x1p255;
-// The relative error of the double-double fourth power below, at most 2^-103.5.
-constexpr double kQuickBound = 0x1p-102;
-
-// x^4 = (s + e)^2 with s + e = x^2 exactly: s^2 exactly as p, 2se rounded, e^2 left out. The
-// errors, each relative to s^2: 2^-105 (2se), 2^-106 (e^2) and 2^-104.4 (the sum into lo), in all
-// below 2^-103.5. The rounding is kept where every value within twice the bound rounds alike.
-std::optional<double> QuickFourthPower(double x) {
-  const DoubleDouble square = TwoProduct(x, x);
-  const DoubleDouble p = TwoProduct(square.hi, square.hi);
-  const double lo = p.lo + (2 * square.hi) * square.lo;
-  const double e = 2 * kQuickBound * p.hi;
-  const double low = p.hi + (lo - e);
-  if (low != p.hi + (lo + e)) {
-    return std::nullopt;
-  }
-  return low;
-}
-
 // The exact 212-bit power of the significand, rounded once: for every x, subnormal and
 // overflowing results included.
 double ExactFourthPower(double x) {
@@ -119,9 +97,10 @@ double FourthPowerOf(double x) {
     return x * x * x * x;
   }
   const double magnitude = std::fabs(x);
-  if (magnitude >= kSmallestQuick && magnitude <= kLargestQuick) {
-    if (const std::optional<double> quick = QuickFourthPower(magnitude)) {
-      return *quick;
+  if (magnitude >= fourth_power::kSmallestQuick && magnitude <= fourth_power::kLargestQuick) {
+    const auto quick = fourth_power::QuickFourthPower(magnitude);
+    if (quick.decided) {
+      return quick.value;
     }
   }
   return ExactFourthPower(magnitude);

@@ -109,23 +109,27 @@ inline constexpr double kQuickExpRelativeErrorBound = 0x1p-63;
 // 2 * 2^-69; the terms left out (rh^8 / 8!, rh^2 * rl / 2) 2 * 2^-75.5: the tail errs by at most
 // 2^-66.6, doubled by Th. The five roundings of the rest, each below u * 2^-14.8, add 2^-65.6: in
 // all 2^-64.6 absolute, below 2^-64.5 relative, under the stated 2^-63.
-inline ScaledDoubleDouble ExpReducedQuick(int k, DoubleDouble r) {
+template <typename T>
+[[gnu::always_inline]] inline DoubleDoubleOf<T> QuickExpTimes(DoubleDoubleOf<T> t,
+                                                              DoubleDoubleOf<T> r) {
   using namespace exp_constants;
-  const int j = k & 63;
-  const int exponent = (k - j) / 64;
-  const DoubleDouble t = kTwoToJBy64[j];
-  const double x = r.hi;
+  const T x = r.hi;
   // Estrin's scheme: the same terms as Horner's, in half the steps one after another.
-  const double x2 = x * x;
-  const double low = 0.5 + x * kInverseFactorial[3].hi;
-  const double middle = kInverseFactorial[4].hi + x * kInverseFactorial[5].hi;
-  const double high = kInverseFactorial[6].hi + x * kInverseFactorial[7].hi;
-  const double p = low + x2 * (middle + x2 * high);
-  const double tail = r.lo + (x * r.lo + x2 * p);
-  const DoubleDouble a = TwoProduct(t.hi, x);
-  const DoubleDouble s = FastTwoSum(t.hi, a.hi);
-  const double rest = s.lo + (a.lo + (t.lo + (t.hi * tail + t.lo * (x + tail))));
-  return {FastTwoSum(s.hi, rest), exponent};
+  const T x2 = x * x;
+  const T low = 0.5 + x * kInverseFactorial[3].hi;
+  const T middle = kInverseFactorial[4].hi + x * kInverseFactorial[5].hi;
+  const T high = kInverseFactorial[6].hi + x * kInverseFactorial[7].hi;
+  const T p = low + x2 * (middle + x2 * high);
+  const T tail = r.lo + (x * r.lo + x2 * p);
+  const DoubleDoubleOf<T> a = TwoProduct<T>(t.hi, x);
+  const DoubleDoubleOf<T> s = FastTwoSum<T>(t.hi, a.hi);
+  const T rest = s.lo + (a.lo + (t.lo + (t.hi * tail + t.lo * (x + tail))));
+  return FastTwoSum<T>(s.hi, rest);
+}
+
+inline ScaledDoubleDouble ExpReducedQuick(int k, DoubleDouble r) {
+  const int j = k & 63;
+  return {QuickExpTimes(exp_constants::kTwoToJBy64[j], r), (k - j) / 64};
 }
 
 }  // namespace kalvestro

@@ -1,8 +1,10 @@
 #include "chart/roc_series.h"
 
 #include <algorithm>
+#include <span>
 
 #include "analysis/detection_curve.h"
+#include "analysis/detection_indices.h"
 #include "arith/detection_index.h"
 #include "arith/outcomes.h"
 #include "arith/threshold.h"
@@ -94,10 +96,8 @@ RocSeries AlongSnr(const PointGrid& points) {
     const double pfa = points.pfas[combination[0]];
     const double bw = points.bws[combination[1]];
     const double rc = points.rcs[combination[2]];
-    std::vector<double> d;
-    for (double snr : points.snrDb) {
-      d.push_back(ValueOrNaN(DetectionIndex(bw, rc, snr)));
-    }
+    std::vector<double> d(points.snrDb.size());
+    DetectionIndices(std::span(&bw, 1), std::span(&rc, 1), points.snrDb, d);
     DetectionCurve curve = DetectionAlong(ThresholdsFor(pfa), d);
     std::vector<double> window;
     for (Calculation p : curve.pRiv) {

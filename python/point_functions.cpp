@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <span>
 
+#include "analysis/detection_indices.h"
 #include "analysis/detection_percents.h"
 #include "analysis/exact_theory.h"
 #include "analysis/partial_sums.h"
 #include "analysis/required_snr.h"
-#include "arith/detection_index.h"
 #include "arith/outcomes.h"
 #include "arith/threshold.h"
 
@@ -41,8 +41,9 @@ void DetectionPercentsOf(std::span<const double> q, std::span<const double> d,
   DetectionPercents(q, d, p);
 }
 
-double DetectionIndexAt(double bw, double rc, double snrDb) {
-  return ValueOrNaN(DetectionIndex(bw, rc, snrDb));
+void DetectionIndicesOf(std::span<const double> bw, std::span<const double> rc,
+                        std::span<const double> snrDb, std::span<double> d) {
+  DetectionIndices(bw, rc, snrDb, d);
 }
 
 // The Si/Ni alone, without the rest of the row (the reasons for a blank cost far more than it):

@@ -14,7 +14,10 @@ void Thresholds(std::span<const double> pfa, std::span<double> q);
 // The tail the search compares at q; NaN for NaN, which a running sum would read as no bound.
 double TailPercentAt(double q);
 
-double DetectionIndexAt(double bw, double rc, double snrDb);
+// The whole loop at once, in the CPU's widest lanes; bw holds one value for all or one per point
+// (rc and snrDb one per point).
+void DetectionIndicesOf(std::span<const double> bw, std::span<const double> rc,
+                        std::span<const double> snrDb, std::span<double> d);
 
 // The whole loop at once, in the CPU's widest lanes; q holds one value for all or one per point.
 void DetectionPercentsOf(std::span<const double> q, std::span<const double> d, std::span<double> p);

@@ -104,7 +104,7 @@ void AddUfuncs(py::module_& module) {
   }
   Add<Thresholds>(module, "threshold", kThresholdDoc);
   Add<TailPercentAt>(module, "tail_percent", kTailPercentDoc);
-  Add<DetectionIndexAt>(module, "detection_index", kDetectionIndexDoc);
+  Add<DetectionIndicesOf>(module, "detection_index", kDetectionIndexDoc);
   Add<DetectionPercentsOf>(module, "detection_percent", kDetectionPercentDoc);
   Add<RequiredSnrDbAt>(module, "required_snr_db", kRequiredSnrDbDoc);
 
