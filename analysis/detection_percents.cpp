@@ -68,7 +68,7 @@ template <typename L>
       L::And(L::And(L::AtLeast(fraction, L::Min(whole, L::All(PartialSums::kGuessMargin))),
                     L::AtMost(fraction, L::All(PartialSums::kLastFraction))),
              L::AtMost(whole, L::All(seen.LastGuess())));
-  if (L::AllTrue(sure)) [[likely]] {
+  if (L::TrueLanes(sure) == (1 << L::kCount) - 1) [[likely]] {
     double entries[L::kCount];
     L::Store(entries, whole);
     return SumsAt<L>(entries, seen, std::make_index_sequence<L::kCount>());

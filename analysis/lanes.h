@@ -48,7 +48,6 @@ struct Sse2Lanes {
   // Toward zero, for a value from +0 up to below 2^31 (every set gives the same bits there): SSE2
   // rounds only through integers.
   static Vector Truncate(Vector a) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(a)); }
-  static bool AllTrue(Vector mask) { return _mm_movemask_pd(mask) == 0b11; }
   static Vector And(Vector a, Vector b) { return _mm_and_pd(a, b); }
   static Vector Or(Vector a, Vector b) { return _mm_or_pd(a, b); }
   // Each lane's bits as an unsigned integer, shifted right.
@@ -100,7 +99,6 @@ struct Avx2Lanes {
   KALVESTRO_AVX2 static Vector Truncate(Vector a) {
     return _mm256_round_pd(a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
   }
-  KALVESTRO_AVX2 static bool AllTrue(Vector mask) { return _mm256_movemask_pd(mask) == 0b1111; }
   KALVESTRO_AVX2 static Vector And(Vector a, Vector b) { return _mm256_and_pd(a, b); }
   KALVESTRO_AVX2 static Vector Or(Vector a, Vector b) { return _mm256_or_pd(a, b); }
   KALVESTRO_AVX2 static void StoreBitsShifted(std::int64_t* to, Vector v, int shift) {
@@ -150,9 +148,6 @@ struct NeonLanes {
   // b where either is NaN or both are zeros, as SSE2's minimum.
   static Vector Min(Vector a, Vector b) { return Select(Above(b, a), a, b); }
   static Vector Truncate(Vector a) { return vrndq_f64(a); }
-  static bool AllTrue(Vector mask) {
-    return vminvq_u32(vreinterpretq_u32_f64(mask)) == 0xFFFFFFFFu;
-  }
   static Vector And(Vector a, Vector b) {
     return Mask(vandq_u64(vreinterpretq_u64_f64(a), vreinterpretq_u64_f64(b)));
   }
