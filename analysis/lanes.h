@@ -44,6 +44,10 @@ struct Sse2Lanes {
   static Vector NotNaN(Vector a) { return _mm_cmpord_pd(a, a); }
   static Vector IsNaN(Vector a) { return _mm_cmpunord_pd(a, a); }
   static Vector Max(Vector a, Vector b) { return _mm_max_pd(a, b); }
+  static Vector Min(Vector a, Vector b) { return _mm_min_pd(a, b); }
+  // Toward zero, for a value from +0 up to below 2^31 (every set gives the same bits there): SSE2
+  // rounds only through integers.
+  static Vector Truncate(Vector a) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(a)); }
   static Vector And(Vector a, Vector b) { return _mm_and_pd(a, b); }
   static Vector Or(Vector a, Vector b) { return _mm_or_pd(a, b); }
   // Each lane's bits as an unsigned integer, shifted right.
@@ -91,6 +95,10 @@ struct Avx2Lanes {
   KALVESTRO_AVX2 static Vector NotNaN(Vector a) { return _mm256_cmp_pd(a, a, _CMP_ORD_Q); }
   KALVESTRO_AVX2 static Vector IsNaN(Vector a) { return _mm256_cmp_pd(a, a, _CMP_UNORD_Q); }
   KALVESTRO_AVX2 static Vector Max(Vector a, Vector b) { return _mm256_max_pd(a, b); }
+  KALVESTRO_AVX2 static Vector Min(Vector a, Vector b) { return _mm256_min_pd(a, b); }
+  KALVESTRO_AVX2 static Vector Truncate(Vector a) {
+    return _mm256_round_pd(a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  }
   KALVESTRO_AVX2 static Vector And(Vector a, Vector b) { return _mm256_and_pd(a, b); }
   KALVESTRO_AVX2 static Vector Or(Vector a, Vector b) { return _mm256_or_pd(a, b); }
   KALVESTRO_AVX2 static void StoreBitsShifted(std::int64_t* to, Vector v, int shift) {
@@ -137,6 +145,9 @@ struct NeonLanes {
   }
   // b where either is NaN or both are zeros, as SSE2's maximum (vmaxq_f64 would give the NaN).
   static Vector Max(Vector a, Vector b) { return Select(Above(a, b), a, b); }
+  // b where either is NaN or both are zeros, as SSE2's minimum.
+  static Vector Min(Vector a, Vector b) { return Select(Above(b, a), a, b); }
+  static Vector Truncate(Vector a) { return vrndq_f64(a); }
   static Vector And(Vector a, Vector b) {
     return Mask(vandq_u64(vreinterpretq_u64_f64(a), vreinterpretq_u64_f64(b)));
   }
