@@ -109,11 +109,34 @@ TEST_P(DetectionPercentsIn, GiveTheScalarBitsAtOneQForEveryPoint) {
   }
 }
 
+// Bounds on and next to every abscissa of the table, on both sides of the mean (d = 4, whose root
+// is 2), where the lanes cannot be sure of an entry from the bound alone and read the abscissae.
+TEST_P(DetectionPercentsIn, GiveTheScalarBitsAtBoundsOnAndNextToEveryAbscissa) {
+  Points points;
+  const std::size_t entries = PartialSums::Get().size();
+  double abscissa = 0;
+  for (std::size_t k = 0; k < entries; ++k, abscissa = abscissa + 0.0001) {
+    const double q = abscissa * std::sqrt(2.0);
+    for (const double near : {std::nextafter(q, -kInf), q, std::nextafter(q, kInf)}) {
+      points.q.insert(points.q.end(), {near, 2 - near});
+      points.d.insert(points.d.end(), {0.0, 4.0});
+    }
+  }
+  std::vector<double> p(points.d.size());
+  DetectionPercents(points.q, points.d, p, GetParam());
+  ExpectSameBits(p, OneByOne(points.q, points.d), points.q, points.d);
+}
+
 // Every length up to a few lanes, from every start: the points the lanes leave over go one by one.
+// And lengths next to a few hundred points, where the kernel's chunks of points end.
 TEST_P(DetectionPercentsIn, GiveTheScalarBitsForEveryLengthAndStart) {
   const Points points = MillionPoints();
+  std::vector<std::size_t> counts = {255, 256, 257, 511, 512, 513, 1029};
+  for (std::size_t count = 0; count <= 9; ++count) {
+    counts.push_back(count);
+  }
   for (std::size_t start = 0; start < 4; ++start) {
-    for (std::size_t count = 0; count <= 9; ++count) {
+    for (const std::size_t count : counts) {
       const std::span<const double> q(points.q.data() + start, count);
       const std::span<const double> d(points.d.data() + start, count);
       std::vector<double> p(count);

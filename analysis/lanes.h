@@ -47,6 +47,10 @@ struct Sse2Lanes {
   static Vector NotNaN(Vector a) { return _mm_cmpord_pd(a, a); }
   static Vector IsNaN(Vector a) { return _mm_cmpunord_pd(a, a); }
   static Vector Max(Vector a, Vector b) { return _mm_max_pd(a, b); }
+  static Vector Min(Vector a, Vector b) { return _mm_min_pd(a, b); }
+  // Toward zero, for a value from +0 up to below 2^31 (every set gives the same bits there): SSE2
+  // rounds only through integers.
+  static Vector Truncate(Vector a) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(a)); }
   static Vector And(Vector a, Vector b) { return _mm_and_pd(a, b); }
   static Vector Or(Vector a, Vector b) { return _mm_or_pd(a, b); }
   // Each lane's bits as an unsigned integer, shifted right.
@@ -58,8 +62,6 @@ struct Sse2Lanes {
   }
   // Bit i set where lane i of the mask is true.
   static int TrueLanes(Vector mask) { return _mm_movemask_pd(mask); }
-  // The largest of lanes none of which is NaN, without a branch on which it is.
-  static double Largest(Vector v) { return _mm_cvtsd_f64(_mm_max_sd(v, _mm_unpackhi_pd(v, v))); }
 };
 
 #endif
@@ -96,6 +98,10 @@ struct Avx2Lanes {
   KALVESTRO_AVX2 static Vector NotNaN(Vector a) { return _mm256_cmp_pd(a, a, _CMP_ORD_Q); }
   KALVESTRO_AVX2 static Vector IsNaN(Vector a) { return _mm256_cmp_pd(a, a, _CMP_UNORD_Q); }
   KALVESTRO_AVX2 static Vector Max(Vector a, Vector b) { return _mm256_max_pd(a, b); }
+  KALVESTRO_AVX2 static Vector Min(Vector a, Vector b) { return _mm256_min_pd(a, b); }
+  KALVESTRO_AVX2 static Vector Truncate(Vector a) {
+    return _mm256_round_pd(a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  }
   KALVESTRO_AVX2 static Vector And(Vector a, Vector b) { return _mm256_and_pd(a, b); }
   KALVESTRO_AVX2 static Vector Or(Vector a, Vector b) { return _mm256_or_pd(a, b); }
   KALVESTRO_AVX2 static void StoreBitsShifted(std::int64_t* to, Vector v, int shift) {
@@ -106,10 +112,6 @@ struct Avx2Lanes {
     return _mm256_blendv_pd(ifFalse, ifTrue, mask);
   }
   KALVESTRO_AVX2 static int TrueLanes(Vector mask) { return _mm256_movemask_pd(mask); }
-  KALVESTRO_AVX2 static double Largest(Vector v) {
-    const __m128d halves = _mm_max_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1));
-    return _mm_cvtsd_f64(_mm_max_sd(halves, _mm_unpackhi_pd(halves, halves)));
-  }
 };
 
 #endif
@@ -146,6 +148,9 @@ struct NeonLanes {
   }
   // b where either is NaN or both are zeros, as SSE2's maximum (vmaxq_f64 would give the NaN).
   static Vector Max(Vector a, Vector b) { return Select(Above(a, b), a, b); }
+  // b where either is NaN or both are zeros, as SSE2's minimum.
+  static Vector Min(Vector a, Vector b) { return Select(Above(b, a), a, b); }
+  static Vector Truncate(Vector a) { return vrndq_f64(a); }
   static Vector And(Vector a, Vector b) {
     return Mask(vandq_u64(vreinterpretq_u64_f64(a), vreinterpretq_u64_f64(b)));
   }
@@ -163,7 +168,6 @@ struct NeonLanes {
     const uint64x2_t bits = vshrq_n_u64(vreinterpretq_u64_f64(mask), 63);
     return static_cast<int>(vgetq_lane_u64(bits, 0) | vgetq_lane_u64(bits, 1) << 1);
   }
-  static double Largest(Vector v) { return vmaxvq_f64(v); }
 
  private:
   static Vector Mask(uint64x2_t bits) { return vreinterpretq_f64_u64(bits); }
@@ -199,6 +203,9 @@ struct Wasm128Lanes {
   // The pseudo-maximum, b < a ? a : b, with its sides swapped: a > b ? a : b, b where either is
   // NaN or both are zeros, as SSE2's maximum (wasm_f64x2_max would give the NaN).
   static Vector Max(Vector a, Vector b) { return wasm_f64x2_pmax(b, a); }
+  // The pseudo-minimum, b < a ? b : a, its sides swapped: a < b ? a : b, as SSE2's minimum.
+  static Vector Min(Vector a, Vector b) { return wasm_f64x2_pmin(b, a); }
+  static Vector Truncate(Vector a) { return wasm_f64x2_trunc(a); }
   static Vector And(Vector a, Vector b) { return wasm_v128_and(a, b); }
   static Vector Or(Vector a, Vector b) { return wasm_v128_or(a, b); }
   static void StoreBitsShifted(std::int64_t* to, Vector v, int shift) {
@@ -208,11 +215,6 @@ struct Wasm128Lanes {
     return wasm_v128_bitselect(ifTrue, ifFalse, mask);
   }
   static int TrueLanes(Vector mask) { return static_cast<int>(wasm_i64x2_bitmask(mask)); }
-  // Lane 0 of the pseudo-maximum of the lanes and the lanes swapped: the engines compile a choice
-  // between two doubles as a branch, which random bounds would mispredict.
-  static double Largest(Vector v) {
-    return wasm_f64x2_extract_lane(wasm_f64x2_pmax(v, wasm_i64x2_shuffle(v, v, 1, 0)), 0);
-  }
 };
 
 #endif
