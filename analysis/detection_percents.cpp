@@ -42,39 +42,92 @@ template <typename L, std::size_t... I>
   return L::Of(seen.SumTo(bounds[I])...);
 }
 
+// The sum of each lane's entry.
+template <typename L, std::size_t... I>
+[[gnu::always_inline]] inline typename L::Vector SumsAt(const double (&entries)[L::kCount],
+                                                        PartialSums::Seen seen,
+                                                        std::index_sequence<I...>) {
+  return L::Of(seen.SumAt(entries[I])...);
+}
+
+// The sums at the bounds, each lane's entry guessed in lanes (PartialSums::kStepsPerUnit): one
+// read of the table a lane where every guess is sure, which is nearly always, and lies among the
+// entries seen; else the entries are seen as far as the bounds, and each lane looks its bound up
+// among the abscissae.
+template <typename L>
+[[gnu::always_inline]] inline typename L::Vector SumsOf(typename L::Vector bound,
+                                                        PartialSums::Reader& table) {
+  using V = typename L::Vector;
+  const PartialSums::Seen seen = table.Entries();
+  // Capped, so that an infinite bound has a whole part too, one no guess takes.
+  const V steps =
+      L::Min(L::Mul(bound, L::All(PartialSums::kStepsPerUnit)), L::All(seen.LastGuess() + 1));
+  const V whole = L::Truncate(steps);
+  const V fraction = L::Sub(steps, whole);
+  const V sure =
+      L::And(L::And(L::AtLeast(fraction, L::Min(whole, L::All(PartialSums::kGuessMargin))),
+                    L::AtMost(fraction, L::All(PartialSums::kLastFraction))),
+             L::AtMost(whole, L::All(seen.LastGuess())));
+  if (L::TrueLanes(sure) == (1 << L::kCount) - 1) [[likely]] {
+    double entries[L::kCount];
+    L::Store(entries, whole);
+    return SumsAt<L>(entries, seen, std::make_index_sequence<L::kCount>());
+  }
+  double bounds[L::kCount];
+  L::Store(bounds, bound);
+  double largest = 0.0;
+  for (const double upper : bounds) {
+    largest = std::max(largest, upper);
+  }
+  return SumsTo<L>(bounds, table.Cover(largest), std::make_index_sequence<L::kCount>());
+}
+
+// Points a pass of the kernel takes at a time: their offsets and bounds stay in the first-level
+// cache between its two loops.
+constexpr std::size_t kChunkPoints = 256;
+
 // DetectionPercentAt's steps in lanes (partial_sums.h, detection_terms.h): the same operations on
-// the same values, so the same bits. The table is read one lane at a time; the points left over
-// go one by one.
+// the same values, so the same bits. In two loops over a chunk of points: the roots and quotients
+// first, then the table's reads, which no longer wait behind them. The points left over go one by
+// one.
 template <typename L>
 [[gnu::always_inline]] inline void PercentsInLanes(const double* q, std::size_t qStep,
                                                    const double* d, double* p, std::size_t count,
                                                    PartialSums::Reader& table) {
   using V = typename L::Vector;
   const V erfFactor = L::All(2 / std::sqrt(kDetectionPi));
-  std::size_t k = 0;
-  for (; k + L::kCount <= count; k += L::kCount) {
-    const V qs = qStep == 0 ? L::All(*q) : L::Load(q + k);
-    const V ds = L::Load(d + k);
-    const V accepted = L::And(
-        L::And(L::AtLeast(ds, L::All(kLowestD)), L::AtMost(ds, L::All(kHighestD))), L::NotNaN(qs));
-    const V offset = L::Sub(qs, L::Sqrt(ds));
-    // A point skipped looks up the first entry: its bound may be NaN.
-    double bounds[L::kCount];
-    L::Store(bounds,
-             L::Select(accepted, L::Div(L::Abs(offset), L::All(std::sqrt(2.0))), L::All(0.0)));
-    double largest = 0.0;
-    for (const double bound : bounds) {
-      largest = std::max(largest, bound);
+  // The offset of each point accepted, NaN for one skipped (an offset is never NaN).
+  double offsets[kChunkPoints];
+  double bounds[kChunkPoints];
+  std::size_t first = 0;
+  while (count - first >= L::kCount) {
+    const std::size_t points = std::min(kChunkPoints, (count - first) / L::kCount * L::kCount);
+    const double* qs = q + first * qStep;
+    const double* ds = d + first;
+    for (std::size_t k = 0; k < points; k += L::kCount) {
+      const V qk = qStep == 0 ? L::All(*q) : L::Load(qs + k);
+      const V dk = L::Load(ds + k);
+      const V accepted =
+          L::And(L::And(L::AtLeast(dk, L::All(kLowestD)), L::AtMost(dk, L::All(kHighestD))),
+                 L::NotNaN(qk));
+      const V offset = L::Sub(qk, L::Sqrt(dk));
+      L::Store(offsets + k, L::Select(accepted, offset, L::All(kNaN)));
+      // A point skipped looks up the first entry: its bound may be NaN.
+      L::Store(bounds + k,
+               L::Select(accepted, L::Div(L::Abs(offset), L::All(std::sqrt(2.0))), L::All(0.0)));
     }
-    const V e = L::Mul(
-        erfFactor, SumsTo<L>(bounds, table.Cover(largest), std::make_index_sequence<L::kCount>()));
-    const V sum =
-        L::Select(L::AtLeast(offset, L::All(0.0)), L::Sub(L::All(1.0), e), L::Add(e, L::All(1.0)));
-    // Halving is exact: a product by 0.5 is the quotient by 2.
-    const V percent = L::Mul(L::Mul(sum, L::All(100.0)), L::All(0.5));
-    L::Store(p + k, L::Select(accepted, percent, L::All(kNaN)));
+    for (std::size_t k = 0; k < points; k += L::kCount) {
+      const V offset = L::Load(offsets + k);
+      const V e = L::Mul(erfFactor, SumsOf<L>(L::Load(bounds + k), table));
+      const V sum = L::Select(L::AtLeast(offset, L::All(0.0)), L::Sub(L::All(1.0), e),
+                              L::Add(e, L::All(1.0)));
+      // Halving is exact: a product by 0.5 is the quotient by 2.
+      const V percent = L::Mul(L::Mul(sum, L::All(100.0)), L::All(0.5));
+      L::Store(p + first + k, L::Select(L::NotNaN(offset), percent, L::All(kNaN)));
+    }
+    first += points;
   }
-  PercentsOneByOne(q + k * qStep, qStep, d + k, p + k, count - k, table);
+  PercentsOneByOne(q + first * qStep, qStep, d + first, p + first, count - first, table);
 }
 
 #endif
@@ -93,6 +146,15 @@ void PercentsSse2(const double* q, std::size_t qStep, const double* d, double* p
 void PercentsNeon(const double* q, std::size_t qStep, const double* d, double* p, std::size_t count,
                   PartialSums::Reader& table) {
   PercentsInLanes<NeonLanes>(q, qStep, d, p, count, table);
+}
+
+#endif
+
+#if defined(KALVESTRO_WASM128_LANES)
+
+void PercentsWasm128(const double* q, std::size_t qStep, const double* d, double* p,
+                     std::size_t count, PartialSums::Reader& table) {
+  PercentsInLanes<Wasm128Lanes>(q, qStep, d, p, count, table);
 }
 
 #endif
@@ -127,6 +189,10 @@ void DetectionPercents(std::span<const double> q, std::span<const double> d, std
 #if defined(KALVESTRO_NEON_LANES)
     case LaneSet::kNeon:
       return PercentsNeon(q.data(), qStep, d.data(), p.data(), d.size(), table);
+#endif
+#if defined(KALVESTRO_WASM128_LANES)
+    case LaneSet::kWasm128:
+      return PercentsWasm128(q.data(), qStep, d.data(), p.data(), d.size(), table);
 #endif
     default:
       return PercentsOneByOne(q.data(), qStep, d.data(), p.data(), d.size(), table);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "analysis/lane_set.h"
 #include "analysis/lane_set_names_for_tests.h"
 #include "analysis/partial_sums.h"
+#include "arith/bit_cast.h"
 #include "arith/outcomes.h"
 
 namespace kalvestro {
@@ -84,7 +84,7 @@ void ExpectSameBits(std::span<const double> got, std::span<const double> expecte
                     std::span<const double> q, std::span<const double> d) {
   ASSERT_EQ(got.size(), expected.size());
   for (std::size_t k = 0; k < got.size(); ++k) {
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(got[k]), std::bit_cast<std::uint64_t>(expected[k]))
+    ASSERT_EQ(BitCast<std::uint64_t>(got[k]), BitCast<std::uint64_t>(expected[k]))
         << "point " << k << ": q " << q[q.size() == 1 ? 0 : k] << " d " << d[k] << " gave "
         << got[k] << " instead of " << expected[k];
   }
@@ -109,11 +109,34 @@ TEST_P(DetectionPercentsIn, GiveTheScalarBitsAtOneQForEveryPoint) {
   }
 }
 
+// Bounds on and next to every abscissa of the table, on both sides of the mean (d = 4, whose root
+// is 2), where the lanes cannot be sure of an entry from the bound alone and read the abscissae.
+TEST_P(DetectionPercentsIn, GiveTheScalarBitsAtBoundsOnAndNextToEveryAbscissa) {
+  Points points;
+  const std::size_t entries = PartialSums::Get().size();
+  double abscissa = 0;
+  for (std::size_t k = 0; k < entries; ++k, abscissa = abscissa + 0.0001) {
+    const double q = abscissa * std::sqrt(2.0);
+    for (const double near : {std::nextafter(q, -kInf), q, std::nextafter(q, kInf)}) {
+      points.q.insert(points.q.end(), {near, 2 - near});
+      points.d.insert(points.d.end(), {0.0, 4.0});
+    }
+  }
+  std::vector<double> p(points.d.size());
+  DetectionPercents(points.q, points.d, p, GetParam());
+  ExpectSameBits(p, OneByOne(points.q, points.d), points.q, points.d);
+}
+
 // Every length up to a few lanes, from every start: the points the lanes leave over go one by one.
+// And lengths next to a few hundred points, where the kernel's chunks of points end.
 TEST_P(DetectionPercentsIn, GiveTheScalarBitsForEveryLengthAndStart) {
   const Points points = MillionPoints();
+  std::vector<std::size_t> counts = {255, 256, 257, 511, 512, 513, 1029};
+  for (std::size_t count = 0; count <= 9; ++count) {
+    counts.push_back(count);
+  }
   for (std::size_t start = 0; start < 4; ++start) {
-    for (std::size_t count = 0; count <= 9; ++count) {
+    for (const std::size_t count : counts) {
       const std::span<const double> q(points.q.data() + start, count);
       const std::span<const double> d(points.d.data() + start, count);
       std::vector<double> p(count);
@@ -137,6 +160,13 @@ TEST(LaneSets, IncludeSse2OnEveryX8664) {
 TEST(LaneSets, AreScalarAndNeonOnEveryArm64) {
   EXPECT_EQ(LaneSetsHere(), (std::vector{LaneSet::kScalar, LaneSet::kNeon}));
   EXPECT_EQ(WidestLaneSet(), LaneSet::kNeon);
+}
+#endif
+
+#if defined(__wasm_simd128__)
+TEST(LaneSets, AreScalarAndWasm128InTheSimd128Build) {
+  EXPECT_EQ(LaneSetsHere(), (std::vector{LaneSet::kScalar, LaneSet::kWasm128}));
+  EXPECT_EQ(WidestLaneSet(), LaneSet::kWasm128);
 }
 #endif
 

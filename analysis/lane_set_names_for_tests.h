@@ -15,6 +15,8 @@ inline const char* LaneSetName(const testing::TestParamInfo<LaneSet>& info) {
       return "Avx2";
     case LaneSet::kNeon:
       return "Neon";
+    case LaneSet::kWasm128:
+      return "Wasm128";
     default:
       return "Scalar";
   }

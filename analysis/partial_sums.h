@@ -45,10 +45,19 @@ class PartialSums {
     // SumTo(upper) for an upper >= 0 that the entries cover.
     double SumTo(double upper) const { return table_->SumNotAbove(upper, lastGuess_); }
 
+    // For a loop in lanes that guesses each bound's entry itself (see kStepsPerUnit): the last
+    // entry it may guess, and the sum of entry k, a whole number up to it.
+    double LastGuess() const { return lastGuess_; }
+    double SumAt(double k) const {
+      return table_->At(static_cast<std::size_t>(static_cast<std::int64_t>(k))).sum;
+    }
+
    private:
     friend class PartialSums;
     Seen(const PartialSums& table, std::size_t count)
         : table_(&table), lastGuess_(static_cast<double>(count - 2)) {}
+    // None yet: no guess is sure, and nothing is read before the reader sees the entries.
+    explicit Seen(const PartialSums& table) : table_(&table), lastGuess_(-1.0) {}
 
     const PartialSums* table_;
     // The last entry that has both neighbours among them.
@@ -59,7 +68,7 @@ class PartialSums {
   // only when a bound passes the entries the reader has seen, and the lookup is inline.
   class Reader {
    public:
-    explicit Reader(const PartialSums& table) : table_(table), seen_(table, kBlockSize) {}
+    explicit Reader(const PartialSums& table) : table_(table), seen_(table) {}
 
     double SumTo(double upper) {
       // Written so that NaN takes no term too.
@@ -69,6 +78,10 @@ class PartialSums {
       return Cover(upper).SumTo(upper);
     }
     double Erf(double upper, double piValue) { return ErfOfSum(SumTo(upper), piValue); }
+
+    // The entries seen so far, for a loop that guesses entries itself: a sure guess lies among
+    // them.
+    Seen Entries() const { return seen_; }
 
     // The entries, seen as far as upper at least: for a loop that looks up many bounds at once.
     Seen Cover(double upper) {
@@ -89,6 +102,15 @@ class PartialSums {
 
   // The number of entries up to the one where the sum settles (grows the table to its end).
   std::size_t size() const;
+
+  // The entry of a bound upper >= 0, without reading an abscissa: the whole part k of the rounded
+  // product upper * kStepsPerUnit is its entry wherever the fraction left lies from kGuessMargin
+  // (from 0 for k = 0: no bound lies below the first abscissa) up to kLastFraction. The
+  // accumulated abscissae drift from k times the step by far less than the margin, which a test
+  // proves at every entry.
+  static constexpr double kStepsPerUnit = 1 / kRectangleStep;
+  static constexpr double kGuessMargin = 0x1p-20;
+  static constexpr double kLastFraction = 1 - kGuessMargin;
 
  private:
   // An accumulated abscissa and the sum with its term added.
@@ -130,9 +152,8 @@ class PartialSums {
     // first abscissa is 0, never above upper. Through a signed integer, which converts without a
     // test of the sign. No loop: the guess is nearly always right, and the next entry, nearly
     // always in the same block, nearly always above upper.
-    constexpr double kPerUnit = 1 / kRectangleStep;
     const auto k = static_cast<std::size_t>(
-        static_cast<std::int64_t>(std::clamp(upper * kPerUnit, 1.0, lastGuess)));
+        static_cast<std::int64_t>(std::clamp(upper * kStepsPerUnit, 1.0, lastGuess)));
     const Entry* guess = &At(k);
     const Entry& next = (k + 1) % kBlockSize != 0 ? guess[1] : At(k + 1);
     if (next.abscissa <= upper) [[unlikely]] {

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <latch>
 #include <random>
+#include <span>
 #include <thread>
 #include <vector>
 
+#include "analysis/detection_percents.h"
 #include "analysis/partial_sums.h"
 #include "arith/calc_state.h"
 #include "arith/erf_estimate.h"
@@ -43,11 +45,29 @@ TEST(PartialSumsFirstUse, ThreadsGrowingTheTableAtOnceGetTheRunningSum) {
       expected[t].push_back(ErfEstimate(upper, kPi));
     }
   }
-  std::latch start(static_cast<std::ptrdiff_t>(bounds.size()));
+  // Two threads more run the kernel in lanes over points of their own, at bounds across the table.
+  std::vector<std::vector<double>> ds(2);
+  std::vector<std::vector<double>> percents(ds.size());
+  std::mt19937_64 random(20270104);
+  std::uniform_real_distribution<double> uniform(0.0, 40.0);
+  for (std::vector<double>& d : ds) {
+    for (int k = 0; k < 3000; ++k) {
+      d.push_back(uniform(random));
+    }
+  }
+  const double kernelQ = 7.5;
+  std::latch start(static_cast<std::ptrdiff_t>(bounds.size() + ds.size()));
   std::vector<std::vector<double>> found(bounds.size());
   std::vector<double> q(bounds.size());
   std::vector<const PartialSums*> tables(bounds.size());
   std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < ds.size(); ++t) {
+    threads.emplace_back([&, t] {
+      percents[t].resize(ds[t].size());
+      start.arrive_and_wait();
+      DetectionPercents(std::span(&kernelQ, 1), ds[t], percents[t]);
+    });
+  }
   for (std::size_t t = 0; t < bounds.size(); ++t) {
     threads.emplace_back([&, t] {
       start.arrive_and_wait();
@@ -65,6 +85,12 @@ TEST(PartialSumsFirstUse, ThreadsGrowingTheTableAtOnceGetTheRunningSum) {
   }
   for (std::thread& thread : threads) {
     thread.join();
+  }
+  for (std::size_t t = 0; t < ds.size(); ++t) {
+    for (std::size_t k = 0; k < ds[t].size(); ++k) {
+      ASSERT_EQ(percents[t][k], DetectionPercentAt(kernelQ, ds[t][k]).value)
+          << "kernel thread " << t << " d " << ds[t][k];
+    }
   }
   for (std::size_t t = 0; t < bounds.size(); ++t) {
     EXPECT_EQ(tables[t], tables[0]);

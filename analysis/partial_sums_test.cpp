@@ -78,6 +78,29 @@ TEST(PartialSumsTable, EveryAbscissaAndItsNeighboursGiveTheRunningSum) {
   EXPECT_LT(abscissa, 5.4);
 }
 
+// A guess of a bound's entry from upper * kStepsPerUnit, without an abscissa, is taken only where
+// its fraction lies kGuessMargin and more from either end. The product only rises with the bound,
+// so it is enough that the largest bound below each accumulated abscissa makes a fraction below the
+// margin, and the abscissa itself one above the last fraction taken: then no bound outside its
+// entry's span between two abscissae is ever guessed into it. Every entry of the table.
+TEST(PartialSumsTable, AGuessWithinTheMarginsIsTheEntryOfItsBound) {
+  const std::size_t entries = PartialSums::Get().size();
+  double abscissa = 0;
+  for (std::size_t k = 0; k + 1 < entries; ++k) {
+    const double next = abscissa + kStep;
+    const auto whole = static_cast<double>(k);
+    // Exact differences: each product lies within a step of its whole number.
+    if (k > 0) {
+      ASSERT_LT(Below(abscissa) * PartialSums::kStepsPerUnit - whole, PartialSums::kGuessMargin)
+          << k;
+    }
+    ASSERT_GT(next * PartialSums::kStepsPerUnit - whole, PartialSums::kLastFraction) << k;
+    abscissa = next;
+  }
+  EXPECT_EQ(PartialSums::kStepsPerUnit, 10000.0);
+  EXPECT_EQ(PartialSums::kGuessMargin, 1.0 / 1048576);
+}
+
 TEST(PartialSumsTable, BoundsWithoutATermAndBeyondTheLast) {
   const PartialSums& table = PartialSums::Get();
   for (const double upper :
