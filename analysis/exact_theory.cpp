@@ -30,12 +30,18 @@ class RequiredPoints {
         pd_(pdPercent),
         valid_(IsPercentage(pfaPercent) && IsPercentage(pdPercent) && pdPercent > pfaPercent) {
     if (valid_) {
-      fa_ = PointOfTail(pfa_, TailPrecision::kFast);
-      threshold_ = fa_.hi;
-      d_ = PointOfTail(pd_, TailPrecision::kFast);
-      if (Subtract(fa_, d_).hi < kFastAmplitude) {
-        Refine();
-      }
+      Start(PointOfTail(pfa_, TailPrecision::kFast), PointOfTail(pd_, TailPrecision::kFast));
+    }
+  }
+
+  // The same from the fast points worked out already, PointOfTail(.., kFast) of each percentage
+  // (read only when the points are valid).
+  RequiredPoints(double pfaPercent, double pdPercent, DoubleDouble fastFa, DoubleDouble fastD)
+      : pfa_(pfaPercent),
+        pd_(pdPercent),
+        valid_(IsPercentage(pfaPercent) && IsPercentage(pdPercent) && pdPercent > pfaPercent) {
+    if (valid_) {
+      Start(fastFa, fastD);
     }
   }
 
@@ -59,6 +65,15 @@ class RequiredPoints {
   }
 
  private:
+  void Start(DoubleDouble fastFa, DoubleDouble fastD) {
+    fa_ = fastFa;
+    threshold_ = fa_.hi;
+    d_ = fastD;
+    if (Subtract(fa_, d_).hi < kFastAmplitude) {
+      Refine();
+    }
+  }
+
   static constexpr double kFastAmplitude = 1.0;
   double pfa_;
   double pd_;
@@ -141,6 +156,12 @@ double ExactRequiredIndex(double pfaPercent, double pdPercent) {
 
 double ExactRequiredSnrDb(double pfaPercent, double bw, double rc, double pdPercent) {
   RequiredPoints points(pfaPercent, pdPercent);
+  return WithCanonicalNaN(SnrDbOf(points, bw, rc));
+}
+
+double ExactRequiredSnrDbFrom(double pfaPercent, double bw, double rc, double pdPercent,
+                              DoubleDouble fastFa, DoubleDouble fastD) {
+  RequiredPoints points(pfaPercent, pdPercent, fastFa, fastD);
   return WithCanonicalNaN(SnrDbOf(points, bw, rc));
 }
 

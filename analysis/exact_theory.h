@@ -1,5 +1,7 @@
 #pragma once
 
+#include "arith/double_double.h"
+
 namespace kalvestro {
 
 // The exact normal theory the program's estimates stand beside: the normal tail and its inverse
@@ -29,6 +31,12 @@ double ExactRequiredIndex(double pfaPercent, double pdPercent);
 // (no signal needed, as the program's own requirement has none there), when 2 * bw * rc is not a
 // positive finite number, and when either percentage is outside 0 < p < 100.
 double ExactRequiredSnrDb(double pfaPercent, double bw, double rc, double pdPercent);
+
+// ExactRequiredSnrDb from the points PointOfTail(pfaPercent, kFast) and PointOfTail(pdPercent,
+// kFast) (analysis/normal_tail_inverse.h), for a caller that works them out in lanes; they are read
+// only where the percentages have a requirement.
+double ExactRequiredSnrDbFrom(double pfaPercent, double bw, double rc, double pdPercent,
+                              DoubleDouble fastFa, DoubleDouble fastD);
 
 // ExactThreshold(pfaPercent), ExactRequiredIndex(pfaPercent, pdPercent) and
 // ExactRequiredSnrDb(pfaPercent, bw, rc, pdPercent) at once, bit for bit, the two points that the

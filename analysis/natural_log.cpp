@@ -2,20 +2,16 @@
 
 #include <cmath>
 
+#include "analysis/binary_scale.h"
+
 namespace kalvestro {
-namespace {
-
-constexpr DoubleDouble kLn2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
-constexpr double kSqrtHalf = 0x1.6a09e667f3bcdp-1;
-
-}  // namespace
 
 // ln m = 2 atanh(s), s = (m - 1) / (m + 1), |s| <= 0.172 for m in [sqrt(1/2), sqrt 2): the series
 // to s^21 leaves below 2^-57 of the sum.
 double RoughLog(double x) {
   int exponent = 0;
-  double m = std::frexp(x, &exponent);
-  if (m < kSqrtHalf) {
+  double m = FractionAndExponent(x, &exponent);
+  if (m < kRoughLogSqrtHalf) {
     m *= 2;
     --exponent;
   }

@@ -6,6 +6,10 @@ namespace kalvestro {
 
 // Natural logarithms from plain IEEE double arithmetic, the same bits on every machine.
 
+inline constexpr DoubleDouble kLn2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
+// RoughLog's mantissas lie in [sqrt(1/2), sqrt 2).
+inline constexpr double kRoughLogSqrtHalf = 0x1.6a09e667f3bcdp-1;
+
 // ln x for a positive finite x (subnormals included), within a few ulps: a starting point for
 // the iterations that need one.
 double RoughLog(double x);

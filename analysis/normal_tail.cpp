@@ -1,35 +1,15 @@
 #include "analysis/normal_tail.h"
 
 #include <cmath>
-#include <limits>
 #include <span>
 
+#include "analysis/binary_scale.h"
 #include "analysis/normal_tail_table.h"
 
 namespace kalvestro {
 namespace {
 
 using normal_tail::Coefficient;
-
-// Beyond these T(x) rounds to 0 (and 100 - T(-x) to 100): T(40) is about 4e-348.
-constexpr double kLastPiece = 40.0;
-
-// The pieces' layout, as the table's generator lays them out.
-int PieceIndex(double x) {
-  int index;
-  if (x < 4) {
-    index = static_cast<int>((x - 0.5) * 8);
-  } else if (x < 8) {
-    index = 28 + static_cast<int>((x - 4) * 4);
-  } else if (x < 16) {
-    index = 44 + static_cast<int>((x - 8) * 2);
-  } else {
-    index = 60 + static_cast<int>(x - 16);
-  }
-  constexpr int kLast = static_cast<int>(std::size(normal_tail::kPieces)) - 1;
-  // A Newton step may ask just below the first piece; its polynomial holds a little beyond.
-  return index < 0 ? 0 : (index > kLast ? kLast : index);
-}
 
 DoubleDouble AsDoubleDouble(Coefficient c) {
   return {c.hi, c.lo};
@@ -61,17 +41,13 @@ ScaledDoubleDouble ExpOfMinusHalfSquare(double c, DoubleDouble t, TailPrecision 
   const double halfSquare = c * c / 2;
   const bool fast = precision == TailPrecision::kFast;
   const double sixtyFourths = fast ? 4 : 1;
-  const double k = std::nearbyint((-halfSquare - w.hi) * (k64ByLn2 / sixtyFourths));
+  const double k = NearestInteger((-halfSquare - w.hi) * (k64ByLn2 / sixtyFourths));
   const double kk = k * sixtyFourths;
   const double reduced = -halfSquare - kk * kLn2By64Hi;
   DoubleDouble r = TwoSum(reduced, -kk * kLn2By64Mid);
   r = Add(r, Negate(w));
   r = Add(r, -kk * kLn2By64Lo);
   return fast ? ExpReducedFast(static_cast<int>(k), r) : ExpReduced(static_cast<int>(k), r);
-}
-
-double PowerOfTwo(int exponent) {
-  return std::ldexp(1.0, exponent);
 }
 
 // (m.hi + m.lo) 2^exponent rounded once, for 0.99 < m < 2^7 and -1100 < exponent <= 0. Among the
@@ -107,6 +83,16 @@ DoubleDouble Unscaled(const ScaledDoubleDouble& t) {
 }
 
 }  // namespace
+
+double RoundedOuterTail(const ScaledDoubleDouble& tail) {
+  return Scale(tail.mantissa, tail.exponent);
+}
+
+double RoundedMirrorTail(const ScaledDoubleDouble& mirror) {
+  return Add(Negate(Unscaled(mirror)), 100.0).hi;
+}
+
+static_assert(kLastPieceIndex == static_cast<int>(std::size(normal_tail::kPieces)) - 1);
 
 OuterTail OuterTailPercent(DoubleDouble x, TailPrecision precision) {
   const normal_tail::Piece& piece = normal_tail::kPieces[PieceIndex(x.hi)];
@@ -145,11 +131,9 @@ double TailPercent(DoubleDouble x, TailPrecision precision) {
     return Add(Negate(CentralPercent(x, precision)), 50.0).hi;
   }
   if (x.hi < 0) {
-    const OuterTail mirror = OuterTailPercent(Negate(x), precision);
-    return Add(Negate(Unscaled(mirror.value)), 100.0).hi;
+    return RoundedMirrorTail(OuterTailPercent(Negate(x), precision).value);
   }
-  const ScaledDoubleDouble tail = OuterTailPercent(x, precision).value;
-  return Scale(tail.mantissa, tail.exponent);
+  return RoundedOuterTail(OuterTailPercent(x, precision).value);
 }
 
 }  // namespace kalvestro

@@ -31,6 +31,34 @@ OuterTail OuterTailPercent(DoubleDouble x, TailPrecision precision);
 // from 50 would lose near 0.
 DoubleDouble CentralPercent(DoubleDouble x, TailPrecision precision);
 
+// T(x) rounded to the nearest double from OuterTailPercent(x).value for x >= 1/2, and from
+// OuterTailPercent(-x).value for x <= -1/2 (the mirror), as TailPercent rounds them.
+double RoundedOuterTail(const ScaledDoubleDouble& tail);
+double RoundedMirrorTail(const ScaledDoubleDouble& mirror);
+
+// The outer tail's table (analysis/normal_tail_table.py) in runs of pieces: of 1/8 from 1/2, of 1/4
+// from 4, of 1/2 from 8 and of 1 from 16 up to kLastPiece.
+struct PieceRun {
+  double start;
+  double perUnit;  // pieces
+  int first;       // the run's first piece
+};
+inline constexpr PieceRun kPieceRuns[] = {{0.5, 8, 0}, {4, 4, 28}, {8, 2, 44}, {16, 1, 60}};
+inline constexpr int kLastPieceIndex = 83;
+
+// The piece x lies in, for 0 <= x < kLastPiece; a Newton step may ask just below the first piece,
+// whose polynomial holds a little beyond. The run is counted, not branched to: the pieces a
+// kernel's points fall in follow no pattern a branch predictor could learn.
+inline int PieceIndex(double x) {
+  const PieceRun& run = kPieceRuns[(x >= kPieceRuns[1].start) + (x >= kPieceRuns[2].start) +
+                                   (x >= kPieceRuns[3].start)];
+  const int index = run.first + static_cast<int>((x - run.start) * run.perUnit);
+  return index < 0 ? 0 : (index > kLastPieceIndex ? kLastPieceIndex : index);
+}
+
+// Beyond these T(x) rounds to 0 (and 100 - T(-x) to 100): T(40) is about 4e-348.
+inline constexpr double kLastPiece = 40.0;
+
 // Where the two forms meet: T(1/2), about 30.85 %.
 inline constexpr double kCentralEdge = 0.5;
 inline constexpr double kTailAtCentralEdge = 0x1.eda8f9d21a50dp+4;

@@ -2,27 +2,14 @@
 
 #include <cmath>
 
+#include "analysis/binary_scale.h"
 #include "analysis/natural_log.h"
+#include "analysis/tail_point_constants.h"
 
 namespace kalvestro {
 namespace {
 
-constexpr double kLn100 = 0x1.26bb1bbb55516p+2;
-constexpr double kInverseSqrtTwoPi = 0x1.9aaf9c282c14fp-6;  // sqrt(2 pi) / 100
-constexpr double kHundredBySqrtTwoPi = 0x1.3f276107dca6fp+5;
-
-// Acklam's rational approximation of the normal quantile (relative error below 1.15e-9), as a
-// first guess: the point whose upper tail is p / 100, from p - 50 near the centre and from
-// ln(p / 100) in the tail, so that a tiny p needs no division that would underflow.
-constexpr double kLowerTailPercent = 2.425;
-constexpr double kA[] = {-3.969683028665376e+01, 2.209460984245205e+02,  -2.759285104469687e+02,
-                         1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
-constexpr double kB[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
-                         6.680131188771972e+01, -1.328068155288572e+01};
-constexpr double kC[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
-                         -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
-constexpr double kD[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
-                         3.754408661907416e+00};
+using namespace tail_point;
 
 double Guess(double pPercent) {
   if (pPercent < kLowerTailPercent) {
@@ -53,7 +40,7 @@ DoubleDouble CentralStep(DoubleDouble x, double gap, TailPrecision precision, bo
 // ln(1 + e), for the small relative residuals of the steps: a double suffices, the step being
 // e times the Mills ratio and e already below 1e-6.
 double LogOnePlus(double e) {
-  if (std::fabs(e) > 0x1p-10) {
+  if (std::fabs(e) > kLogOnePlusSeries) {
     return RoughLog(1 + e);
   }
   return e + e * e * (-0.5 + e * (1.0 / 3 - e / 4));
@@ -63,16 +50,19 @@ double LogOnePlus(double e) {
 // Newton's step is R g; Halley's divides it by 1 - Newton (x R - 1) / (2 R). ln T is nearly a
 // parabola: Newton squares the error times at most 0.4, Halley cubes it. T / p - 1 is T - p, taken
 // in double-doubles at p's binary scale, over p.
-DoubleDouble OuterStep(DoubleDouble x, double pPercent, TailPrecision precision, bool halley) {
-  const OuterTail tail = OuterTailPercent(x, precision);
+DoubleDouble OuterStepFrom(DoubleDouble x, double pPercent, const OuterTail& tail, bool halley) {
   int exponent = 0;
-  const double p = std::frexp(pPercent, &exponent);
-  const double scale = std::ldexp(1.0, tail.value.exponent - exponent);
+  const double p = FractionAndExponent(pPercent, &exponent);
+  const double scale = PowerOfTwo(tail.value.exponent - exponent);
   const DoubleDouble t = {tail.value.mantissa.hi * scale, tail.value.mantissa.lo * scale};
   const DoubleDouble excess = Add(t, -p);
   const double mills = tail.scaled * kInverseSqrtTwoPi;
   const double newton = mills * LogOnePlus((excess.hi + excess.lo) / p);
   return Add(x, halley ? newton / (1 - newton * (x.hi * mills - 1) / (2 * mills)) : newton);
+}
+
+DoubleDouble OuterStep(DoubleDouble x, double pPercent, TailPrecision precision, bool halley) {
+  return OuterStepFrom(x, pPercent, OuterTailPercent(x, precision), halley);
 }
 
 // The point of a tail at most 50 %, one step from x: Halley's with the fast tail from the guess
@@ -93,6 +83,14 @@ DoubleDouble StepToTail(double pPercent, DoubleDouble x, TailPrecision precision
 }
 
 }  // namespace
+
+double FirstPointOfUpperTail(double pPercent) {
+  return Guess(pPercent);
+}
+
+DoubleDouble FastOuterStep(DoubleDouble x, double pPercent, const OuterTail& tail) {
+  return OuterStepFrom(x, pPercent, tail, true);
+}
 
 DoubleDouble PointOfTail(double pPercent, TailPrecision last) {
   const DoubleDouble fast =

@@ -17,4 +17,11 @@ DoubleDouble PointOfTail(double pPercent, TailPrecision last);
 // it needs the accurate point after it has the fast one.
 DoubleDouble RefinePointOfTail(double pPercent, DoubleDouble fast);
 
+// PointOfTail(pPercent, kFast)'s parts for pPercent <= 50 (above it, the mirror's for 100 -
+// pPercent, negated), for a caller that works out the tails itself: the first guess x0, and where
+// pPercent is below kTailAtCentralEdge, the step {x0, 0} (the mirror's {x0, -0}) from its fast
+// outer tail.
+double FirstPointOfUpperTail(double pPercent);
+DoubleDouble FastOuterStep(DoubleDouble x, double pPercent, const OuterTail& tail);
+
 }  // namespace kalvestro

@@ -11,6 +11,7 @@
 #include "analysis/lane_set.h"
 #include "arith/detection_index.h"
 #include "arith/outcomes.h"
+#include "bench/lane_set_here.h"
 
 namespace {
 
@@ -52,15 +53,6 @@ const std::vector<double>& SweepSnr() {
     return values;
   }();
   return snrDb;
-}
-
-bool Here(kalvestro::LaneSet lanes, benchmark::State& state) {
-  const std::vector<kalvestro::LaneSet> here = kalvestro::LaneSetsHere();
-  if (std::ranges::find(here, lanes) == here.end()) {
-    state.SkipWithError("not on this CPU");
-    return false;
-  }
-  return true;
 }
 
 // The yardstick: the C library's pow, not correctly rounded, as numpy's 2 * bw * rc * 10 ** (snr /

@@ -114,6 +114,27 @@ PAIRS = [
         ROUNDS,
     ),
     (
+        "exact.detection_percent / 100 * ndtr(sqrt(d) - q)",
+        lambda: exact.detection_percent(q, d),
+        lambda: 100 * scipy.special.ndtr(np.sqrt(d) - q),
+        2.0,
+        ROUNDS,
+    ),
+    (
+        "exact.threshold / -ndtri(pfa / 100)",
+        lambda: exact.threshold(pfa),
+        lambda: -scipy.special.ndtri(pfa / 100),
+        2.0,
+        ROUNDS,
+    ),
+    (
+        "exact.tail_percent / 100 * ndtr(-q)",
+        lambda: exact.tail_percent(q),
+        lambda: 100 * scipy.special.ndtr(-q),
+        2.0,
+        ROUNDS,
+    ),
+    (
         "required_snr_db / exact.required_snr_db",
         lambda: kalvestro.required_snr_db(pfa, pd, 1000, 10),
         lambda: exact.required_snr_db(pfa, pd, 1000, 10),

@@ -7,7 +7,7 @@
 
 #include "analysis/detection_indices.h"
 #include "analysis/detection_percents.h"
-#include "analysis/exact_theory.h"
+#include "analysis/exact_tails.h"
 #include "analysis/partial_sums.h"
 #include "analysis/required_snr.h"
 #include "arith/outcomes.h"
@@ -41,6 +41,19 @@ void DetectionPercentsOf(std::span<const double> q, std::span<const double> d,
   DetectionPercents(q, d, p);
 }
 
+void ExactTailPercentsOf(std::span<const double> q, std::span<double> p) {
+  ExactTailPercents(q, p);
+}
+
+void ExactThresholdsOf(std::span<const double> pfa, std::span<double> q) {
+  ExactThresholds(pfa, q);
+}
+
+void ExactDetectionPercentsOf(std::span<const double> q, std::span<const double> d,
+                              std::span<double> p) {
+  ExactDetectionPercents(q, d, p);
+}
+
 void DetectionIndicesOf(std::span<const double> bw, std::span<const double> rc,
                         std::span<const double> snrDb, std::span<double> d) {
   DetectionIndices(bw, rc, snrDb, d);
@@ -53,8 +66,10 @@ double RequiredSnrDbAt(double pfa, double pd, double bw, double rc) {
   return found.outcome == CalcOutcome::Computed && !ReachedAtLowestSnr(found) ? found.snrDb : kNaN;
 }
 
-double ExactRequiredSnrDbAt(double pfa, double pd, double bw, double rc) {
-  return ExactRequiredSnrDb(pfa, bw, rc, pd);
+void ExactRequiredSnrDbsOf(std::span<const double> pfa, std::span<const double> pd,
+                           std::span<const double> bw, std::span<const double> rc,
+                           std::span<double> snrDb) {
+  ExactRequiredSnrDbs(pfa, pd, bw, rc, snrDb);
 }
 
 }  // namespace kalvestro::python

@@ -25,6 +25,15 @@ void DetectionPercentsOf(std::span<const double> q, std::span<const double> d, s
 // The Si/Ni kalvestro-table's required prints, NaN where it leaves it blank.
 double RequiredSnrDbAt(double pfa, double pd, double bw, double rc);
 
-double ExactRequiredSnrDbAt(double pfa, double pd, double bw, double rc);
+// The exact theory's tail, threshold, p(D) and required Si/Ni at every point, in the CPU's widest
+// lanes; q and pfa hold one value for all or one per point.
+void ExactTailPercentsOf(std::span<const double> q, std::span<double> p);
+void ExactThresholdsOf(std::span<const double> pfa, std::span<double> q);
+void ExactDetectionPercentsOf(std::span<const double> q, std::span<const double> d,
+                              std::span<double> p);
+
+void ExactRequiredSnrDbsOf(std::span<const double> pfa, std::span<const double> pd,
+                           std::span<const double> bw, std::span<const double> rc,
+                           std::span<double> snrDb);
 
 }  // namespace kalvestro::python

@@ -10,7 +10,6 @@
 #include <string>
 #include <type_traits>
 
-#include "analysis/exact_theory.h"
 #include "python/docstrings.h"
 #include "python/point_functions.h"
 #include "python/ufunc_loops.h"
@@ -108,10 +107,10 @@ void AddUfuncs(py::module_& module) {
   Add<DetectionPercentsOf>(module, "detection_percent", kDetectionPercentDoc);
   Add<RequiredSnrDbAt>(module, "required_snr_db", kRequiredSnrDbDoc);
 
-  Add<ExactTailPercent>(module, "exact_tail_percent", kExactTailPercentDoc);
-  Add<ExactThreshold>(module, "exact_threshold", kExactThresholdDoc);
-  Add<ExactDetectionPercent>(module, "exact_detection_percent", kExactDetectionPercentDoc);
-  Add<ExactRequiredSnrDbAt>(module, "exact_required_snr_db", kExactRequiredSnrDbDoc);
+  Add<ExactTailPercentsOf>(module, "exact_tail_percent", kExactTailPercentDoc);
+  Add<ExactThresholdsOf>(module, "exact_threshold", kExactThresholdDoc);
+  Add<ExactDetectionPercentsOf>(module, "exact_detection_percent", kExactDetectionPercentDoc);
+  Add<ExactRequiredSnrDbsOf>(module, "exact_required_snr_db", kExactRequiredSnrDbDoc);
 }
 
 }  // namespace kalvestro::python
