@@ -141,6 +141,14 @@ template <typename L>
 
 #endif
 
+#if defined(KALVESTRO_WASM128_LANES)
+
+[[gnu::flatten]] std::size_t IndicesWasm128(const Inputs& in, double* d, std::size_t count) {
+  return IndicesInLanes<Wasm128Lanes>(in, d, count);
+}
+
+#endif
+
 #if defined(KALVESTRO_AVX2_LANES)
 
 // Flattened: the kernel and the lanes' AVX2 functions are compiled into this one AVX2 function.
@@ -183,6 +191,10 @@ std::size_t DetectionIndices(std::span<const double> bw, std::span<const double>
 #if defined(KALVESTRO_NEON_LANES)
     case LaneSet::kNeon:
       return IndicesNeon(in, d.data(), d.size());
+#endif
+#if defined(KALVESTRO_WASM128_LANES)
+    case LaneSet::kWasm128:
+      return IndicesWasm128(in, d.data(), d.size());
 #endif
     default:
       IndicesOneByOne(in, d.data(), 0, d.size());

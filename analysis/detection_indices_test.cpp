@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +12,7 @@
 
 #include "analysis/lane_set.h"
 #include "analysis/lane_set_names_for_tests.h"
+#include "arith/bit_cast.h"
 #include "arith/correctly_rounded_power.h"
 #include "arith/detection_index.h"
 #include "arith/fixed_base_power.h"
@@ -163,7 +163,7 @@ void ExpectSameBits(std::span<const double> bw, std::span<const double> rc,
   DetectionIndices(bw, rc, snrDb, d, lanes);
   const std::vector<double> expected = OneByOne(bw, rc, snrDb);
   for (std::size_t k = 0; k < d.size(); ++k) {
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(d[k]), std::bit_cast<std::uint64_t>(expected[k]))
+    ASSERT_EQ(BitCast<std::uint64_t>(d[k]), BitCast<std::uint64_t>(expected[k]))
         << "point " << k << ": bw " << At(bw, k) << " rc " << At(rc, k) << std::hexfloat << " snr "
         << snrDb[k] << " gave " << d[k] << " instead of " << expected[k];
   }

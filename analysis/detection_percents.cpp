@@ -150,6 +150,15 @@ void PercentsNeon(const double* q, std::size_t qStep, const double* d, double* p
 
 #endif
 
+#if defined(KALVESTRO_WASM128_LANES)
+
+void PercentsWasm128(const double* q, std::size_t qStep, const double* d, double* p,
+                     std::size_t count, PartialSums::Reader& table) {
+  PercentsInLanes<Wasm128Lanes>(q, qStep, d, p, count, table);
+}
+
+#endif
+
 #if defined(KALVESTRO_AVX2_LANES)
 
 // Flattened: the kernel and the lanes' AVX2 functions are compiled into this one AVX2 function.
@@ -196,6 +205,10 @@ void DetectionPercents(std::span<const double> q, std::span<const double> d, std
 #if defined(KALVESTRO_NEON_LANES)
     case LaneSet::kNeon:
       return PercentsNeon(q.data(), qStep, d.data(), p.data(), d.size(), table);
+#endif
+#if defined(KALVESTRO_WASM128_LANES)
+    case LaneSet::kWasm128:
+      return PercentsWasm128(q.data(), qStep, d.data(), p.data(), d.size(), table);
 #endif
     default:
       return PercentsOneByOne(q.data(), qStep, d.data(), p.data(), d.size(), table);

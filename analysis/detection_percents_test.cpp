@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "analysis/lane_set.h"
 #include "analysis/lane_set_names_for_tests.h"
 #include "analysis/partial_sums.h"
+#include "arith/bit_cast.h"
 #include "arith/outcomes.h"
 
 namespace kalvestro {
@@ -84,7 +84,7 @@ void ExpectSameBits(std::span<const double> got, std::span<const double> expecte
                     std::span<const double> q, std::span<const double> d) {
   ASSERT_EQ(got.size(), expected.size());
   for (std::size_t k = 0; k < got.size(); ++k) {
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(got[k]), std::bit_cast<std::uint64_t>(expected[k]))
+    ASSERT_EQ(BitCast<std::uint64_t>(got[k]), BitCast<std::uint64_t>(expected[k]))
         << "point " << k << ": q " << q[q.size() == 1 ? 0 : k] << " d " << d[k] << " gave "
         << got[k] << " instead of " << expected[k];
   }
@@ -160,6 +160,13 @@ TEST(LaneSets, IncludeSse2OnEveryX8664) {
 TEST(LaneSets, AreScalarAndNeonOnEveryArm64) {
   EXPECT_EQ(LaneSetsHere(), (std::vector{LaneSet::kScalar, LaneSet::kNeon}));
   EXPECT_EQ(WidestLaneSet(), LaneSet::kNeon);
+}
+#endif
+
+#if defined(__wasm_simd128__)
+TEST(LaneSets, AreScalarAndWasm128InTheSimd128Build) {
+  EXPECT_EQ(LaneSetsHere(), (std::vector{LaneSet::kScalar, LaneSet::kWasm128}));
+  EXPECT_EQ(WidestLaneSet(), LaneSet::kWasm128);
 }
 #endif
 

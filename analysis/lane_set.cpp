@@ -28,14 +28,16 @@ LaneSet WidestLaneSet() {
   return LaneSet::kSse2;
 #elif defined(KALVESTRO_NEON_LANES)
   return LaneSet::kNeon;
+#elif defined(KALVESTRO_WASM128_LANES)
+  return LaneSet::kWasm128;
 #else
   return LaneSet::kScalar;
 #endif
 }
 
 std::vector<LaneSet> LaneSetsHere() {
-#if defined(KALVESTRO_NEON_LANES)
-  return {LaneSet::kScalar, LaneSet::kNeon};
+#if defined(KALVESTRO_NEON_LANES) || defined(KALVESTRO_WASM128_LANES)
+  return {LaneSet::kScalar, WidestLaneSet()};
 #else
   std::vector<LaneSet> sets;
   for (LaneSet set = LaneSet::kScalar; set <= WidestLaneSet();

@@ -7,7 +7,7 @@ namespace kalvestro {
 // What the CPU runs a kernel over many points in: one point at a time, or several doubles side by
 // side. Every set gives the same bits: the lanes do the scalar code's IEEE operations, each one
 // rounded on its own (explicit multiplies and adds, never fused).
-enum class LaneSet { kScalar, kSse2, kAvx2, kAvx512, kNeon };
+enum class LaneSet { kScalar, kSse2, kAvx2, kAvx512, kNeon, kWasm128 };
 
 // The sets the kernels are built for: SSE2 on every x86-64, AVX2 and AVX-512 beside it where GCC
 // builds them for Linux and the like. clang checks how the kernels' AVX2 instances would pass
@@ -25,12 +25,19 @@ enum class LaneSet { kScalar, kSse2, kAvx2, kAvx512, kNeon };
 #if defined(__aarch64__)
 #define KALVESTRO_NEON_LANES 1
 #endif
-#if defined(KALVESTRO_SSE2_LANES) || defined(KALVESTRO_NEON_LANES)
+// SIMD128 in WebAssembly built with it (-msimd128): the page holds that build and one without, and
+// loads the one the browser validates.
+#if defined(__wasm_simd128__)
+#define KALVESTRO_WASM128_LANES 1
+#endif
+#if defined(KALVESTRO_SSE2_LANES) || defined(KALVESTRO_NEON_LANES) || \
+    defined(KALVESTRO_WASM128_LANES)
 #define KALVESTRO_LANES 1
 #endif
 
 // The sets this process can run, from the scalar one up. On x86-64 they follow the C library's
-// view of the CPU, so that GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2 takes AVX2 away here too.
+// view of the CPU, so that GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX512F takes AVX-512 away here too,
+// and -AVX2 both AVX2 and AVX-512.
 std::vector<LaneSet> LaneSetsHere();
 
 // The widest of them.

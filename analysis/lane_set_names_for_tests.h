@@ -17,6 +17,8 @@ inline const char* LaneSetName(const testing::TestParamInfo<LaneSet>& info) {
       return "Avx512";
     case LaneSet::kNeon:
       return "Neon";
+    case LaneSet::kWasm128:
+      return "Wasm128";
     default:
       return "Scalar";
   }

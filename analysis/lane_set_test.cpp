@@ -26,6 +26,7 @@ TEST(LaneSetUpTo, IsTheWidestSetOfTheKernelUpToTheOneAsked) {
       {LaneSet::kScalar, LaneSet::kAvx512, LaneSet::kScalar},
       {LaneSet::kNeon, LaneSet::kNeon, LaneSet::kNeon},
       {LaneSet::kScalar, LaneSet::kNeon, LaneSet::kScalar},
+      {LaneSet::kWasm128, LaneSet::kWasm128, LaneSet::kWasm128},
   };
   for (const KernelCase& c : cases) {
     EXPECT_EQ(LaneSetUpTo(c.wanted, c.kernelsWidest), c.runs)

@@ -11,6 +11,9 @@
 #if defined(KALVESTRO_NEON_LANES)
 #include <arm_neon.h>
 #endif
+#if defined(KALVESTRO_WASM128_LANES)
+#include <wasm_simd128.h>
+#endif
 
 namespace kalvestro {
 
@@ -249,6 +252,50 @@ struct NeonLanes {
 
  private:
   static Vector Mask(uint64x2_t bits) { return vreinterpretq_f64_u64(bits); }
+};
+
+#endif
+
+#if defined(KALVESTRO_WASM128_LANES)
+
+// Two lanes, WebAssembly's SIMD128 (the page's build for the browsers that validate it). Its
+// comparisons give integer masks in the one vector type. Never relaxed SIMD's fused multiply-adds.
+struct Wasm128Lanes {
+  using Vector = v128_t;
+  static constexpr std::size_t kCount = 2;
+
+  static Vector Load(const double* from) { return wasm_v128_load(from); }
+  static void Store(double* to, Vector v) { wasm_v128_store(to, v); }
+  static Vector All(double x) { return wasm_f64x2_splat(x); }
+  static Vector Of(double lane0, double lane1) { return wasm_f64x2_make(lane0, lane1); }
+  static Vector Add(Vector a, Vector b) { return wasm_f64x2_add(a, b); }
+  static Vector Sub(Vector a, Vector b) { return wasm_f64x2_sub(a, b); }
+  static Vector Mul(Vector a, Vector b) { return wasm_f64x2_mul(a, b); }
+  static Vector Div(Vector a, Vector b) { return wasm_f64x2_div(a, b); }
+  static Vector Sqrt(Vector a) { return wasm_f64x2_sqrt(a); }
+  // Clears the sign bit alone, NaNs' too, as std::fabs does.
+  static Vector Abs(Vector a) { return wasm_f64x2_abs(a); }
+  static Vector AtLeast(Vector a, Vector b) { return wasm_f64x2_ge(a, b); }
+  static Vector AtMost(Vector a, Vector b) { return wasm_f64x2_le(a, b); }
+  static Vector Above(Vector a, Vector b) { return wasm_f64x2_gt(a, b); }
+  static Vector Equal(Vector a, Vector b) { return wasm_f64x2_eq(a, b); }
+  static Vector NotNaN(Vector a) { return wasm_f64x2_eq(a, a); }
+  static Vector IsNaN(Vector a) { return wasm_f64x2_ne(a, a); }
+  // The pseudo-maximum, b < a ? a : b, with its sides swapped: a > b ? a : b, b where either is
+  // NaN or both are zeros, as SSE2's maximum (wasm_f64x2_max would give the NaN).
+  static Vector Max(Vector a, Vector b) { return wasm_f64x2_pmax(b, a); }
+  // The pseudo-minimum, b < a ? b : a, its sides swapped: a < b ? a : b, as SSE2's minimum.
+  static Vector Min(Vector a, Vector b) { return wasm_f64x2_pmin(b, a); }
+  static Vector Truncate(Vector a) { return wasm_f64x2_trunc(a); }
+  static Vector And(Vector a, Vector b) { return wasm_v128_and(a, b); }
+  static Vector Or(Vector a, Vector b) { return wasm_v128_or(a, b); }
+  static void StoreBitsShifted(std::int64_t* to, Vector v, int shift) {
+    wasm_v128_store(to, wasm_u64x2_shr(v, static_cast<std::uint32_t>(shift)));
+  }
+  static Vector Select(Vector mask, Vector ifTrue, Vector ifFalse) {
+    return wasm_v128_bitselect(ifTrue, ifFalse, mask);
+  }
+  static int TrueLanes(Vector mask) { return static_cast<int>(wasm_i64x2_bitmask(mask)); }
 };
 
 #endif

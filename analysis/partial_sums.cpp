@@ -215,6 +215,15 @@ std::size_t ThresholdsNeon(const ThresholdGrid& grid, const double* pfa, double*
 
 #endif
 
+#if defined(KALVESTRO_WASM128_LANES)
+
+std::size_t ThresholdsWasm128(const ThresholdGrid& grid, const double* pfa, double* q,
+                              std::size_t count) {
+  return ThresholdsInLanes<Wasm128Lanes>(grid, pfa, q, count);
+}
+
+#endif
+
 #if defined(KALVESTRO_AVX2_LANES)
 
 // Flattened: the kernel and the lanes' AVX2 functions are compiled into this one AVX2 function.
@@ -243,6 +252,10 @@ std::size_t ThresholdsIn(LaneSet lanes, [[maybe_unused]] const ThresholdGrid& gr
 #if defined(KALVESTRO_NEON_LANES)
     case LaneSet::kNeon:
       return ThresholdsNeon(grid, pfa, q, count);
+#endif
+#if defined(KALVESTRO_WASM128_LANES)
+    case LaneSet::kWasm128:
+      return ThresholdsWasm128(grid, pfa, q, count);
 #endif
     default:
       return 0;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include "analysis/lane_set.h"
 #include "analysis/lane_set_names_for_tests.h"
 #include "analysis/partial_sums.h"
+#include "arith/bit_cast.h"
 #include "arith/outcomes.h"
 
 namespace kalvestro {
@@ -62,8 +62,7 @@ void ExpectThresholdForEach(std::span<const double> pfa, LaneSet lanes) {
   std::vector<double> q(pfa.size());
   SearchThresholds(pfa, q, lanes);
   for (std::size_t k = 0; k < pfa.size(); ++k) {
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(q[k]),
-              std::bit_cast<std::uint64_t>(ThresholdFor(pfa[k])))
+    ASSERT_EQ(BitCast<std::uint64_t>(q[k]), BitCast<std::uint64_t>(ThresholdFor(pfa[k])))
         << "point " << k << ": p(FA) " << pfa[k] << " gave " << q[k];
   }
 }

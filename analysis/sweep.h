@@ -11,4 +11,9 @@ namespace kalvestro {
 // lookup in the table of partial sums per point.
 std::vector<Calculation> SweepDetectionPercent(double q, std::span<const double> d);
 
+// The same, each point's value and outcome written to values[i] and outcomes[i] (each as long as
+// d), as the page's heap holds them: no vector between.
+void SweepDetectionPercent(double q, std::span<const double> d, std::span<double> values,
+                           std::span<CalcOutcome> outcomes);
+
 }  // namespace kalvestro

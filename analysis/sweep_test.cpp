@@ -87,6 +87,20 @@ TEST_P(SweepEquivalence, GivesWhatDetectionPercentGivesAtEveryPoint) {
   }
 }
 
+TEST_P(SweepEquivalence, GivesTheSameIntoTheCallersArrays) {
+  const double q = GetParam();
+  const std::vector<double> d = IndexValues(q);
+  const std::vector<Calculation> swept = SweepDetectionPercent(q, d);
+  std::vector<double> values(d.size(), -1.0);
+  std::vector<CalcOutcome> outcomes(d.size(), CalcOutcome::Computed);
+  SweepDetectionPercent(q, d, values, outcomes);
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    ASSERT_EQ(outcomes[i], swept[i].outcome) << "q " << Full(q) << " d " << Full(d[i]);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(swept[i].value))
+        << "q " << Full(q) << " d " << Full(d[i]);
+  }
+}
+
 // The window's thresholds for p(FA) 10, 1, 49.5 and any p(FA) below the last candidate's tail,
 // then values no search gives.
 INSTANTIATE_TEST_SUITE_P(Thresholds, SweepEquivalence,

@@ -43,11 +43,20 @@ def png_uri(path):
     return "data:image/png;base64," + base64.b64encode(path.read_bytes()).decode()
 
 
+def packed(path):
+    """Gzipped (no time stamp, so the page is the same bytes wherever it is built); the page
+    unpacks it with the browser's DecompressionStream."""
+    return base64.b64encode(gzip.compress(path.read_bytes(), compresslevel=9, mtime=0)).decode()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--output", type=pathlib.Path, required=True)
     parser.add_argument("--core", type=pathlib.Path, required=True)
     parser.add_argument("--wasm", type=pathlib.Path, required=True)
+    # The same core built without SIMD128, for the browsers that do not validate it.
+    parser.add_argument("--core-scalar", type=pathlib.Path, required=True)
+    parser.add_argument("--wasm-scalar", type=pathlib.Path, required=True)
     parser.add_argument("--layout", type=pathlib.Path, required=True)
     parser.add_argument("--pictures", type=pathlib.Path, nargs=2, required=True)
     parser.add_argument("--icon", type=pathlib.Path, required=True)
@@ -59,6 +68,8 @@ def main():
     (template,) = by_suffix[".html"]
     style = inline("\n".join(p.read_text(encoding="utf-8") for p in by_suffix[".css"]), "the style")
     core = inline(args.core.read_text(encoding="utf-8"), "the core")
+    if args.core_scalar.read_text(encoding="utf-8") != core:
+        raise SystemExit("assemble: the two builds of the core need scripts of their own")
     script = inline(one_script(by_suffix[".js"]), "the script")
     # The tables' worker runs the core's script and its own (its scripts one after the other), from
     # a blob the page makes of them.
@@ -77,12 +88,11 @@ def main():
         "form-action 'none'",
     ])
     page = template.read_text(encoding="utf-8")
-    # Gzipped (no time stamp, so the page is the same bytes wherever it is built); the page
-    # unpacks it with the browser's DecompressionStream.
-    wasm = base64.b64encode(gzip.compress(args.wasm.read_bytes(), compresslevel=9, mtime=0)).decode()
     # The program's icon in the tab, from the page itself: else a browser asks a server for one.
     icon = "data:image/svg+xml;base64," + base64.b64encode(args.icon.read_bytes()).decode()
-    for marker, value in (("@POLICY@", policy), ("@LAYOUT@", data_block(layout)), ("@WASM@", wasm), ("@ICON@", icon),
+    for marker, value in (("@POLICY@", policy), ("@LAYOUT@", data_block(layout)),
+                          ("@WASM_SIMD128@", packed(args.wasm)),
+                          ("@WASM_SCALAR@", packed(args.wasm_scalar)), ("@ICON@", icon),
                           ("@STYLE@", style), ("@CORE@", core), ("@WORKER@", worker),
                           ("@SCRIPT@", script)):
         if page.count(marker) != 1:

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "analysis/lane_set.h"
 #include "analysis/sweep.h"
 #include "arith/calc_state.h"
 #include "arith/detection_index.h"
@@ -78,15 +78,20 @@ EMSCRIPTEN_KEEPALIVE int kalvestro_detection_percent() {
 
 // p(Riv.) at threshold q for each of count detection indices, by the kernel of kalvestro-table's
 // sweeps: values[i] and outcomes[i] (a CalcOutcome).
+// The page reads the outcomes as 32-bit integers.
+static_assert(sizeof(kalvestro::CalcOutcome) == sizeof(std::int32_t));
+
 EMSCRIPTEN_KEEPALIVE void kalvestro_sweep_detection_percent(double q, const double* d, int count,
-                                                            double* values, int* outcomes) {
+                                                            double* values,
+                                                            kalvestro::CalcOutcome* outcomes) {
   const auto points = static_cast<std::size_t>(count > 0 ? count : 0);
-  const std::vector<kalvestro::Calculation> swept =
-      kalvestro::SweepDetectionPercent(q, std::span(d, points));
-  for (std::size_t i = 0; i < points; ++i) {
-    values[i] = swept[i].value;
-    outcomes[i] = static_cast<int>(swept[i].outcome);
-  }
+  kalvestro::SweepDetectionPercent(q, std::span(d, points), std::span(values, points),
+                                   std::span(outcomes, points));
+}
+
+// The widest lane set of this build of the core: Wasm128 with SIMD128, else the scalar one.
+EMSCRIPTEN_KEEPALIVE int kalvestro_lane_set() {
+  return static_cast<int>(kalvestro::WidestLaneSet());
 }
 
 EMSCRIPTEN_KEEPALIVE double kalvestro_value() {

@@ -2,8 +2,9 @@
 // four entry texts (p(FA), BW, RC, Si/Ni, tab-separated): what the window computes and shows after
 // q, d and p(Riv.) are pressed in that order, carrying its CalcState from line to line as one
 // window does. With "sweep": a p(FA) on the first line, then one d a line; for each d, the
-// outcome and p(Riv.) of kalvestro-table's sweep at that p(FA)'s q. With "picture": roc's options
-// as the page's lines "name=value", and the chart's picture as JSON.
+// outcome and p(Riv.) of kalvestro-table's sweep at that p(FA)'s q; "sweep-bits" reads each d as
+// its bits in hexadecimal. With "picture": roc's options as the page's lines "name=value", and the
+// chart's picture as JSON.
 #include <cinttypes>
 #include <cstdio>
 #include <iostream>
@@ -73,14 +74,19 @@ void Answer(const std::vector<std::string>& texts, CalcState& state, std::ostrea
   out << '\n';
 }
 
-void AnswerSweep(std::istream& in, std::ostream& out) {
+// A d as its entry text, or as the 16 hexadecimal digits of its bits: any double, NaNs too.
+double DFrom(const std::string& line, bool asBits) {
+  return asBits ? BitCast<double>(std::stoull(line, nullptr, 16)) : ReadNumber(line);
+}
+
+void AnswerSweep(std::istream& in, std::ostream& out, bool asBits) {
   std::string line;
   std::getline(in, line);
   CalcState state;
   SearchThreshold(ReadNumber(line), state);
   std::vector<double> ds;
   while (std::getline(in, line)) {
-    ds.push_back(ReadNumber(line));
+    ds.push_back(DFrom(line, asBits));
   }
   for (const Calculation& point : SweepDetectionPercent(state.q, ds)) {
     out << static_cast<int>(point.outcome) << '\t'
@@ -102,8 +108,8 @@ void AnswerPicture(std::istream& in, std::ostream& out) {
 int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "picture") {
     kalvestro::AnswerPicture(std::cin, std::cout);
-  } else if (argc > 1 && std::string_view(argv[1]) == "sweep") {
-    kalvestro::AnswerSweep(std::cin, std::cout);
+  } else if (argc > 1 && std::string_view(argv[1]).starts_with("sweep")) {
+    kalvestro::AnswerSweep(std::cin, std::cout, std::string_view(argv[1]) == "sweep-bits");
   } else {
     kalvestro::CalcState state;
     for (std::string line; std::getline(std::cin, line);) {

@@ -12,9 +12,28 @@ function BytesOf(text) {
   return bytes;
 }
 
+// A module of one function, f64x2.sqrt of f64x2.splat of 0: valid where the browser has
+// WebAssembly's SIMD128, which the core's first build runs its kernels in.
+const kSimd128Probe = new Uint8Array([
+  0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, // the magic number, version 1
+  0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7b, // types: () -> v128
+  0x03, 0x02, 0x01, 0x00, // functions: one of that type
+  0x0a, 0x12, 0x01, 0x10, 0x00, // code: one body of 16 bytes, no locals
+  0x44, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // f64.const 0
+  0xfd, 0x14, 0xfd, 0xef, 0x01, 0x0b, // f64x2.splat, f64x2.sqrt, end
+]);
+
+// The core's build this browser runs: 'simd128' where it validates, else 'scalar', the same
+// sources built without it (the same bits, slower). The tests ask for the scalar build with
+// ?core=scalar.
+export function CoreBuild() {
+  const forced = new URLSearchParams(location.search).get('core') === 'scalar';
+  return !forced && WebAssembly.validate(kSimd128Probe) ? 'simd128' : 'scalar';
+}
+
 // The module's WebAssembly, from the page itself, where it is kept gzipped: a third of its size.
 export async function CoreBinary() {
-  const base64 = document.getElementById('core-wasm').textContent;
+  const base64 = document.getElementById('core-wasm-' + CoreBuild()).textContent;
   const packed = Uint8Array.fromBase64?.(base64) ?? BytesOf(atob(base64));
   const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
   return new Uint8Array(await new Response(unpacked).arrayBuffer());
@@ -74,6 +93,8 @@ export async function LoadCore(binary = null) {
     }),
     // kalvestro-table's options and commands, in its words, and the charts' palette.
     ProgramOptions: () => JSON.parse(module.UTF8ToString(module._kalvestro_program_options())),
+    // The lanes the kernels run in, as analysis/lane_set.h numbers them: for the tests.
+    LaneSet: () => module._kalvestro_lane_set(),
     State: () => ({ q: module._kalvestro_q(), d: module._kalvestro_d(),
                     pRaw: module._kalvestro_p_raw() }),
   });

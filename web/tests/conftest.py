@@ -17,6 +17,16 @@ LAYOUT = pathlib.Path(os.environ["KALVESTRO_LAYOUT"])
 # The window's size on the golden picture: the page is viewed in the same.
 VIEWPORT = (1280, 1024)
 READY_SECONDS = 30
+# The page's two builds of the core, and what a test adds to the page's address for each: the page
+# loads the SIMD128 one where the browser validates SIMD128, the scalar one where it does not or
+# where ?core=scalar asks for it.
+BUILDS = {"simd128": "", "scalar": "?core=scalar"}
+# The lane set each build's kernels run in, as analysis/lane_set.h numbers them: kWasm128, kScalar.
+LANE_SETS = {"simd128": 4, "scalar": 0}
+
+
+def page_uri(build):
+    return PAGE.as_uri() + BUILDS[build]
 
 
 def chromium(language="en-US"):

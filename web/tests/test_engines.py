@@ -1,16 +1,21 @@
 """The page as a user meets it, in the browser engine KALVESTRO_ENGINE names (chromium, firefox or
-webkit): the typical use typed key by key, random uses against the native core, the Italian
-separator, the point where the browser's language is no tag, the tables' downloads against
-kalvestro-table, nothing on the console and no request."""
+webkit): the typical use typed key by key, random uses and a million points' p(Riv.) against the
+native core, in each of the core's two builds, the Italian separator, the point where the
+browser's language is no tag, the tables' downloads against kalvestro-table, nothing on the
+console and no request."""
 
+import base64
+import math
 import os
 import random
+import struct
 import subprocess
+import sys
 
 import pytest
 
 import engines
-from conftest import PAGE, wait_for
+from conftest import BUILDS, LANE_SETS, PAGE, page_uri, wait_for
 from test_same_bits import PAGE_ANSWERS, entry_texts
 
 ENGINE = os.environ.get("KALVESTRO_ENGINE", "chromium")
@@ -44,10 +49,12 @@ def browser(downloads):
     driver.quit()
 
 
-@pytest.fixture()
-def page(browser):
-    browser.open(PAGE.as_uri())
+@pytest.fixture(params=BUILDS)
+def page(browser, request):
+    """The page in the build of its core the test is run for, its kernels in that build's lanes."""
+    browser.open(page_uri(request.param))
     browser.console()
+    assert browser.script("return globalThis.kalvestro.LaneSet()") == LANE_SETS[request.param]
     return browser
 
 
@@ -104,6 +111,74 @@ def test_random_uses_give_the_native_bits(page):
     expected = native.stdout.splitlines()
     assert len(answers) == len(expected) == POINTS
     assert [(p, a, e) for p, a, e in zip(points, answers, expected) if a != e] == []
+
+
+def test_the_page_runs_the_simd128_build_where_the_browser_validates_it(browser):
+    browser.open(PAGE.as_uri())
+    assert browser.script("""
+        const packed = document.getElementById('core-wasm-simd128').textContent;
+        const binary = Uint8Array.from(atob(packed), (c) => c.charCodeAt(0));
+        const unpacked = new Blob([binary]).stream().pipeThrough(new DecompressionStream('gzip'));
+        return new Response(unpacked).arrayBuffer().then((wasm) => WebAssembly.validate(wasm));""")
+    assert browser.script("return globalThis.kalvestro.LaneSet()") == LANE_SETS["simd128"]
+
+
+# A sweep's d, as their bits: random ones in and around the range the kernel takes, the edges of
+# that range and of the doubles, and d at q squared and its neighbours, where sqrt(d) - q is zero
+# or changes sign.
+def sweep_ds(rng, q, count):
+    edges = [0.0, -0.0, 40.0, math.nextafter(40.0, 0), math.nextafter(40.0, math.inf), 5e-324,
+             -5e-324, 2.2250738585072014e-308, -0.2, 1e300, sys.float_info.max, math.nan, -math.nan,
+             math.inf, -math.inf]
+    at_q = [q * q, math.nextafter(q * q, 0), math.nextafter(q * q, math.inf)]
+    ds = []
+    while len(ds) < count:
+        pick = rng.random()
+        ds.append(rng.choice(edges) if pick < 0.1 else rng.choice(at_q) if pick < 0.2
+                  else rng.uniform(-1, 41))
+    return struct.pack(f"<{count}d", *ds)
+
+
+PAGE_SWEEP_BITS = """
+const core = globalThis.kalvestro;
+core.SearchThreshold(core.ReadNumber(arguments[0]));
+const d = new Float64Array(Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0)).buffer);
+const swept = core.SweepDetectionPercent(core.State().q, d);
+const packed = (array) => {
+  const bytes = new Uint8Array(array.buffer);
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 8192) {
+    text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+  }
+  return btoa(text);
+};
+return [packed(swept.values), packed(swept.outcomes)];
+"""
+# A million points, a quarter at each p(FA)'s q.
+SWEEP_PFAS = ["10", "1e-4", "49.5", "0.1321502670479"]
+SWEEP_POINTS = 250_000
+
+
+def native_q(pfa):
+    answer = subprocess.run([os.environ["KALVESTRO_WEB_ORACLE"]], check=True, capture_output=True,
+                            text=True, input=f"{pfa}\t1\t1\t1\n")
+    return struct.unpack("<d", bytes.fromhex(answer.stdout.split("\t")[1])[::-1])[0]
+
+
+def test_a_million_points_give_the_native_bits(page):
+    rng = random.Random(20270104)
+    for pfa in SWEEP_PFAS:
+        ds = sweep_ds(rng, native_q(pfa), SWEEP_POINTS)
+        native = subprocess.run(
+            [os.environ["KALVESTRO_WEB_ORACLE"], "sweep-bits"], check=True, capture_output=True,
+            text=True, input=pfa + "\n" + "".join(f"{b:016x}\n" for b in
+                                                   struct.unpack(f"<{SWEEP_POINTS}Q", ds)))
+        values, outcomes = (base64.b64decode(packed) for packed in
+                            page.script(PAGE_SWEEP_BITS, pfa, base64.b64encode(ds).decode()))
+        answers = [f"{o}\t{b:016x}" if o == 0 else f"{o}\t" for o, b in
+                   zip(struct.unpack(f"<{SWEEP_POINTS}i", outcomes),
+                       struct.unpack(f"<{SWEEP_POINTS}Q", values))]
+        assert answers == native.stdout.splitlines(), pfa
 
 
 def started_in(downloads, language="en-US", locale=None, navigator_language=None):
@@ -204,10 +279,12 @@ REQUESTS = [
 FORMATS = [("csv", "csv"), ("json", "json"), ("markdown", "md")]
 
 
+@pytest.mark.parametrize("build", BUILDS)
 @pytest.mark.parametrize("request_line", REQUESTS, ids=[r[0] for r in REQUESTS])
-def test_the_tables_downloads_are_what_kalvestro_table_prints(browser, downloads, request_line):
+def test_the_tables_downloads_are_what_kalvestro_table_prints(browser, downloads, request_line,
+                                                              build):
     command, *arguments = request_line
-    browser.open(PAGE.as_uri() + "#view=tables")
+    browser.open(page_uri(build) + "#view=tables")
     browser.click("command-" + command)
     for name, text in zip(arguments[0::2], arguments[1::2]):
         field = "option-" + name[2:]

@@ -1,11 +1,14 @@
-"""The page's core against the native one: the same entry texts give the same bits of q, d,
-p(Riv.) and pRaw, and the same displays with the point and with the comma."""
+"""The page's core against the native one, in each of its two builds: the same entry texts give
+the same bits of q, d, p(Riv.) and pRaw, and the same displays with the point and with the
+comma."""
 
 import os
 import random
 import subprocess
 
-from conftest import PAGE, open_page
+import pytest
+
+from conftest import BUILDS, LANE_SETS, PAGE, chromium, open_page, page_uri
 
 POINTS = 3000
 
@@ -57,12 +60,29 @@ def entry_texts(rng):
     return [pfa, bw, rc, snr]
 
 
-def test_random_points_give_the_native_bits(browser):
+def open_build(browser, build):
+    open_page(browser, page_uri(build))
+    assert browser.execute_script("return globalThis.kalvestro.LaneSet()") == LANE_SETS[build]
+
+
+def test_a_browser_that_validates_no_simd128_runs_the_scalar_build():
+    driver = chromium()
+    try:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                               {"source": "WebAssembly.validate = () => false;"})
+        open_page(driver, PAGE.as_uri())
+        assert driver.execute_script("return globalThis.kalvestro.LaneSet()") == LANE_SETS["scalar"]
+    finally:
+        driver.quit()
+
+
+@pytest.mark.parametrize("build", BUILDS)
+def test_random_points_give_the_native_bits(browser, build):
     rng = random.Random(20261226)
     points = [entry_texts(rng) for _ in range(POINTS)]
     native = subprocess.run([os.environ["KALVESTRO_WEB_ORACLE"]], check=True, capture_output=True,
                             text=True, input="".join("\t".join(p) + "\n" for p in points))
-    open_page(browser, PAGE.as_uri())
+    open_build(browser, build)
     answers = browser.execute_script(PAGE_ANSWERS, points)
     expected = native.stdout.splitlines()
     assert len(answers) == len(expected) == POINTS
@@ -81,11 +101,12 @@ return Array.from(swept.outcomes, (outcome, i) => outcome + '\\t' + (outcome ===
 """
 
 
-def test_a_sweep_gives_the_native_bits(browser):
+@pytest.mark.parametrize("build", BUILDS)
+def test_a_sweep_gives_the_native_bits(browser, build):
     rng = random.Random(7)
     ds = [repr(rng.uniform(-1, 41)) for _ in range(POINTS)] + ["0", "40", "-0", "1e-300"]
     native = subprocess.run([os.environ["KALVESTRO_WEB_ORACLE"], "sweep"], check=True,
                             capture_output=True, text=True, input="5\n" + "\n".join(ds) + "\n")
-    open_page(browser, PAGE.as_uri())
+    open_build(browser, build)
     answers = browser.execute_script(SWEEP_ANSWERS, "5", ds)
     assert answers == native.stdout.splitlines()
