@@ -39,9 +39,9 @@ void IndicesOneByOne(const Inputs& in, double* d, std::size_t first, std::size_t
 
 #if defined(KALVESTRO_SSE2_LANES)
 
-// The AVX2 instances of these templates never stand alone (see IndicesAvx2): GCC's warning of how
-// its vectors would pass to a function compiled without AVX is moot. It gives it at the end of the
-// file.
+// The AVX2 and AVX-512 instances of these templates never stand alone (see IndicesAvx2): GCC's
+// warning of how its vectors would pass to a function compiled without AVX is moot. It gives it at
+// the end of the file.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #endif
@@ -159,6 +159,16 @@ template <typename L>
 
 #endif
 
+#if defined(KALVESTRO_AVX512_LANES)
+
+[[gnu::target("avx512f,avx512dq"), gnu::flatten]] std::size_t IndicesAvx512(const Inputs& in,
+                                                                            double* d,
+                                                                            std::size_t count) {
+  return IndicesInLanes<Avx512Lanes>(in, d, count);
+}
+
+#endif
+
 }  // namespace
 
 std::size_t DetectionIndices(std::span<const double> bw, std::span<const double> rc,
@@ -166,6 +176,10 @@ std::size_t DetectionIndices(std::span<const double> bw, std::span<const double>
   const Inputs in{bw.data(), bw.size() == 1 ? 0u : 1u, rc.data(), rc.size() == 1 ? 0u : 1u,
                   snrDb.data()};
   switch (lanes) {
+#if defined(KALVESTRO_AVX512_LANES)
+    case LaneSet::kAvx512:
+      return IndicesAvx512(in, d.data(), d.size());
+#endif
 #if defined(KALVESTRO_AVX2_LANES)
     case LaneSet::kAvx2:
       return IndicesAvx2(in, d.data(), d.size());

@@ -25,9 +25,9 @@ void PercentsOneByOne(const double* q, std::size_t qStep, const double* d, doubl
 
 #if defined(KALVESTRO_SSE2_LANES)
 
-// The AVX2 instances of these templates never stand alone (see PercentsAvx2): GCC's warning of how
-// its vectors would pass to a function compiled without AVX is moot. It gives it at the end of the
-// file.
+// The AVX2 and AVX-512 instances of these templates never stand alone (see PercentsAvx2): GCC's
+// warning of how its vectors would pass to a function compiled without AVX is moot. It gives it at
+// the end of the file.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 #endif
@@ -171,6 +171,18 @@ void PercentsWasm128(const double* q, std::size_t qStep, const double* d, double
 
 #endif
 
+#if defined(KALVESTRO_AVX512_LANES)
+
+[[gnu::target("avx512f,avx512dq"), gnu::flatten]] void PercentsAvx512(const double* q,
+                                                                      std::size_t qStep,
+                                                                      const double* d, double* p,
+                                                                      std::size_t count,
+                                                                      PartialSums::Reader& table) {
+  PercentsInLanes<Avx512Lanes>(q, qStep, d, p, count, table);
+}
+
+#endif
+
 }  // namespace
 
 void DetectionPercents(std::span<const double> q, std::span<const double> d, std::span<double> p,
@@ -178,6 +190,10 @@ void DetectionPercents(std::span<const double> q, std::span<const double> d, std
   const std::size_t qStep = q.size() == 1 ? 0 : 1;
   PartialSums::Reader table(PartialSums::Get());
   switch (lanes) {
+#if defined(KALVESTRO_AVX512_LANES)
+    case LaneSet::kAvx512:
+      return PercentsAvx512(q.data(), qStep, d.data(), p.data(), d.size(), table);
+#endif
 #if defined(KALVESTRO_AVX2_LANES)
     case LaneSet::kAvx2:
       return PercentsAvx2(q.data(), qStep, d.data(), p.data(), d.size(), table);

@@ -12,9 +12,18 @@ namespace kalvestro {
 // every call, and so no lock, which a process forked mid-call would find taken.
 LaneSet WidestLaneSet() {
 #if defined(KALVESTRO_AVX2_LANES) && __has_include(<sys/platform/x86.h>)
-  return CPU_FEATURE_ACTIVE(AVX2) ? LaneSet::kAvx2 : LaneSet::kSse2;
+  if (!CPU_FEATURE_ACTIVE(AVX2)) {
+    return LaneSet::kSse2;
+  }
+  // AVX2 asked too, so that taking it away takes AVX-512 with it.
+  return CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512DQ) ? LaneSet::kAvx512
+                                                                     : LaneSet::kAvx2;
 #elif defined(KALVESTRO_AVX2_LANES)
-  return __builtin_cpu_supports("avx2") ? LaneSet::kAvx2 : LaneSet::kSse2;
+  if (!__builtin_cpu_supports("avx2")) {
+    return LaneSet::kSse2;
+  }
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") ? LaneSet::kAvx512
+                                                                                 : LaneSet::kAvx2;
 #elif defined(KALVESTRO_SSE2_LANES)
   return LaneSet::kSse2;
 #elif defined(KALVESTRO_NEON_LANES)

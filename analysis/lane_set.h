@@ -7,16 +7,18 @@ namespace kalvestro {
 // What the CPU runs a kernel over many points in: one point at a time, or several doubles side by
 // side. Every set gives the same bits: the lanes do the scalar code's IEEE operations, each one
 // rounded on its own (explicit multiplies and adds, never fused).
-enum class LaneSet { kScalar, kSse2, kAvx2, kNeon, kWasm128 };
+enum class LaneSet { kScalar, kSse2, kAvx2, kAvx512, kNeon, kWasm128 };
 
-// The sets the kernels are built for: SSE2 on every x86-64, AVX2 beside it where GCC builds them
-// for Linux and the like. clang checks how the kernels' AVX2 instances would pass vectors before it
-// inlines them into the functions compiled for AVX2, and refuses them; GCC for Windows keeps the
-// stack aligned for SSE only, and may spill AVX registers to it with aligned moves.
+// The sets the kernels are built for: SSE2 on every x86-64, AVX2 and AVX-512 beside it where GCC
+// builds them for Linux and the like. clang checks how the kernels' AVX2 instances would pass
+// vectors before it inlines them into the functions compiled for AVX2, and refuses them; GCC for
+// Windows keeps the stack aligned for SSE only, and may spill AVX registers to it with aligned
+// moves.
 #if defined(__x86_64__)
 #define KALVESTRO_SSE2_LANES 1
 #if !defined(__clang__) && !defined(_WIN32)
 #define KALVESTRO_AVX2_LANES 1
+#define KALVESTRO_AVX512_LANES 1
 #endif
 #endif
 // NEON on every arm64: its Advanced SIMD is part of the architecture, so no run-time check.
@@ -34,10 +36,19 @@ enum class LaneSet { kScalar, kSse2, kAvx2, kNeon, kWasm128 };
 #endif
 
 // The sets this process can run, from the scalar one up. On x86-64 they follow the C library's
-// view of the CPU, so that GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2 takes AVX2 away here too.
+// view of the CPU, so that GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX512F takes AVX-512 away here too,
+// and -AVX2 both AVX2 and AVX-512.
 std::vector<LaneSet> LaneSetsHere();
 
 // The widest of them.
 LaneSet WidestLaneSet();
+
+// The set a kernel whose widest instance is `widest` runs where `wanted` is asked. On x86-64 a CPU
+// that runs a set runs every set before it, so that a kernel without an AVX-512 instance runs AVX2
+// where AVX-512 is asked, not the scalar code; any other set is run as asked.
+constexpr LaneSet LaneSetUpTo(LaneSet wanted, LaneSet widest) {
+  const bool bothX8664 = wanted <= LaneSet::kAvx512 && widest <= LaneSet::kAvx512;
+  return bothX8664 && wanted > widest ? widest : wanted;
+}
 
 }  // namespace kalvestro

@@ -13,6 +13,8 @@ inline const char* LaneSetName(const testing::TestParamInfo<LaneSet>& info) {
       return "Sse2";
     case LaneSet::kAvx2:
       return "Avx2";
+    case LaneSet::kAvx512:
+      return "Avx512";
     case LaneSet::kNeon:
       return "Neon";
     case LaneSet::kWasm128:

@@ -116,6 +116,87 @@ struct Avx2Lanes {
 
 #endif
 
+#if defined(KALVESTRO_AVX512_LANES)
+
+// Eight lanes, for the CPUs that have AVX-512's foundation and its doubleword and quadword
+// operations (the bitwise operations on doubles, the moves between masks and vectors); its
+// functions are compiled for them alone, inside the kernels' AVX-512 instances. Its comparisons
+// give a bit a lane, made back into a vector so that a mask is a Vector as in the other sets. Never
+// its fused multiply-adds
+// (_mm512_fmadd_pd): they round once where the scalar code rounds twice.
+#define KALVESTRO_AVX512 [[gnu::target("avx512f,avx512dq")]]
+struct Avx512Lanes {
+  using Vector = __m512d;
+  static constexpr std::size_t kCount = 8;
+  // A zeroing mask of every lane: GCC 12's unmasked forms of a few operations (the root, the
+  // maximum and minimum, the rounding, the shift) pass an undefined vector that its
+  // -Wmaybe-uninitialized takes for an uninitialized one. The same instructions unmasked.
+  static constexpr __mmask8 kEveryLane = 0xFF;
+
+  KALVESTRO_AVX512 static Vector Load(const double* from) { return _mm512_loadu_pd(from); }
+  KALVESTRO_AVX512 static void Store(double* to, Vector v) { _mm512_storeu_pd(to, v); }
+  KALVESTRO_AVX512 static Vector All(double x) { return _mm512_set1_pd(x); }
+  KALVESTRO_AVX512 static Vector Of(double lane0, double lane1, double lane2, double lane3,
+                                    double lane4, double lane5, double lane6, double lane7) {
+    return _mm512_set_pd(lane7, lane6, lane5, lane4, lane3, lane2, lane1, lane0);
+  }
+  KALVESTRO_AVX512 static Vector Add(Vector a, Vector b) { return _mm512_add_pd(a, b); }
+  KALVESTRO_AVX512 static Vector Sub(Vector a, Vector b) { return _mm512_sub_pd(a, b); }
+  KALVESTRO_AVX512 static Vector Mul(Vector a, Vector b) { return _mm512_mul_pd(a, b); }
+  KALVESTRO_AVX512 static Vector Div(Vector a, Vector b) { return _mm512_div_pd(a, b); }
+  KALVESTRO_AVX512 static Vector Sqrt(Vector a) { return _mm512_maskz_sqrt_pd(kEveryLane, a); }
+  KALVESTRO_AVX512 static Vector Abs(Vector a) { return _mm512_andnot_pd(_mm512_set1_pd(-0.0), a); }
+  KALVESTRO_AVX512 static Vector AtLeast(Vector a, Vector b) {
+    return Mask(_mm512_cmp_pd_mask(a, b, _CMP_GE_OQ));
+  }
+  KALVESTRO_AVX512 static Vector AtMost(Vector a, Vector b) {
+    return Mask(_mm512_cmp_pd_mask(a, b, _CMP_LE_OQ));
+  }
+  KALVESTRO_AVX512 static Vector Above(Vector a, Vector b) {
+    return Mask(_mm512_cmp_pd_mask(a, b, _CMP_GT_OQ));
+  }
+  KALVESTRO_AVX512 static Vector Equal(Vector a, Vector b) {
+    return Mask(_mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ));
+  }
+  KALVESTRO_AVX512 static Vector NotNaN(Vector a) {
+    return Mask(_mm512_cmp_pd_mask(a, a, _CMP_ORD_Q));
+  }
+  KALVESTRO_AVX512 static Vector IsNaN(Vector a) {
+    return Mask(_mm512_cmp_pd_mask(a, a, _CMP_UNORD_Q));
+  }
+  // b where either is NaN or both are zeros, as SSE2's maximum and minimum.
+  KALVESTRO_AVX512 static Vector Max(Vector a, Vector b) {
+    return _mm512_maskz_max_pd(kEveryLane, a, b);
+  }
+  KALVESTRO_AVX512 static Vector Min(Vector a, Vector b) {
+    return _mm512_maskz_min_pd(kEveryLane, a, b);
+  }
+  KALVESTRO_AVX512 static Vector Truncate(Vector a) {
+    return _mm512_maskz_roundscale_pd(kEveryLane, a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+  }
+  KALVESTRO_AVX512 static Vector And(Vector a, Vector b) { return _mm512_and_pd(a, b); }
+  KALVESTRO_AVX512 static Vector Or(Vector a, Vector b) { return _mm512_or_pd(a, b); }
+  KALVESTRO_AVX512 static void StoreBitsShifted(std::int64_t* to, Vector v, int shift) {
+    _mm512_storeu_si512(to, _mm512_maskz_srli_epi64(kEveryLane, _mm512_castpd_si512(v),
+                                                    static_cast<unsigned>(shift)));
+  }
+  KALVESTRO_AVX512 static Vector Select(Vector mask, Vector ifTrue, Vector ifFalse) {
+    return _mm512_mask_blend_pd(Bits(mask), ifFalse, ifTrue);
+  }
+  KALVESTRO_AVX512 static int TrueLanes(Vector mask) { return Bits(mask); }
+
+ private:
+  KALVESTRO_AVX512 static Vector Mask(__mmask8 bits) {
+    return _mm512_castsi512_pd(_mm512_movm_epi64(bits));
+  }
+  // The sign bit of each lane, which is set in a true one.
+  KALVESTRO_AVX512 static __mmask8 Bits(Vector mask) {
+    return _mm512_movepi64_mask(_mm512_castpd_si512(mask));
+  }
+};
+
+#endif
+
 #if defined(KALVESTRO_NEON_LANES)
 
 // Two lanes, arm64's Advanced SIMD. Its comparisons give integer masks, kept here as doubles so
@@ -223,9 +304,9 @@ struct Wasm128Lanes {
 
 // A lane set's vectors with double's operators, each lane rounded as a double is: the core's
 // templates over a value type (arith/double_double.h and those built on it) run in lanes as they
-// are written for one double. A comparison gives the lanes' mask. Its AVX2 instance is only ever
-// inlined into the kernels' AVX2 functions, where GCC's warning of how it would pass vectors to a
-// function compiled without AVX is moot.
+// are written for one double. A comparison gives the lanes' mask. Its AVX2 and AVX-512 instances
+// are only ever inlined into the kernels' AVX2 and AVX-512 functions, where GCC's warning of how
+// they would pass vectors to a function compiled without them is moot.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 template <typename L>

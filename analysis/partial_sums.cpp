@@ -235,11 +235,12 @@ std::size_t ThresholdsWasm128(const ThresholdGrid& grid, const double* pfa, doub
 
 #endif
 
-// The points the lanes did, from the first (none without lanes).
+// The points the lanes did, from the first (none without lanes). No AVX-512 instance: its eight
+// lanes' buckets, each read on its own, took longer than AVX2's four, as long as the scalar code.
 std::size_t ThresholdsIn(LaneSet lanes, [[maybe_unused]] const ThresholdGrid& grid,
                          [[maybe_unused]] const double* pfa, [[maybe_unused]] double* q,
                          [[maybe_unused]] std::size_t count) {
-  switch (lanes) {
+  switch (LaneSetUpTo(lanes, LaneSet::kAvx2)) {
 #if defined(KALVESTRO_AVX2_LANES)
     case LaneSet::kAvx2:
       return ThresholdsAvx2(grid, pfa, q, count);

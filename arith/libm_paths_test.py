@@ -3,7 +3,7 @@
 
 glibc chooses its pow, exp and log by the CPU's features: with FMA and AVX2 one code, without them
 another, and neither is correctly rounded. GLIBC_TUNABLES makes a CPU with those features take the
-other code, as an older CPU would. kalvestro-table's outputs (a dense sweep in csv and json,
+other code, as an older CPU would, and takes the kernels' wider lanes away with them. kalvestro-table's outputs (a dense sweep in csv and json,
 required over lists, the accuracy report in csv) and the Python module's functions on a million
 random points must come out byte for byte the same in every case.
 
@@ -19,6 +19,8 @@ ENVIRONMENTS = [
     ("as the machine gives it", None),
     ("without FMA", "glibc.cpu.hwcaps=-FMA"),
     ("without FMA and AVX2", "glibc.cpu.hwcaps=-FMA,-AVX2"),
+    # glibc's libm as the machine gives it, but the kernels' lanes AVX2 instead of AVX-512.
+    ("without AVX-512", "glibc.cpu.hwcaps=-AVX512F"),
 ]
 
 # 10^y where glibc's FMA code rounds to the wrong side and its other code does not: the C

@@ -85,8 +85,8 @@ void BM_DetectionIndexOneByOne(benchmark::State& state) {
 }
 BENCHMARK(BM_DetectionIndexOneByOne)->Unit(benchmark::kMicrosecond);
 
-// The same points in each lane set this CPU has (0 scalar, 1 SSE2, 2 AVX2, 3 NEON); the counter
-// is the share of points the lanes left to the scalar code.
+// The same points in each lane set this CPU has (0 scalar, 1 SSE2, 2 AVX2, 3 AVX-512, 4 NEON); the
+// counter is the share of points the lanes left to the scalar code.
 void BM_DetectionIndicesIn(benchmark::State& state) {
   const auto lanes = static_cast<kalvestro::LaneSet>(state.range(0));
   if (!Here(lanes, state)) {
@@ -102,7 +102,7 @@ void BM_DetectionIndicesIn(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPoints);
   state.counters["one_by_one"] = static_cast<double>(oneByOne) / kPoints;
 }
-BENCHMARK(BM_DetectionIndicesIn)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DetectionIndicesIn)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // A sweep's d: one bw and rc, Si/Ni in even steps.
 void BM_SweepDetectionIndicesIn(benchmark::State& state) {
@@ -121,7 +121,7 @@ void BM_SweepDetectionIndicesIn(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSweepPoints);
   state.counters["one_by_one"] = static_cast<double>(oneByOne) / kSweepPoints;
 }
-BENCHMARK(BM_SweepDetectionIndicesIn)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SweepDetectionIndicesIn)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

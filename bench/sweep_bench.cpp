@@ -53,9 +53,9 @@ void BM_SweepDetectionPercent(benchmark::State& state) {
 }
 BENCHMARK(BM_SweepDetectionPercent)->Unit(benchmark::kMicrosecond);
 
-// The kernel alone, in each lane set this CPU has (0 scalar, 1 SSE2, 2 AVX2, 3 NEON), on the same
-// 100,001 points written to one array, and the product of the same arrays beside it: the cost of
-// reading and writing them alone.
+// The kernel alone, in each lane set this CPU has (0 scalar, 1 SSE2, 2 AVX2, 3 AVX-512, 4 NEON), on
+// the same 100,001 points written to one array, and the product of the same arrays beside it: the
+// cost of reading and writing them alone.
 void BM_DetectionPercents(benchmark::State& state) {
   const auto lanes = static_cast<kalvestro::LaneSet>(state.range(0));
   const std::vector<kalvestro::LaneSet> here = kalvestro::LaneSetsHere();
@@ -72,7 +72,7 @@ void BM_DetectionPercents(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(d.size()));
 }
-BENCHMARK(BM_DetectionPercents)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DetectionPercents)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 void BM_ProductOfTheSameArrays(benchmark::State& state) {
   const std::vector<double>& d = ShuffledIndices();

@@ -69,7 +69,8 @@ void BM_SearchThresholds(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchThresholds)->Unit(benchmark::kMicrosecond);
 
-// The same p(FA) into one array, in each lane set this CPU has (0 scalar, 1 SSE2, 2 AVX2, 3 NEON).
+// The same p(FA) into one array, in each lane set this CPU has (0 scalar, 1 SSE2, 2 AVX2, 3
+// AVX-512, 4 NEON).
 void BM_SearchThresholdsIn(benchmark::State& state) {
   const auto lanes = static_cast<kalvestro::LaneSet>(state.range(0));
   const std::vector<kalvestro::LaneSet> here = kalvestro::LaneSetsHere();
@@ -90,7 +91,7 @@ void BM_SearchThresholdsIn(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kManyPfa);
 }
-BENCHMARK(BM_SearchThresholdsIn)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchThresholdsIn)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
