@@ -21,6 +21,7 @@
 
 #include "chart/chart_fit.h"
 #include "chart/chart_picture.h"
+#include "chart/memory_probe.h"
 #include "chart/painter/chart_painter.h"
 #include "text/out_of_memory.h"
 
@@ -223,6 +224,12 @@ extern "C" __attribute__((visibility("default"))) kalvestro::ChartDrawing kalves
     char* argv[] = {program, nullptr};
     QGuiApplication application(argc, argv);
     *error = kalvestro::SizeRefusal(*picture);
+    // Where memory ran short as Qt found its fonts, fontconfig gives up silently and Qt takes the
+    // first font it has (a TeX math font, seen under an address-space limit): its measures would
+    // refuse a size that fits, and its drawing be in the wrong font.
+    if (kalvestro::CannotMap(kalvestro::kMemoryProbe)) {
+      throw std::bad_alloc();
+    }
     if (!error->empty()) {
       return ChartDrawing::DoesNotFit;
     }
