@@ -624,6 +624,9 @@ using Avx2Pairs = PairedLanes<Avx2Lanes>;
 #if defined(KALVESTRO_NEON_LANES)
 using NeonPairs = PairedLanes<PairedLanes<NeonLanes>>;
 #endif
+#if defined(KALVESTRO_AVX512_LANES)
+using Avx512Pairs = PairedLanes<Avx512Lanes>;
+#endif
 
 #endif
 
@@ -709,9 +712,20 @@ template <Work kWork>
 }
 #endif
 
+#if defined(KALVESTRO_AVX512_LANES)
+template <Work kWork>
+[[gnu::target("avx512f,avx512dq"), gnu::flatten]] void InAvx512(const Task& task) {
+  InLanes<kWork, Avx512Pairs>(task);
+}
+#endif
+
 template <Work kWork>
 void Run(const Task& task, LaneSet lanes) {
   switch (lanes) {
+#if defined(KALVESTRO_AVX512_LANES)
+    case LaneSet::kAvx512:
+      return InAvx512<kWork>(task);
+#endif
 #if defined(KALVESTRO_AVX2_LANES)
     case LaneSet::kAvx2:
       return InAvx2<kWork>(task);
