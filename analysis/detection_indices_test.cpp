@@ -202,7 +202,7 @@ TEST_P(DetectionIndicesIn, GiveTheScalarBitsForEveryLengthAndStart) {
 
 // Every lane set this CPU runs, the scalar one included.
 INSTANTIATE_TEST_SUITE_P(EveryLaneSet, DetectionIndicesIn, testing::ValuesIn(LaneSetsHere()),
-                         LaneSetName);
+                         LaneSetTestName);
 
 }  // namespace
 }  // namespace kalvestro

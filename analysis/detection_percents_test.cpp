@@ -148,7 +148,7 @@ TEST_P(DetectionPercentsIn, GiveTheScalarBitsForEveryLengthAndStart) {
 
 // Every lane set this CPU runs, the scalar one included; x86-64 always has SSE2, arm64 NEON.
 INSTANTIATE_TEST_SUITE_P(EveryLaneSet, DetectionPercentsIn, testing::ValuesIn(LaneSetsHere()),
-                         LaneSetName);
+                         LaneSetTestName);
 
 #if defined(KALVESTRO_SSE2_LANES)
 TEST(LaneSets, IncludeSse2OnEveryX8664) {

@@ -340,7 +340,7 @@ TEST_P(ExactTailsIn, TakeOneValueForEveryPoint) {
 
 // Every lane set this CPU runs, the scalar one included.
 INSTANTIATE_TEST_SUITE_P(EveryLaneSet, ExactTailsIn, testing::ValuesIn(LaneSetsHere()),
-                         LaneSetName);
+                         LaneSetTestName);
 
 }  // namespace
 }  // namespace kalvestro

@@ -48,4 +48,22 @@ std::vector<LaneSet> LaneSetsHere() {
 #endif
 }
 
+const char* LaneSetName(LaneSet set) {
+  switch (set) {
+    case LaneSet::kSse2:
+      return "Sse2";
+    case LaneSet::kAvx2:
+      return "Avx2";
+    case LaneSet::kAvx512:
+      return "Avx512";
+    case LaneSet::kNeon:
+      return "Neon";
+    case LaneSet::kWasm128:
+      return "Wasm128";
+    case LaneSet::kScalar:
+      break;
+  }
+  return "Scalar";
+}
+
 }  // namespace kalvestro

@@ -43,6 +43,11 @@ std::vector<LaneSet> LaneSetsHere();
 // The widest of them.
 LaneSet WidestLaneSet();
 
+// The set's name, "Scalar", "Sse2", "Avx2", "Avx512", "Neon" or "Wasm128": what the tests name
+// their instances after and the page tells its tests, a name that stays when the sets are
+// renumbered.
+const char* LaneSetName(LaneSet set);
+
 // The set a kernel whose widest instance is `widest` runs where `wanted` is asked. On x86-64 a CPU
 // that runs a set runs every set before it, so that a kernel without an AVX-512 instance runs AVX2
 // where AVX-512 is asked, not the scalar code; any other set is run as asked.

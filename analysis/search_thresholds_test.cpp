@@ -87,7 +87,7 @@ TEST_P(SearchThresholdsIn, GiveThresholdForForEveryLengthAndStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLaneSet, SearchThresholdsIn, testing::ValuesIn(LaneSetsHere()),
-                         LaneSetName);
+                         LaneSetTestName);
 
 }  // namespace
 }  // namespace kalvestro

@@ -90,8 +90,8 @@ EMSCRIPTEN_KEEPALIVE void kalvestro_sweep_detection_percent(double q, const doub
 }
 
 // The widest lane set of this build of the core: Wasm128 with SIMD128, else the scalar one.
-EMSCRIPTEN_KEEPALIVE int kalvestro_lane_set() {
-  return static_cast<int>(kalvestro::WidestLaneSet());
+EMSCRIPTEN_KEEPALIVE const char* kalvestro_lane_set() {
+  return kalvestro::LaneSetName(kalvestro::WidestLaneSet());
 }
 
 EMSCRIPTEN_KEEPALIVE double kalvestro_value() {

@@ -93,8 +93,8 @@ export async function LoadCore(binary = null) {
     }),
     // kalvestro-table's options and commands, in its words, and the charts' palette.
     ProgramOptions: () => JSON.parse(module.UTF8ToString(module._kalvestro_program_options())),
-    // The lanes the kernels run in, as analysis/lane_set.h numbers them: for the tests.
-    LaneSet: () => module._kalvestro_lane_set(),
+    // The name of the lanes the kernels run in: for the tests.
+    LaneSet: () => module.UTF8ToString(module._kalvestro_lane_set()),
     State: () => ({ q: module._kalvestro_q(), d: module._kalvestro_d(),
                     pRaw: module._kalvestro_p_raw() }),
   });

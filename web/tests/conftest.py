@@ -21,8 +21,8 @@ READY_SECONDS = 30
 # loads the SIMD128 one where the browser validates SIMD128, the scalar one where it does not or
 # where ?core=scalar asks for it.
 BUILDS = {"simd128": "", "scalar": "?core=scalar"}
-# The lane set each build's kernels run in, as analysis/lane_set.h numbers them: kWasm128, kScalar.
-LANE_SETS = {"simd128": 4, "scalar": 0}
+# The lane set each build's kernels run in, by the core's name for it.
+LANE_SETS = {"simd128": "Wasm128", "scalar": "Scalar"}
 
 
 def page_uri(build):
