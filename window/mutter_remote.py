@@ -25,6 +25,14 @@ DISPLAY = "org.gnome.Mutter.DisplayConfig"
 SECONDS = 30 * max(1.0, os.getloadavg()[0] / os.cpu_count())
 FIRST_WAIT_SECONDS = 2
 SHIFT = 0xFFE1
+# Screen-cast sessions tried before giving up: on a loaded machine mutter's stream and the reader
+# now and then fail to agree a format ("not-negotiated"), which no reconnection of that stream
+# mends, while a new session's stream agrees.
+CAST_ATTEMPTS = 3
+
+
+class StreamRefused(RuntimeError):
+    """The screen cast's stream failed to agree a format with its reader."""
 
 
 def call(name, path, interface, method, arguments=None, answer=None):
@@ -88,8 +96,11 @@ class Session:
             self.latest = self.sink.try_pull_sample(int(wait * Gst.SECOND))
             if self.latest is None:
                 message = self.pipeline.get_bus().pop_filtered(Gst.MessageType.ERROR)
+                why = ": {}: {}".format(*message.parse_error()) if message else ""
+                if "not-negotiated" in why:
+                    self.end()
+                    raise StreamRefused("mutter's screen cast sent no frame" + why)
                 if time.monotonic() > end:
-                    why = ": {}: {}".format(*message.parse_error()) if message else ""
                     raise RuntimeError("mutter's screen cast sent no frame" + why)
                 # Each time longer: a connection still being made is not cut short for ever.
                 wait *= 2
@@ -98,6 +109,10 @@ class Session:
         # The session's keyboard comes into being with its first key, which the window does not
         # get: a Shift, which types nothing, before any key of the test's.
         self.keys(SHIFT)
+
+    def end(self):
+        self.pipeline.set_state(Gst.State.NULL)
+        call(REMOTE, self.remote, REMOTE + ".Session", "Stop")
 
     def scale(self, scale):
         serial, monitors, _, _ = call(DISPLAY, "/org/gnome/Mutter/DisplayConfig", DISPLAY,
@@ -129,8 +144,17 @@ class Session:
                      GLib.Variant("(ub)", (int(symbol), pressed)))
 
 
+def started_session():
+    for attempt in range(1, CAST_ATTEMPTS + 1):
+        try:
+            return Session()
+        except StreamRefused:
+            if attempt == CAST_ATTEMPTS:
+                raise
+
+
 def main():
-    session = Session()
+    session = started_session()
     print("ok", flush=True)
     for line in sys.stdin:
         command, *arguments = line.split()
