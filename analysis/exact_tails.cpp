@@ -18,7 +18,6 @@
 #include <utility>
 
 #include "analysis/binary_scale.h"
-#include "analysis/double_double_lanes.h"
 #include "analysis/exact_theory.h"
 #include "analysis/lanes.h"
 #include "analysis/natural_log.h"
@@ -180,20 +179,23 @@ struct Steps {
 
 template <typename L>
 struct TailLanes {
-  using D = DoubleDoubleLanes<L>;
-  using V = typename L::Vector;
-  using Value = typename D::Value;
+  // The lanes with double's operators: arith/double_double.h's templates run in them.
+  using T = LaneValues<L>;
+  using Value = DoubleDoubleOf<T>;
+
+  [[gnu::always_inline]] static T Load(const double* from) { return L::Load(from); }
+  [[gnu::always_inline]] static void Store(double* to, T x) { L::Store(to, x.v); }
 
   // normal_tail.cpp's Polynomial: c(k) gives the coefficient k's high parts, cLo(k) the low ones.
   template <typename High, typename Low>
   [[gnu::always_inline]] static Value Polynomial(High c, Low cLo, int degree, Value t) {
-    V high = c(degree);
+    T high = c(degree);
     for (int k = degree - 1; k >= kFastSplit; --k) {
-      high = L::Add(L::Mul(high, t.hi), c(k));
+      high = high * t.hi + c(k);
     }
-    Value sum = D::Add(D::Multiply(t, high), Value{c(kFastSplit - 1), cLo(kFastSplit - 1)});
+    Value sum = Add<T>(Multiply<T>(t, high), Value{c(kFastSplit - 1), cLo(kFastSplit - 1)});
     for (int k = kFastSplit - 2; k >= 0; --k) {
-      sum = D::Add(D::Multiply(sum, t), Value{c(k), cLo(k)});
+      sum = Add<T>(Multiply<T>(sum, t), Value{c(k), cLo(k)});
     }
     return sum;
   }
@@ -203,149 +205,142 @@ struct TailLanes {
   [[gnu::always_inline]] static void Outer(Queues& queue, std::size_t first,
                                            std::index_sequence<I...>) {
     const PaddedPiece* const* piece = queue.piece + first;
-    const V half = L::All(0.5);
-    const V centre = L::Of(piece[I]->centre...);
-    const Value x = {L::Load(queue.outerHi + first), L::Load(queue.outerLo + first)};
-    const Value t = D::Add(D::TwoSum(x.hi, D::Negate(centre)), x.lo);
+    const T half = 0.5;
+    const T centre = L::Of(piece[I]->centre...);
+    const Value x = {Load(queue.outerHi + first), Load(queue.outerLo + first)};
+    const Value t = Add<T>(TwoSum<T>(x.hi, -centre), x.lo);
     const Value scaled =
         Polynomial([&](int k) { return L::Of(piece[I]->hi[k]...); },
                    [&](int k) { return L::Of(piece[I]->lo[k]...); }, kFastTerms - 1, t);
     // ExpOfMinusHalfSquare, fast.
-    const Value shifted = D::Add(Value{L::Mul(t.hi, half), L::Mul(t.lo, half)}, centre);
-    const Value w = D::Multiply(t, shifted);
-    const V minusHalfSquare = D::Negate(L::Mul(L::Mul(centre, centre), half));
-    const V k =
-        D::NearestInteger(L::Mul(L::Sub(minusHalfSquare, w.hi), L::All(k64ByLn2 / kSixtyFourths)));
-    const V kk = L::Mul(k, L::All(kSixtyFourths));
-    const V reduced = L::Sub(minusHalfSquare, L::Mul(kk, L::All(kLn2By64Hi)));
-    Value r = D::TwoSum(reduced, L::Mul(D::Negate(kk), L::All(kLn2By64Mid)));
-    r = D::Add(r, D::Negate(w));
-    r = D::Add(r, L::Mul(D::Negate(kk), L::All(kLn2By64Lo)));
+    const Value shifted = Add<T>(Value{t.hi * half, t.lo * half}, centre);
+    const Value w = Multiply<T>(t, shifted);
+    const T minusHalfSquare = -(centre * centre * half);
+    const T k = NearestInteger<T>((minusHalfSquare - w.hi) * (k64ByLn2 / kSixtyFourths));
+    const T kk = k * kSixtyFourths;
+    const T reduced = minusHalfSquare - kk * kLn2By64Hi;
+    Value r = TwoSum<T>(reduced, -kk * kLn2By64Mid);
+    r = Add<T>(r, Negate<T>(w));
+    r = Add<T>(r, -kk * kLn2By64Lo);
     // ExpReducedFast.
     using namespace exp_constants;
-    const V y = r.hi;
-    V cube = L::All(kInverseFactorial8);
+    const T y = r.hi;
+    T cube = kInverseFactorial8;
     for (int n = 7; n >= 3; --n) {
-      cube = L::Add(L::Mul(cube, y), L::All(kInverseFactorial[n].hi));
+      cube = cube * y + kInverseFactorial[n].hi;
     }
-    cube = L::Mul(cube, L::Mul(L::Mul(y, y), y));
-    const Value square = D::Multiply(r, r);
+    cube = cube * (y * y * y);
+    const Value square = Multiply<T>(r, r);
     const Value sum =
-        D::Add(D::Add(D::Add(Value{L::Mul(square.hi, half), L::Mul(square.lo, half)}, cube), r),
-               L::All(1.0));
+        Add<T>(Add<T>(Add<T>(Value{square.hi * half, square.lo * half}, cube), r), 1.0);
     double ks[L::kCount];
-    L::Store(ks, k);
+    Store(ks, k);
     int* const kOut = queue.k + first;
     ((kOut[I] = static_cast<int>(ks[I])), ...);
     const Value power = {L::Of(kTwoToJBy64[static_cast<std::size_t>(4 * (kOut[I] & 15))].hi...),
                          L::Of(kTwoToJBy64[static_cast<std::size_t>(4 * (kOut[I] & 15))].lo...)};
-    const Value mantissa = D::Multiply(D::Multiply(power, sum), scaled);
-    L::Store(queue.mantissaHi + first, mantissa.hi);
-    L::Store(queue.mantissaLo + first, mantissa.lo);
-    L::Store(queue.scaled + first, scaled.hi);
+    const Value mantissa = Multiply<T>(Multiply<T>(power, sum), scaled);
+    Store(queue.mantissaHi + first, mantissa.hi);
+    Store(queue.mantissaLo + first, mantissa.lo);
+    Store(queue.scaled + first, scaled.hi);
   }
 
   // CentralPercent(x, kFast).
   [[gnu::always_inline]] static Value CentralPercent(Value x) {
-    const Value t = D::Add(D::Multiply(x, x), L::All(-normal_tail::kCentre));
-    const Value g = Polynomial([](int k) { return L::All(normal_tail::kCentralFast[k].hi); },
-                               [](int k) { return L::All(normal_tail::kCentralFast[k].lo); },
+    const Value t = Add<T>(Multiply<T>(x, x), -normal_tail::kCentre);
+    const Value g = Polynomial([](int k) { return T(normal_tail::kCentralFast[k].hi); },
+                               [](int k) { return T(normal_tail::kCentralFast[k].lo); },
                                static_cast<int>(std::size(normal_tail::kCentralFast)) - 1, t);
-    return D::Multiply(x, g);
+    return Multiply<T>(x, g);
   }
 
   // Add(Negate(CentralPercent(x, kFast)), 50).hi at queue[first...].
   [[gnu::always_inline]] static void Central(Queues& queue, std::size_t first) {
-    const Value x = {L::Load(queue.centralHi + first), L::Load(queue.centralLo + first)};
-    L::Store(queue.centralTail + first, D::Add(D::Negate(CentralPercent(x)), L::All(50.0)).hi);
+    const Value x = {Load(queue.centralHi + first), Load(queue.centralLo + first)};
+    Store(queue.centralTail + first, Add<T>(Negate<T>(CentralPercent(x)), 50.0).hi);
   }
 
   // Exp({a, 0}).hi for -1/8 <= a <= 0 (ExpScaled and ExpReduced; its power of two then a product).
   template <std::size_t... I>
-  [[gnu::always_inline]] static V ExpOfSmallNegative(V a, std::index_sequence<I...>) {
+  [[gnu::always_inline]] static T ExpOfSmallNegative(T a, std::index_sequence<I...>) {
     using namespace exp_constants;
-    const V k = D::NearestInteger(L::Mul(a, L::All(k64ByLn2)));
-    Value r = D::TwoSum(a, L::Mul(D::Negate(k), L::All(kLn2By64Hi)));
-    r = D::Add(r, L::Mul(D::Negate(k), L::All(kLn2By64Mid)));
-    r = D::Add(r, L::All(0.0));
-    r = D::Add(r, L::Mul(D::Negate(k), L::All(kLn2By64Lo)));
-    const V y = r.hi;
-    const V high =
-        L::Add(L::All(kInverseFactorial8),
-               L::Mul(y, L::Add(L::All(kInverseFactorial9),
-                                L::Mul(y, L::Add(L::All(kInverseFactorial10),
-                                                 L::Mul(y, L::All(kInverseFactorial11)))))));
+    const T k = NearestInteger<T>(a * k64ByLn2);
+    Value r = TwoSum<T>(a, -k * kLn2By64Hi);
+    r = Add<T>(r, -k * kLn2By64Mid);
+    r = Add<T>(r, 0.0);
+    r = Add<T>(r, -k * kLn2By64Lo);
+    const T y = r.hi;
+    const T high = kInverseFactorial8 +
+                   y * (kInverseFactorial9 + y * (kInverseFactorial10 + y * kInverseFactorial11));
     const auto factorial = [](int n) {
-      return Value{L::All(kInverseFactorial[static_cast<std::size_t>(n)].hi),
-                   L::All(kInverseFactorial[static_cast<std::size_t>(n)].lo)};
+      return Value{kInverseFactorial[static_cast<std::size_t>(n)].hi,
+                   kInverseFactorial[static_cast<std::size_t>(n)].lo};
     };
-    Value s = D::Add(factorial(7), D::Multiply(r, high));
+    Value s = Add<T>(factorial(7), Multiply<T>(r, high));
     for (int n = 6; n >= 2; --n) {
-      s = D::Add(factorial(n), D::Multiply(s, r));
+      s = Add<T>(factorial(n), Multiply<T>(s, r));
     }
-    s = D::Add(D::Multiply(s, r), L::All(1.0));
-    s = D::Add(D::Multiply(s, r), L::All(1.0));
+    s = Add<T>(Multiply<T>(s, r), 1.0);
+    s = Add<T>(Multiply<T>(s, r), 1.0);
     double ks[L::kCount];
-    L::Store(ks, k);
+    Store(ks, k);
     const int kInt[] = {static_cast<int>(ks[I])...};
     const std::size_t j[] = {static_cast<std::size_t>(kInt[I] & 63)...};
     const Value power = {L::Of(kTwoToJBy64[j[I]].hi...), L::Of(kTwoToJBy64[j[I]].lo...)};
-    const V scale = L::Of(PowerOfTwo((kInt[I] - static_cast<int>(j[I])) / 64)...);
-    return L::Mul(D::Multiply(power, s).hi, scale);
+    const T scale = L::Of(PowerOfTwo((kInt[I] - static_cast<int>(j[I])) / 64)...);
+    return Multiply<T>(power, s).hi * scale;
   }
 
   // CentralStep(x, 50 - p, kFast, Halley's) at queue[first...], p being steps.upper.
   [[gnu::always_inline]] static Value CentralStep(const Queues& queue, const Steps& steps,
                                                   std::size_t first) {
-    const Value x = {L::Load(queue.centralHi + first), L::Load(queue.centralLo + first)};
-    const V gap = L::Sub(L::All(50.0), L::Load(steps.upper + first));
-    const Value residual = D::Add(D::Negate(CentralPercent(x)), gap);
-    const V exp = ExpOfSmallNegative(L::Div(L::Mul(D::Negate(x.hi), x.hi), L::All(2.0)),
-                                     std::make_index_sequence<L::kCount>());
-    const V density = L::Mul(L::All(tail_point::kHundredBySqrtTwoPi), exp);
-    const V newton = L::Div(residual.hi, density);
-    const V halley = L::Div(newton, L::Add(L::All(1.0), L::Div(L::Mul(x.hi, newton), L::All(2.0))));
-    return D::Add(x, halley);
+    const Value x = {Load(queue.centralHi + first), Load(queue.centralLo + first)};
+    const T gap = 50.0 - Load(steps.upper + first);
+    const Value residual = Add<T>(Negate<T>(CentralPercent(x)), gap);
+    const T exp = ExpOfSmallNegative(-x.hi * x.hi / 2.0, std::make_index_sequence<L::kCount>());
+    const T density = tail_point::kHundredBySqrtTwoPi * exp;
+    const T newton = residual.hi / density;
+    const T halley = newton / (1.0 + x.hi * newton / 2.0);
+    return Add<T>(x, halley);
   }
 
   // Guess, both of its forms in every lane and each lane's taken (RoughLog's series within).
-  [[gnu::always_inline]] static V Guess(const Steps& steps, std::size_t n) {
+  [[gnu::always_inline]] static T Guess(const Steps& steps, std::size_t n) {
     using namespace tail_point;
-    const V one = L::All(1.0);
-    const V p = L::Load(steps.upper + n);
-    const V m = L::Load(steps.logMantissa + n);
-    const V s = L::Div(L::Sub(m, one), L::Add(m, one));
-    const V s2 = L::Mul(s, s);
-    V series = L::All(1.0 / 21);
+    const T one = 1.0;
+    const T p = Load(steps.upper + n);
+    const T m = Load(steps.logMantissa + n);
+    const T s = (m - one) / (m + one);
+    const T s2 = s * s;
+    T series = 1.0 / 21;
     for (int k = 19; k >= 1; k -= 2) {
-      series = L::Add(L::Mul(series, s2), L::All(1.0 / k));
+      series = series * s2 + 1.0 / k;
     }
-    const V log = L::Add(L::Mul(L::Mul(L::All(2.0), s), series),
-                         L::Mul(L::Load(steps.logExponent + n), L::All(kLn2.hi)));
-    const V r = L::Sqrt(L::Mul(L::All(-2.0), L::Sub(log, L::All(kLn100))));
-    V num = L::All(kC[0]);
+    const T log = 2.0 * s * series + Load(steps.logExponent + n) * kLn2.hi;
+    const T r = L::Sqrt((-2.0 * (log - kLn100)).v);
+    T num = kC[0];
     for (int k = 1; k < 6; ++k) {
-      num = L::Add(L::Mul(num, r), L::All(kC[k]));
+      num = num * r + kC[k];
     }
-    V den = L::All(kD[0]);
+    T den = kD[0];
     for (int k = 1; k < 4; ++k) {
-      den = L::Add(L::Mul(den, r), L::All(kD[k]));
+      den = den * r + kD[k];
     }
-    den = L::Add(L::Mul(den, r), one);
-    const V tail = L::Div(D::Negate(num), den);
-    const V c = L::Div(L::Sub(p, L::All(50.0)), L::All(100.0));
-    const V c2 = L::Mul(c, c);
-    num = L::All(kA[0]);
+    den = den * r + one;
+    const T tail = -num / den;
+    const T c = (p - 50.0) / 100.0;
+    const T c2 = c * c;
+    num = kA[0];
     for (int k = 1; k < 6; ++k) {
-      num = L::Add(L::Mul(num, c2), L::All(kA[k]));
+      num = num * c2 + kA[k];
     }
-    den = L::All(kB[0]);
+    den = kB[0];
     for (int k = 1; k < 5; ++k) {
-      den = L::Add(L::Mul(den, c2), L::All(kB[k]));
+      den = den * c2 + kB[k];
     }
-    den = L::Add(L::Mul(den, c2), one);
-    const V central = L::Div(L::Mul(D::Negate(c), num), den);
-    return L::Select(L::Above(L::All(kLowerTailPercent), p), tail, central);
+    den = den * c2 + one;
+    const T central = -c * num / den;
+    return L::Select(L::Above(T(kLowerTailPercent).v, p.v), tail.v, central.v);
   }
 
   // FastOuterStep with LogOnePlus's series; a lane whose e is beyond it is the caller's.
@@ -355,27 +350,21 @@ struct TailLanes {
     using namespace tail_point;
     const int* k = queue.k + n;
     const int* exponent = steps.exponent + n;
-    const V scale = L::Of(PowerOfTwo((k[I] - (k[I] & 15)) / 16 - exponent[I])...);
-    const Value t = {L::Mul(L::Load(queue.mantissaHi + n), scale),
-                     L::Mul(L::Load(queue.mantissaLo + n), scale)};
-    const V p = L::Load(steps.fraction + n);
-    const Value excess = D::Add(t, D::Negate(p));
-    const V mills = L::Mul(L::Load(queue.scaled + n), L::All(kInverseSqrtTwoPi));
-    const V e = L::Div(L::Add(excess.hi, excess.lo), p);
-    const V log = L::Add(
-        e,
-        L::Mul(L::Mul(e, e),
-               L::Add(L::All(-0.5), L::Mul(e, L::Sub(L::All(1.0 / 3), L::Div(e, L::All(4.0)))))));
-    const V one = L::All(1.0);
-    const V newton = L::Mul(mills, log);
-    const Value x = {L::Load(queue.outerHi + n), L::Load(queue.outerLo + n)};
-    const V halley =
-        L::Div(newton, L::Sub(one, L::Div(L::Mul(newton, L::Sub(L::Mul(x.hi, mills), one)),
-                                          L::Mul(L::All(2.0), mills))));
-    const Value step = D::Add(x, halley);
-    L::Store(steps.e + n, e);
-    L::Store(steps.step + n, step.hi);
-    L::Store(steps.stepLo + n, step.lo);
+    const T scale = L::Of(PowerOfTwo((k[I] - (k[I] & 15)) / 16 - exponent[I])...);
+    const Value t = {Load(queue.mantissaHi + n) * scale, Load(queue.mantissaLo + n) * scale};
+    const T p = Load(steps.fraction + n);
+    const Value excess = Add<T>(t, -p);
+    const T mills = Load(queue.scaled + n) * kInverseSqrtTwoPi;
+    const T e = (excess.hi + excess.lo) / p;
+    const T log = e + e * e * (-0.5 + e * (1.0 / 3 - e / 4.0));
+    const T one = 1.0;
+    const T newton = mills * log;
+    const Value x = {Load(queue.outerHi + n), Load(queue.outerLo + n)};
+    const T halley = newton / (one - newton * (x.hi * mills - one) / (2.0 * mills));
+    const Value step = Add<T>(x, halley);
+    Store(steps.e + n, e);
+    Store(steps.step + n, step.hi);
+    Store(steps.stepLo + n, step.lo);
   }
 
   // Every queued outer tail.
@@ -442,11 +431,11 @@ struct TailLanes {
   // q - sqrt(d) at the points from first on, lanes past count filled with 1 - sqrt(1).
   [[gnu::always_inline]] static Value Argument(const double* q, std::size_t qStep, const double* d,
                                                std::size_t first, std::size_t count) {
-    V qs;
-    V ds;
+    T qs;
+    T ds;
     if (count == L::kCount) {
-      qs = qStep == 0 ? L::All(*q) : L::Load(q + first);
-      ds = L::Load(d + first);
+      qs = qStep == 0 ? T(*q) : Load(q + first);
+      ds = Load(d + first);
     } else {
       double qPart[L::kCount];
       double dPart[L::kCount];
@@ -454,11 +443,11 @@ struct TailLanes {
         qPart[k] = k < count ? q[(first + k) * qStep] : 1.0;
         dPart[k] = k < count ? d[first + k] : 1.0;
       }
-      qs = L::Load(qPart);
-      ds = L::Load(dPart);
+      qs = Load(qPart);
+      ds = Load(dPart);
     }
-    const Value amplitude = D::SqrtOfPositive({ds, L::All(0.0)});
-    return D::Add(D::TwoSum(qs, D::Negate(amplitude.hi)), D::Negate(amplitude.lo));
+    const Value amplitude = SqrtOfPositive<T>({ds, 0.0});
+    return Add<T>(TwoSum<T>(qs, -amplitude.hi), -amplitude.lo);
   }
 
   // ExactDetectionPercent at each point: q - sqrt(d) in lanes where d > 0 and both are finite,
@@ -472,8 +461,8 @@ struct TailLanes {
       const std::size_t points = std::min(kChunk, count - first);
       for (std::size_t k = 0; k < points; k += L::kCount) {
         const Value x = Argument(q, qStep, d, first + k, std::min(L::kCount, points - k));
-        L::Store(argumentHi + k, x.hi);
-        L::Store(argumentLo + k, x.lo);
+        Store(argumentHi + k, x.hi);
+        Store(argumentLo + k, x.lo);
       }
       for (std::size_t k = 0; k < points; ++k) {
         const double qk = q[(first + k) * qStep];
@@ -521,12 +510,12 @@ struct TailLanes {
         central.FillLanes<L>(queue.central);
         FillLanes<L>(queue.centralLo, queue.central);
         for (std::size_t n = 0; n < queue.central; n += L::kCount) {
-          L::Store(queue.centralHi + n, Guess(central, n));
+          Store(queue.centralHi + n, Guess(central, n));
         }
         for (std::size_t n = 0; n < queue.central; n += L::kCount) {
           const Value step = CentralStep(queue, central, n);
-          L::Store(central.step + n, step.hi);
-          L::Store(central.stepLo + n, step.lo);
+          Store(central.step + n, step.hi);
+          Store(central.stepLo + n, step.lo);
         }
         for (std::size_t n = 0; n < queue.central; ++n) {
           const DoubleDouble step = {central.step[n], central.stepLo[n]};
@@ -539,7 +528,7 @@ struct TailLanes {
       }
       steps.FillLanes<L>(queue.outer);
       for (std::size_t n = 0; n < queue.outer; n += L::kCount) {
-        L::Store(queue.outerHi + n, Guess(steps, n));
+        Store(queue.outerHi + n, Guess(steps, n));
       }
       for (std::size_t n = 0; n < queue.outer; ++n) {
         queue.piece[n] = &kPaddedPieces[static_cast<std::size_t>(PieceIndex(queue.outerHi[n]))];

@@ -316,8 +316,8 @@ struct LaneValues {
 
   LaneValues() = default;
   // Implicit, as a double converts in double's arithmetic: a constant goes to every lane.
-  LaneValues(Vector lanes) : v(lanes) {}
-  LaneValues(double x) : v(L::All(x)) {}
+  [[gnu::always_inline]] LaneValues(Vector lanes) : v(lanes) {}
+  [[gnu::always_inline]] LaneValues(double x) : v(L::All(x)) {}
 
   [[gnu::always_inline]] friend LaneValues operator+(LaneValues a, LaneValues b) {
     return L::Add(a.v, b.v);
@@ -338,6 +338,8 @@ struct LaneValues {
   [[gnu::always_inline]] friend LaneValues operator==(LaneValues a, LaneValues b) {
     return L::Equal(a.v, b.v);
   }
+  // Named as std::sqrt, so that a template over the value type finds it as it finds that one.
+  [[gnu::always_inline]] friend LaneValues sqrt(LaneValues a) { return L::Sqrt(a.v); }
 };
 #pragma GCC diagnostic pop
 

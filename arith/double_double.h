@@ -83,40 +83,49 @@ template <typename T = double>
   return (x + kShifter) - kShifter;
 }
 
-inline DoubleDouble Negate(DoubleDouble x) {
+// -x exactly. In lanes, negation is -0 - x, which flips every sign, zeros' included.
+template <typename T = double>
+[[gnu::always_inline]] inline DoubleDoubleOf<T> Negate(DoubleDoubleOf<T> x) {
   return {-x.hi, -x.lo};
 }
 
 // Relative error at most 2u^2.
-inline DoubleDouble Add(DoubleDouble x, double y) {
-  const DoubleDouble s = TwoSum(x.hi, y);
-  return FastTwoSum(s.hi, x.lo + s.lo);
+template <typename T = double>
+[[gnu::always_inline]] inline DoubleDoubleOf<T> Add(DoubleDoubleOf<T> x,
+                                                    std::type_identity_t<T> y) {
+  const DoubleDoubleOf<T> s = TwoSum<T>(x.hi, y);
+  return FastTwoSum<T>(s.hi, x.lo + s.lo);
 }
 
 // Relative error at most 3u^2 + 13u^3, cancellation included.
-inline DoubleDouble Add(DoubleDouble x, DoubleDouble y) {
-  const DoubleDouble s = TwoSum(x.hi, y.hi);
-  const DoubleDouble t = TwoSum(x.lo, y.lo);
-  const DoubleDouble v = FastTwoSum(s.hi, s.lo + t.hi);
-  return FastTwoSum(v.hi, t.lo + v.lo);
+template <typename T = double>
+[[gnu::always_inline]] inline DoubleDoubleOf<T> Add(DoubleDoubleOf<T> x, DoubleDoubleOf<T> y) {
+  const DoubleDoubleOf<T> s = TwoSum<T>(x.hi, y.hi);
+  const DoubleDoubleOf<T> t = TwoSum<T>(x.lo, y.lo);
+  const DoubleDoubleOf<T> v = FastTwoSum<T>(s.hi, s.lo + t.hi);
+  return FastTwoSum<T>(v.hi, t.lo + v.lo);
 }
 
-inline DoubleDouble Subtract(DoubleDouble x, DoubleDouble y) {
-  return Add(x, Negate(y));
+template <typename T = double>
+[[gnu::always_inline]] inline DoubleDoubleOf<T> Subtract(DoubleDoubleOf<T> x, DoubleDoubleOf<T> y) {
+  return Add<T>(x, Negate<T>(y));
 }
 
 // Relative error at most 1.5u^2 + 4u^3.
-inline DoubleDouble Multiply(DoubleDouble x, double y) {
-  const DoubleDouble c = TwoProduct(x.hi, y);
-  const DoubleDouble t = FastTwoSum(c.hi, x.lo * y);
-  return FastTwoSum(t.hi, t.lo + c.lo);
+template <typename T = double>
+[[gnu::always_inline]] inline DoubleDoubleOf<T> Multiply(DoubleDoubleOf<T> x,
+                                                         std::type_identity_t<T> y) {
+  const DoubleDoubleOf<T> c = TwoProduct<T>(x.hi, y);
+  const DoubleDoubleOf<T> t = FastTwoSum<T>(c.hi, x.lo * y);
+  return FastTwoSum<T>(t.hi, t.lo + c.lo);
 }
 
 // Relative error at most 7u^2.
-inline DoubleDouble Multiply(DoubleDouble x, DoubleDouble y) {
-  const DoubleDouble c = TwoProduct(x.hi, y.hi);
-  const double cross = x.hi * y.lo + x.lo * y.hi;
-  return FastTwoSum(c.hi, c.lo + cross);
+template <typename T = double>
+[[gnu::always_inline]] inline DoubleDoubleOf<T> Multiply(DoubleDoubleOf<T> x, DoubleDoubleOf<T> y) {
+  const DoubleDoubleOf<T> c = TwoProduct<T>(x.hi, y.hi);
+  const T cross = x.hi * y.lo + x.lo * y.hi;
+  return FastTwoSum<T>(c.hi, c.lo + cross);
 }
 
 // Three quotient digits, each from the remainder left by the ones before, formed with the
@@ -136,16 +145,24 @@ inline DoubleDouble Divide(DoubleDouble x, double y) {
   return Divide(x, DoubleDouble{y, 0.0});
 }
 
-// One Newton step from the correctly rounded square root of hi. Relative error below 4u^2, held
-// to that by the tests against MPFR (their worst case is below 3u^2). Needs x >= 0.
+// One Newton step from the correctly rounded square root of hi, for x > 0. Relative error below
+// 4u^2, held to that by the tests against MPFR (their worst case is below 3u^2). The lanes' root
+// is found beside their operators.
+template <typename T = double>
+[[gnu::always_inline]] inline DoubleDoubleOf<T> SqrtOfPositive(DoubleDoubleOf<T> x) {
+  using std::sqrt;
+  const T s = sqrt(x.hi);
+  const DoubleDoubleOf<T> square = TwoProduct<T>(s, s);
+  const T remainder = ((x.hi - square.hi) - square.lo) + x.lo;
+  return FastTwoSum<T>(s, remainder / (2 * s));
+}
+
+// Needs x >= 0.
 inline DoubleDouble Sqrt(DoubleDouble x) {
   if (x.hi <= 0) {
     return {std::sqrt(x.hi), 0.0};
   }
-  const double s = std::sqrt(x.hi);
-  const DoubleDouble square = TwoProduct(s, s);
-  const double remainder = ((x.hi - square.hi) - square.lo) + x.lo;
-  return FastTwoSum(s, remainder / (2 * s));
+  return SqrtOfPositive(x);
 }
 
 // The relative error bound of ExpScaled and ExpReduced, proved in double_double.cpp and checked
